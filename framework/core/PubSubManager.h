@@ -1,0 +1,141 @@
+// The typed event bus. A record type is the topic; Publish<T>(e) calls, before
+// it returns, every listener registered for T: first those that take the
+// record (each gets its own copy), then those without parameter, each in
+// registration order and once per registration.
+//
+// Each step walks the list as it was when the step began: registering or
+// unregistering during a delivery changes the next walk, not this one (a
+// parameterless listener added while the parameterized ones run is called in
+// the same publish). Lists are copy-on-write, so a publish allocates nothing;
+// only a registration that lands while its list is being walked copies it.
+// Exceptions from a listener are not caught: the rest of that publish is
+// skipped and the exception reaches the publisher.
+//
+// State lives in the run (RunState), so a test can throw a run away. Main
+// thread only. The routine waiters are in PubSubManagerBehaviour.h.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+#include "engine/core/Callable.h"
+#include "engine/core/RunState.h"
+#include "engine/core/Trace.h"
+#include "framework/core/PubSubTrace.h"
+#include "framework/core/events/EventRecord.h"
+
+namespace ec::fw {
+
+// A listener that receives the record by value.
+template <class T> using ParameterizedAction = Callable<void(T)>;
+// A listener that is only told that the event happened.
+using NonParameterizedAction = Callable<void()>;
+
+namespace detail {
+std::size_t NextEventTypeIndex();
+// Dense per-type index, the bus's type identity: one vector index per lookup.
+template <class T> std::size_t EventTypeIndex() {
+    static const std::size_t index = NextEventTypeIndex();
+    return index;
+}
+}  // namespace detail
+
+class PubSubManager {
+public:
+    template <EventRecord T> static void RegisterListener(ParameterizedAction<T> action) {
+        Add(State().parameterized, detail::EventTypeIndex<T>(), action);
+    }
+    template <EventRecord T> static void RegisterListener(NonParameterizedAction action) {
+        Add(State().nonParameterized, detail::EventTypeIndex<T>(), action);
+    }
+    // Removes the last registration of `action`; nothing if it is not registered.
+    template <EventRecord T> static void UnregisterListener(ParameterizedAction<T> action) {
+        Remove(State().parameterized, detail::EventTypeIndex<T>(), action);
+    }
+    template <EventRecord T> static void UnregisterListener(NonParameterizedAction action) {
+        Remove(State().nonParameterized, detail::EventTypeIndex<T>(), action);
+    }
+
+    template <EventRecord T> static void Publish(const T& e) {
+        if (trace::Enabled()) detail::WriteEventTrace(T::Name, &detail::VisitRecord<T>, &e);
+        const std::size_t key = detail::EventTypeIndex<T>();
+        // State() again for step 3: a listener may have reset the run.
+        Deliver<ParameterizedAction<T>>(State().parameterized, key, e);
+        Deliver<NonParameterizedAction>(State().nonParameterized, key);
+    }
+
+    // Registrations currently held for T (0 when T has no entry).
+    template <EventRecord T> static std::size_t ParameterizedCount() {
+        return Count<ParameterizedAction<T>>(State().parameterized, detail::EventTypeIndex<T>());
+    }
+    template <EventRecord T> static std::size_t NonParameterizedCount() {
+        return Count<NonParameterizedAction>(State().nonParameterized, detail::EventTypeIndex<T>());
+    }
+    // Whether the map holds an entry for T (only while it has a listener).
+    template <EventRecord T> static bool HasParameterizedEntry() {
+        return Find(State().parameterized, detail::EventTypeIndex<T>()) != nullptr;
+    }
+    template <EventRecord T> static bool HasNonParameterizedEntry() {
+        return Find(State().nonParameterized, detail::EventTypeIndex<T>()) != nullptr;
+    }
+
+private:
+    // Map from type index to the list of that type's listeners
+    // (std::vector<Handler>); null where the type has none.
+    using Map = std::vector<std::shared_ptr<void>>;
+    struct BusState {
+        Map parameterized;
+        Map nonParameterized;
+    };
+    static BusState& State() { return RunState::Get<BusState>(); }
+
+    static const std::shared_ptr<void>* Find(const Map& map, std::size_t key) {
+        return key < map.size() && map[key] ? &map[key] : nullptr;
+    }
+
+    template <class H> static std::size_t Count(const Map& map, std::size_t key) {
+        const auto* slot = Find(map, key);
+        return slot ? static_cast<const std::vector<H>*>(slot->get())->size() : 0;
+    }
+
+    // A list whose count is above 1 is being walked by a publish: copy it first.
+    template <class H> static std::vector<H>& Writable(std::shared_ptr<void>& slot) {
+        if (slot.use_count() > 1) slot = std::make_shared<std::vector<H>>(*static_cast<std::vector<H>*>(slot.get()));
+        return *static_cast<std::vector<H>*>(slot.get());
+    }
+
+    template <class H> static void Add(Map& map, std::size_t key, const H& h) {
+        if (key >= map.size()) map.resize(key + 1);
+        auto& slot = map[key];
+        if (!slot) {
+            slot = std::make_shared<std::vector<H>>(1, h);
+            return;
+        }
+        Writable<H>(slot).push_back(h);
+    }
+
+    template <class H> static void Remove(Map& map, std::size_t key, const H& h) {
+        if (!Find(map, key)) return;
+        auto& slot = map[key];
+        const auto& list = *static_cast<const std::vector<H>*>(slot.get());
+        const auto last = std::find(list.rbegin(), list.rend(), h);
+        if (last == list.rend()) return;
+        if (list.size() == 1) {
+            slot.reset();  // no entry without a listener
+            return;
+        }
+        const auto at = static_cast<std::ptrdiff_t>(list.rend() - last) - 1;
+        auto& writable = Writable<H>(slot);
+        writable.erase(writable.begin() + at);
+    }
+
+    template <class H, class... A> static void Deliver(const Map& map, std::size_t key, const A&... args) {
+        const auto* slot = Find(map, key);
+        if (!slot) return;
+        // Holding the list keeps it alive and unchanged while its listeners run.
+        const std::shared_ptr<void> hold = *slot;
+        for (const H& h : *static_cast<const std::vector<H>*>(hold.get())) h(args...);
+    }
+};
+
+}  // namespace ec::fw
