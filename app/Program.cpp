@@ -1,0 +1,7 @@
+#include "app/Program.h"
+
+namespace ec::app {
+
+int Main(int, char**) { return 0; }
+
+}  // namespace ec::app

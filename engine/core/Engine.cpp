@@ -1,0 +1,97 @@
+#include "engine/core/Engine.h"
+
+#include <stdexcept>
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RunState.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace ec {
+namespace {
+bool g_running = false;
+}
+
+Engine::Engine(EngineConfig config) {
+    if (g_running) throw std::logic_error("an engine is already running: one run at a time");
+    g_running = true;
+    RunState::Reset();
+    Random::Seed(config.seed);
+    SceneManager::Configure(std::move(config.buildScenes));
+    trace::SetClock([] { return Time::FrameCount(); }, [] { return Time::UnscaledTime(); });
+}
+
+Engine::~Engine() {
+    Routines().Clear();
+    RunState::Reset();
+    trace::SetClock(nullptr, nullptr);
+    g_running = false;
+}
+
+bool Engine::Running() { return g_running; }
+
+// The order of a frame. Several behaviours rely on it: touch forwarding reads
+// the touches of this frame; a routine waiting for a physics step resumes
+// after that step's collisions and trigger callbacks.
+void Engine::Frame(float unscaledDelta) {
+    TimeState& t = Time::State();
+    t.frameCount++;
+    t.unscaledDeltaTime = unscaledDelta;
+    t.deltaTime = unscaledDelta * t.timeScale;
+    t.unscaledTime += unscaledDelta;
+    t.gameTime += t.deltaTime;
+
+    // 1. Input: the sources report, then this frame's touches are made.
+    if (inputSource_) inputSource_();
+    Input::BeginFrame();
+    TheWorld().RunStarts();
+
+    // 2. Physics: 0..n fixed steps of game time, capped per frame.
+    physicsAccumulator_ += t.deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= Time::kFixedDeltaTime && steps < Time::kMaxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= Time::kFixedDeltaTime;
+        PhysicsStep();
+        ++steps;
+    }
+    if (steps == Time::kMaxPhysicsStepsPerFrame && physicsAccumulator_ > Time::kFixedDeltaTime)
+        physicsAccumulator_ = 0.0;  // drop what the cap could not catch up
+
+    // 3. Per-frame hooks.
+    TheWorld().RunStarts();
+    TheWorld().RunUpdates();
+
+    // 4. Routines waiting for a frame, seconds, a condition or another routine.
+    Routines().ResumeFrame(t.frameCount, t.gameTime, t.unscaledTime);
+
+    // 5. Tweens and delayed calls.
+    // (tweens join here)
+
+    // 6. Render.
+    if (render_) render_();
+
+    EndOfFrame();
+}
+
+void Engine::PhysicsStep() {
+    TimeState& t = Time::State();
+    t.inPhysicsStep = true;
+    t.physicsSteps++;
+    t.fixedTime += Time::kFixedDeltaTime;
+    TheWorld().RunStarts();
+    TheWorld().RunFixedUpdates();
+    Physics::Simulate(Time::kFixedDeltaTime);  // moves, collisions, trigger callbacks
+    Routines().ResumePhysicsStep(t.physicsSteps);
+    t.inPhysicsStep = false;
+}
+
+void Engine::EndOfFrame() {
+    TheWorld().FlushDestroyed();
+    SceneManager::ProcessPending();
+}
+
+}  // namespace ec

@@ -1,0 +1,76 @@
+#include "engine/core/Log.h"
+
+#include <array>
+#include <memory>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+#include "engine/core/Trace.h"
+
+namespace ec::log {
+namespace {
+struct State {
+    std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<spdlog::sinks::sink> fileSink;
+    std::array<int, 4> counts{};
+    State() {
+        auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        err->set_level(spdlog::level::info);
+        logger = std::make_shared<spdlog::logger>("ear-clinic", err);
+        logger->set_level(spdlog::level::debug);
+        logger->set_pattern("[%l] %v");
+        logger->flush_on(spdlog::level::debug);
+    }
+};
+State& S() {
+    static State s;
+    return s;
+}
+spdlog::level::level_enum ToSpd(Level l) {
+    switch (l) {
+        case Level::Debug: return spdlog::level::debug;
+        case Level::Info: return spdlog::level::info;
+        case Level::Warn: return spdlog::level::warn;
+        case Level::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+const char* Name(Level l) {
+    switch (l) {
+        case Level::Debug: return "debug";
+        case Level::Info: return "info";
+        case Level::Warn: return "warning";
+        case Level::Error: return "error";
+    }
+    return "info";
+}
+}  // namespace
+
+void OpenFile(const std::filesystem::path& file) {
+    auto& s = S();
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+        sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        auto& sinks = s.logger->sinks();
+        if (s.fileSink) std::erase(sinks, s.fileSink);
+        s.fileSink = sink;
+        sinks.push_back(sink);
+    } catch (const std::exception& e) {
+        Write(Level::Error, fmt::format("cannot open log file {}: {}", file.string(), e.what()));
+    }
+}
+
+void SetStderrLevel(Level level) { S().logger->sinks().front()->set_level(ToSpd(level)); }
+
+void Write(Level level, std::string_view message) {
+    auto& s = S();
+    s.counts[static_cast<int>(level)]++;
+    s.logger->log(ToSpd(level), "{}", message);
+    if (level != Level::Debug && trace::Enabled())
+        trace::Write("log", {{"level", Name(level)}, {"message", message}});
+}
+
+int Count(Level level) { return S().counts[static_cast<int>(level)]; }
+void ResetCounts() { S().counts = {}; }
+
+}  // namespace ec::log

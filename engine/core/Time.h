@@ -1,0 +1,39 @@
+// Time and frame counters of the run. Game time is scaled by TimeScale();
+// unscaled time is wall-clock in a window and exactly 1/60 s per frame headless.
+#pragma once
+
+namespace ec {
+
+struct TimeState {
+    double gameTime = 0.0;
+    double unscaledTime = 0.0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    long long frameCount = 0;
+    long long physicsSteps = 0;
+    bool inPhysicsStep = false;
+    double fixedTime = 0.0;
+};
+
+class Time {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr int kMaxPhysicsStepsPerFrame = 5;
+
+    // Seconds of the current frame (or of the physics step, inside one).
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float FixedDeltaTime() { return kFixedDeltaTime; }
+    static double GameTime();
+    static double UnscaledTime();
+    static long long FrameCount();
+    static long long PhysicsStepCount();
+    static float TimeScale();
+    static void SetTimeScale(float s);
+    static bool InPhysicsStep();
+
+    static TimeState& State();
+};
+
+}  // namespace ec

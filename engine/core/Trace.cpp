@@ -1,0 +1,67 @@
+#include "engine/core/Trace.h"
+
+#include <cstdio>
+#include "engine/core/Log.h"
+
+namespace ec::trace {
+namespace {
+struct State {
+    std::FILE* file = nullptr;
+    bool capture = false;
+    std::vector<nlohmann::json> captured;
+    std::function<long long()> frame;
+    std::function<double()> time;
+    bool writing = false;  // a log line raised while writing must not recurse
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+bool Open(const std::filesystem::path& file) {
+    Close();
+    S().file = std::fopen(file.c_str(), "w");
+    if (!S().file) {
+        log::Error("cannot open trace file {}", file.string());
+        return false;
+    }
+    return true;
+}
+
+void Close() {
+    if (S().file) std::fclose(S().file);
+    S().file = nullptr;
+}
+
+void Capture(bool on) { S().capture = on; }
+const std::vector<nlohmann::json>& Captured() { return S().captured; }
+void ClearCaptured() { S().captured.clear(); }
+bool Enabled() { return S().file || S().capture; }
+
+void SetClock(std::function<long long()> frame, std::function<double()> unscaledTime) {
+    S().frame = std::move(frame);
+    S().time = std::move(unscaledTime);
+}
+
+void Write(std::string_view kind, nlohmann::json fields) {
+    auto& s = S();
+    if (!Enabled() || s.writing) return;
+    s.writing = true;
+    nlohmann::json line = nlohmann::json::object();
+    line["frame"] = s.frame ? s.frame() : 0;
+    line["time"] = s.time ? s.time() : 0.0;
+    line["kind"] = kind;
+    if (fields.is_object())
+        for (auto& [k, v] : fields.items()) line[k] = std::move(v);
+    if (s.file) {
+        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::fputs(text.c_str(), s.file);
+        std::fputc('\n', s.file);
+        std::fflush(s.file);
+    }
+    if (s.capture) s.captured.push_back(std::move(line));
+    s.writing = false;
+}
+
+}  // namespace ec::trace

@@ -1,0 +1,31 @@
+// The flight recorder: with --trace FILE every line of FILE is one JSON object
+// {"frame":..,"time":..,"kind":..,...}, written and flushed as it happens, so a
+// killed run keeps its trace. Tests can capture lines in memory instead.
+// Secrets must never be passed here.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
+#include <nlohmann/json.hpp>
+
+namespace ec::trace {
+
+// Opens FILE for writing (truncates). Returns false with a log error on failure.
+bool Open(const std::filesystem::path& file);
+void Close();
+// Keeps every line in memory as well (for tests).
+void Capture(bool on);
+const std::vector<nlohmann::json>& Captured();
+void ClearCaptured();
+
+// True when a file is open or capture is on; callers skip building fields otherwise.
+bool Enabled();
+
+// Where frame and time come from (set by the engine at start of a run).
+void SetClock(std::function<long long()> frame, std::function<double()> unscaledTime);
+
+// Writes one line: `fields` gets frame, time and kind added first.
+void Write(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
+
+}  // namespace ec::trace

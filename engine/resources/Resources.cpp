@@ -1,0 +1,87 @@
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include "engine/core/RunState.h"
+
+namespace ec {
+namespace {
+struct ResourceState {
+    std::filesystem::path root = EC_ASSETS_DIR;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> docs;
+    std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templates;
+};
+ResourceState& S() { return RunState::Get<ResourceState>(); }
+}  // namespace
+
+void Resources::SetRoot(std::filesystem::path root) {
+    S().root = std::move(root);
+    ClearCache();
+}
+
+const std::filesystem::path& Resources::Root() { return S().root; }
+
+std::string Resources::FileOf(std::string_view path) { return (S().root / (std::string(path) + ".json")).string(); }
+
+bool Resources::Exists(std::string_view path) { return std::filesystem::is_regular_file(FileOf(path)); }
+
+std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path) {
+    auto& s = S();
+    if (auto it = s.docs.find(path); it != s.docs.end()) return it->second;
+    const std::string file = FileOf(path);
+    std::ifstream in(file);
+    if (!in) {
+        log::Warn("asset '{}' not found ({})", path, file);
+        return nullptr;
+    }
+    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(in, nullptr, false, true));
+    if (doc->is_discarded()) {
+        // Parse again with exceptions on, for a message with the position.
+        in.clear();
+        in.seekg(0);
+        std::string why = "malformed JSON";
+        try {
+            const auto unused = nlohmann::json::parse(in, nullptr, true, true);
+            (void)unused;
+        } catch (const nlohmann::json::parse_error& e) {
+            why = e.what();
+        }
+        log::Error("{}: {}", file, why);
+        return nullptr;
+    }
+    s.docs.emplace(std::string(path), doc);
+    return doc;
+}
+
+std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view path) {
+    auto& s = S();
+    if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;
+    auto doc = LoadJson(path);
+    if (!doc) return nullptr;
+    if (!doc->is_object()) {
+        log::Error("{}: a template object should be a JSON object", FileOf(path));
+        return nullptr;
+    }
+    auto t = std::make_shared<const ObjectTemplate>(doc, doc.get(), FileOf(path));
+    s.templates.emplace(std::string(path), t);
+    return t;
+}
+
+std::vector<std::string> Resources::ListFolder(std::string_view folder) {
+    std::vector<std::string> out;
+    const auto dir = S().root / std::string(folder);
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            out.push_back(std::string(folder) + "/" + e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void Resources::ClearCache() {
+    S().docs.clear();
+    S().templates.clear();
+}
+
+}  // namespace ec

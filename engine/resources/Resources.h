@@ -1,0 +1,62 @@
+// Loading assets by resource path ("Game Fade System/Settings") from the
+// assets folder: settings assets and template objects are JSON files at
+// <assets>/<path>.json. A missing asset gives no asset and one warning; a
+// malformed file or a field of the wrong type gives no asset and one error
+// naming the file and the field. Documents are cached for the run.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <nlohmann/json.hpp>
+#include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/ObjectTemplate.h"
+
+namespace ec {
+
+class Resources {
+public:
+    static void SetRoot(std::filesystem::path root);
+    static const std::filesystem::path& Root();
+
+    // The parsed document, or null (with one warning when missing, one error
+    // when malformed).
+    static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
+    static bool Exists(std::string_view path);
+    static std::shared_ptr<const ObjectTemplate> LoadTemplate(std::string_view path);
+
+    // A settings asset: a default-made T with the file's fields read into it.
+    template <class T> static std::shared_ptr<T> Load(std::string_view path) {
+        auto doc = LoadJson(path);
+        if (!doc) return nullptr;
+        return ReadAs<T>(*doc, FileOf(path));
+    }
+    // Every asset of type T directly inside a folder, in file-name order.
+    template <class T> static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+        std::vector<std::shared_ptr<T>> out;
+        for (const std::string& p : ListFolder(folder))
+            if (auto a = Load<T>(p)) out.push_back(std::move(a));
+        return out;
+    }
+    // Resource paths (without extension) of the JSON files in a folder, sorted.
+    static std::vector<std::string> ListFolder(std::string_view folder);
+    static std::string FileOf(std::string_view path);
+    static void ClearCache();
+
+    template <class T> static std::shared_ptr<T> ReadAs(const nlohmann::json& doc, const std::string& file) {
+        auto asset = std::make_shared<T>();
+        try {
+            if (!doc.is_object()) throw DataError(file + ": should hold a JSON object");
+            Fields f(doc, file, doc.value("name", std::string("settings")));
+            asset->Read(f);
+        } catch (const DataError& e) {
+            log::Error("{}", e.what());
+            return nullptr;
+        }
+        return asset;
+    }
+};
+
+}  // namespace ec

@@ -1,0 +1,28 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace ec {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (owner_) TheWorld().RefreshActivation(*owner_);
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy(); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Routines().Start(std::move(routine), this, alive_, true);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { Routines().Stop(handle); }
+
+void Component::StopAllRoutines() { Routines().StopOwnedBy(this); }
+
+}  // namespace ec

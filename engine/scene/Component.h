@@ -1,0 +1,82 @@
+// The base of every scene component. Hooks, in the order the engine calls them:
+//   Awake     once, when the component first exists on an active object
+//             (scene loads and copies: parents before children, after every
+//             object of the load exists and its authored fields are read);
+//   OnEnable  each time it becomes active and enabled;
+//   Start     once, before its first Update or FixedUpdate;
+//   FixedUpdate per physics step, Update per frame (creation order);
+//   OnDisable each time it stops being active and enabled;
+//   OnDestroy once, when destroyed (children before parents), after OnDisable.
+// Routines started by a component belong to it: they stop when its object is
+// deactivated or when it is destroyed.
+#pragma once
+#include <memory>
+#include <string_view>
+#include "engine/core/Routine.h"
+#include "engine/scene/Ref.h"
+
+namespace ec {
+
+class GameObject;
+class Transform;
+class Fields;
+class Collider;
+
+// Declares the registered type name; use inside every concrete component.
+#define EC_COMPONENT(Type)                                       \
+public:                                                          \
+    static constexpr std::string_view StaticTypeName = #Type;    \
+    std::string_view TypeName() const override { return StaticTypeName; }
+
+class Component {
+public:
+    virtual ~Component();
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual std::string_view TypeName() const = 0;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+    std::weak_ptr<void> AliveToken() const { return alive_; }
+
+    // Authored fields from a scene or template file. Called before Awake.
+    virtual void Read(Fields&) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+
+    // Routines: run at once up to their first wait, then by the engine.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool destroyed_ = false;
+};
+
+}  // namespace ec

@@ -1,0 +1,25 @@
+#include "engine/scene/ComponentRegistry.h"
+
+#include <stdexcept>
+
+namespace ec {
+
+std::map<std::string, ComponentRegistry::Factory, std::less<>>& ComponentRegistry::Table() {
+    static std::map<std::string, Factory, std::less<>> table;
+    return table;
+}
+
+bool ComponentRegistry::Add(std::string_view name, Factory f) {
+    auto [it, inserted] = Table().emplace(std::string(name), std::move(f));
+    if (!inserted) throw std::logic_error("component type registered twice: " + std::string(name));
+    return true;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Make(std::string_view name) {
+    auto it = Table().find(name);
+    return it == Table().end() ? nullptr : it->second();
+}
+
+bool ComponentRegistry::Has(std::string_view name) { return Table().find(name) != Table().end(); }
+
+}  // namespace ec

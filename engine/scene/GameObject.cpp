@@ -1,0 +1,73 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
+
+namespace ec {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->Parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    TheWorld().RefreshActivation(*this);
+}
+
+int GameObject::SceneHandle() const { return scene_; }
+
+Component& GameObject::Attach(std::unique_ptr<Component> c, bool deferAwake) {
+    Component& ref = *c;
+    c->owner_ = this;
+    components_.push_back(std::move(c));
+    TheWorld().Register(*this, ref, deferAwake);
+    return ref;
+}
+
+void GameObject::OnParentChanged() {
+    if (Transform* p = transform_.Parent()) scene_ = p->gameObject().scene_;
+    TheWorld().RefreshActivation(*this);
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent) { return TheWorld().CreateObject(std::move(name), parent); }
+
+GameObject& GameObject::Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
+    return SceneLoader::Instantiate(tmpl, parent, nullptr, nullptr);
+}
+
+GameObject& GameObject::Instantiate(const ObjectTemplate& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                                    Transform* parent) {
+    return SceneLoader::Instantiate(tmpl, parent, &position, &rotation);
+}
+
+GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
+    if (!original.source_) throw std::logic_error("object '" + original.name_ + "' was not read from a data file and cannot be copied");
+    GameObject& copy = SceneLoader::Instantiate(*original.source_, parent, nullptr, nullptr);
+    return copy;
+}
+
+void GameObject::Destroy(GameObject& obj) { TheWorld().RequestDestroy(obj); }
+void GameObject::Destroy(Component& c) { TheWorld().RequestDestroy(c); }
+void GameObject::DontDestroyOnLoad(GameObject& obj) { TheWorld().MakePersistent(obj); }
+
+GameObject* GameObject::Find(std::string_view name) {
+    for (auto& o : TheWorld().Objects())
+        if (!o->destroyed_ && o->name_ == name && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (auto& o : TheWorld().Objects())
+        if (!o->destroyed_ && o->tag_ == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace ec

@@ -1,0 +1,128 @@
+// An object of a scene: name, tag, layer, active flag, transform, components.
+// Objects are owned by the world of the run; code holds them by reference
+// within a frame and by Ref<> across frames. Destroy() takes effect at the end
+// of the frame (hooks run then: OnDisable, then OnDestroy, children first).
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+namespace ec {
+
+class ObjectTemplate;
+
+class GameObject {
+public:
+    explicit GameObject(std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    int Layer() const { return layer_; }
+    void SetLayer(int l) { layer_ = l; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    // Which scene the object lives in (-1: persistent across loads).
+    int SceneHandle() const;
+    bool IsDestroyed() const { return destroyed_; }
+    std::weak_ptr<void> AliveToken() const { return alive_; }
+
+    template <class T, class... A> T& AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    // Adds an already made component (scene loads); hooks run as for AddComponent
+    // unless `deferAwake` (the loader runs Awake after reading every object).
+    Component& Attach(std::unique_ptr<Component> c, bool deferAwake = false);
+
+    template <class T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || ActiveInHierarchy())
+            if (auto* t = GetComponent<T>()) return t;
+        for (Transform* ch : transform_.Children())
+            if (auto* t = ch->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (includeInactive || ActiveInHierarchy())
+            for (auto& c : components_)
+                if (!c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* ch : transform_.Children()) ch->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->Parent())
+            if (auto* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Creates an empty object in the active scene, optionally under a parent.
+    static GameObject& Create(std::string name, Transform* parent = nullptr);
+    // Copies a template object (a data file) into the active scene.
+    static GameObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent = nullptr);
+    static GameObject& Instantiate(const ObjectTemplate& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                                   Transform* parent = nullptr);
+    // Copies an object that was read from a data file (with its children).
+    static GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    static void Destroy(GameObject& obj);
+    static void Destroy(Component& c);
+    static void DontDestroyOnLoad(GameObject& obj);
+    // First active object with that name (roots and children), or null.
+    static GameObject* Find(std::string_view name);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // Where the object was read from, so that it can be copied.
+    const ObjectTemplate* Source() const { return source_.get(); }
+    void SetSource(std::shared_ptr<const ObjectTemplate> s) { source_ = std::move(s); }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class SceneLoader;
+    void OnParentChanged();
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool inHierarchyCache_ = true;
+    int scene_ = 0;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::shared_ptr<const ObjectTemplate> source_;
+};
+
+// Component helper used by the engine's facade.
+template <class T> Ref<T> RefTo(T* c) { return c ? Ref<T>(c, c->AliveToken()) : Ref<T>(); }
+
+}  // namespace ec

@@ -1,0 +1,83 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/core/Trace.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
+
+namespace ec {
+namespace {
+struct SceneState {
+    std::vector<std::string> build;
+    SceneInfo active;
+    int pending = -1;
+    Multicast<const SceneInfo&> loaded;
+    Multicast<const SceneInfo&> unloaded;
+};
+SceneState& S() { return RunState::Get<SceneState>(); }
+}  // namespace
+
+void SceneManager::Configure(std::vector<std::string> buildScenes) { S().build = std::move(buildScenes); }
+const std::vector<std::string>& SceneManager::BuildScenes() { return S().build; }
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(S().build.size())) {
+        log::Error("no scene with build index {}", buildIndex);
+        return;
+    }
+    S().pending = buildIndex;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    const auto& b = S().build;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (b[i] == name) return LoadScene(static_cast<int>(i));
+    log::Error("no scene named '{}'", name);
+}
+
+bool SceneManager::HasPending() { return S().pending >= 0; }
+
+bool SceneManager::ProcessPending() {
+    const int index = S().pending;
+    if (index < 0) return true;
+    S().pending = -1;
+    return LoadNow(index);
+}
+
+bool SceneManager::LoadNow(int index) {
+    auto& s = S();
+    if (index < 0 || index >= static_cast<int>(s.build.size())) {
+        log::Error("no scene with build index {}", index);
+        return false;
+    }
+    const std::string path = "scenes/" + s.build[static_cast<std::size_t>(index)];
+    auto doc = Resources::LoadJson(path);
+    if (!doc) return false;
+
+    if (s.active.buildIndex >= 0) {
+        const SceneInfo old = s.active;
+        TheWorld().DestroyScene(old.buildIndex);
+        s.active = SceneInfo{};
+        trace::Write("scene", {{"op", "unloaded"}, {"name", old.name}, {"index", old.buildIndex}});
+        s.unloaded(old);
+    }
+    try {
+        SceneLoader::LoadScene(doc, Resources::FileOf(path), index);
+    } catch (const DataError& e) {
+        log::Error("{}", e.what());
+        return false;
+    }
+    s.active = SceneInfo{s.build[static_cast<std::size_t>(index)], index};
+    trace::Write("scene", {{"op", "loaded"}, {"name", s.active.name}, {"index", index}});
+    s.loaded(s.active);
+    return true;
+}
+
+const SceneInfo& SceneManager::ActiveScene() { return S().active; }
+Multicast<const SceneInfo&>& SceneManager::SceneLoaded() { return S().loaded; }
+Multicast<const SceneInfo&>& SceneManager::SceneUnloaded() { return S().unloaded; }
+
+}  // namespace ec

@@ -1,0 +1,37 @@
+// Scenes by build index. LoadScene() asks for a load that completes after the
+// current frame: the active scene's objects are destroyed (persistent ones stay),
+// "unloaded" is raised, the new scene's file is read and its objects woken, and
+// "loaded" is raised. Scene files are <assets>/scenes/<name>.json.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+#include "engine/core/Multicast.h"
+
+namespace ec {
+
+struct SceneInfo {
+    std::string name;
+    int buildIndex = -1;
+};
+
+class SceneManager {
+public:
+    static void Configure(std::vector<std::string> buildScenes);
+    static const std::vector<std::string>& BuildScenes();
+
+    static void LoadScene(int buildIndex);
+    static void LoadScene(std::string_view name);
+    // Loads at once (the first scene of a run, and tests). False, with one
+    // error naming file, object and field, when the scene data is bad.
+    static bool LoadNow(int buildIndex);
+    // Runs a requested load; called by the engine at the end of a frame.
+    static bool ProcessPending();
+    static bool HasPending();
+
+    static const SceneInfo& ActiveScene();
+    static Multicast<const SceneInfo&>& SceneLoaded();
+    static Multicast<const SceneInfo&>& SceneUnloaded();
+};
+
+}  // namespace ec

@@ -1,0 +1,88 @@
+// Position, rotation and scale of an object, relative to its parent.
+// The engine's space is left-handed like a phone game engine's: x right, y up,
+// z forward. Euler angles are in degrees and applied z, then x, then y.
+// World values are computed from the parent chain on demand (scenes are small).
+#pragma once
+#include <string_view>
+#include <vector>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace ec {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    // Local values (relative to the parent).
+    glm::vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    glm::quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+    // World values.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LossyScale() const;
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+    glm::vec3 Forward() const;
+    glm::vec3 Up() const;
+    glm::vec3 Right() const;
+
+    void Translate(const glm::vec3& delta, Space space = Space::Self);
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+    // Hierarchy. SetParent keeps the world pose unless worldPositionStays is false.
+    Transform* Parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return children_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    std::size_t SiblingIndex() const;
+    // Finds a descendant by a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& other) const;
+    Transform& Root();
+
+    // Degrees <-> quaternion in the engine's Euler order.
+    static glm::quat EulerToQuat(const glm::vec3& degrees);
+    static glm::vec3 QuatToEuler(const glm::quat& q);
+
+private:
+    friend class GameObject;
+    friend class World;
+    void DetachFromParent();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace ec

@@ -1,0 +1,218 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <exception>
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RunState.h"
+
+namespace ec {
+
+World& TheWorld() { return RunState::Get<World>(); }
+
+World::World() = default;
+
+World::~World() {
+    // A run ends without scene-unload hooks; just release everything.
+    components_.clear();
+    objects_.clear();
+}
+
+void World::Invoke(Component& c, const char* hook, void (Component::*fn)()) {
+    try {
+        (c.*fn)();
+    } catch (const std::exception& e) {
+        log::Error("{} on '{}' failed in {}: {}", c.TypeName(), c.gameObject().Name(), hook, e.what());
+    } catch (...) {
+        log::Error("{} on '{}' failed in {}", c.TypeName(), c.gameObject().Name(), hook);
+    }
+}
+
+void World::Adopt(std::unique_ptr<GameObject> obj) { objects_.push_back(std::move(obj)); }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject& ref = *obj;
+    ref.scene_ = activeScene_;
+    Adopt(std::move(obj));
+    if (parent) ref.transform().SetParent(parent, false);
+    return ref;
+}
+
+void World::Register(GameObject& obj, Component& c, bool deferAwake) {
+    components_.push_back(&c);
+    if (!deferAwake) RefreshActivation(obj);
+}
+
+World::BuildGuard::BuildGuard() { TheWorld().building_++; }
+
+void World::BuildGuard::Release() {
+    if (held_) TheWorld().building_--;
+    held_ = false;
+}
+
+void World::RefreshActivation(GameObject& root) {
+    if (building_ > 0) return;
+    // Pre-order: parents before children, components in their order.
+    const bool active = root.ActiveInHierarchy() && !root.destroyed_;
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        Component* c = root.components_[i].get();
+        if (c->destroyed_) continue;
+        if (active && !c->awoken_) {
+            c->awoken_ = true;
+            Invoke(*c, "Awake", &Component::Awake);
+        }
+        const bool want = active && c->enabled_ && !c->destroyed_;
+        if (want && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            Invoke(*c, "OnEnable", &Component::OnEnable);
+            if (!c->started_) startQueue_.push_back(RefTo(c));
+        } else if (!want && c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            Invoke(*c, "OnDisable", &Component::OnDisable);
+        }
+        if (!active) Routines().StopOwnedBy(c);
+    }
+    // Children may be added or re-parented by the hooks: walk a copy.
+    const std::vector<Transform*> children = root.transform().Children();
+    for (Transform* ch : children) RefreshActivation(ch->gameObject());
+}
+
+void World::RunStarts() {
+    // Start may create components that queue their own Start: loop until empty.
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> queue;
+        queue.swap(startQueue_);
+        for (auto& r : queue) {
+            Component* c = r.Get();
+            if (!c || c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+            c->started_ = true;
+            Invoke(*c, "Start", &Component::Start);
+        }
+    }
+}
+
+void World::RunUpdates() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyed_ && c->enabledCalled_) Invoke(*c, "Update", &Component::Update);
+    }
+}
+
+void World::RunFixedUpdates() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyed_ && c->enabledCalled_) Invoke(*c, "FixedUpdate", &Component::FixedUpdate);
+    }
+}
+
+void World::ForEachActiveComponent(const std::function<void(Component&)>& f) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyed_ && c->enabledCalled_) f(*c);
+    }
+}
+
+void World::RequestDestroy(GameObject& obj) {
+    if (obj.destroyed_) return;
+    destroyObjects_.push_back(RefTo(&obj));
+}
+
+void World::RequestDestroy(Component& c) {
+    if (c.destroyed_) return;
+    destroyComponents_.push_back(RefTo(&c));
+}
+
+namespace {
+void DestroyHooks(Component& c) {
+    if (c.IsDestroyed()) return;
+    Routines().StopOwnedBy(&c);
+}
+}  // namespace
+
+void World::DestroyNow(GameObject& obj) {
+    if (obj.destroyed_) return;
+    // Children first.
+    const std::vector<Transform*> children = obj.transform().Children();
+    for (Transform* ch : children) DestroyNow(ch->gameObject());
+    obj.destroyed_ = true;
+    for (auto& up : obj.components_) {
+        Component& c = *up;
+        if (c.destroyed_) continue;
+        if (c.enabledCalled_) {
+            c.enabledCalled_ = false;
+            Invoke(c, "OnDisable", &Component::OnDisable);
+        }
+        DestroyHooks(c);
+        c.destroyed_ = true;
+        if (c.awoken_) Invoke(c, "OnDestroy", &Component::OnDestroy);
+    }
+}
+
+void World::FlushDestroyed() {
+    if (destroyObjects_.empty() && destroyComponents_.empty()) return;
+    // Hooks may destroy more: drain until stable.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponents_);
+        for (auto& r : comps) {
+            Component* c = r.Get();
+            if (!c || c->destroyed_) continue;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                Invoke(*c, "OnDisable", &Component::OnDisable);
+            }
+            DestroyHooks(*c);
+            c->destroyed_ = true;
+            if (c->awoken_) Invoke(*c, "OnDestroy", &Component::OnDestroy);
+        }
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(destroyObjects_);
+        for (auto& r : objs)
+            if (GameObject* o = r.Get()) {
+                DestroyNow(*o);
+                o->transform().DetachFromParent();
+            }
+    }
+    // Release: components first (from the dispatch list), then objects.
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    for (auto& o : objects_)
+        if (!o->destroyed_)
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void World::DestroyScene(int sceneHandle) {
+    for (GameObject* r : Roots(sceneHandle)) RequestDestroy(*r);
+    FlushDestroyed();
+}
+
+void World::DestroyAll() {
+    for (auto& o : objects_)
+        if (!o->transform().Parent()) RequestDestroy(*o);
+    FlushDestroyed();
+}
+
+void World::MakePersistent(GameObject& obj) {
+    // Only roots persist; a child is moved to the root first.
+    if (obj.transform().Parent()) obj.transform().SetParent(nullptr, true);
+    std::vector<Transform*> stack{&obj.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().scene_ = kPersistentScene;
+        for (Transform* c : t->Children()) stack.push_back(c);
+    }
+}
+
+std::vector<GameObject*> World::Roots(int sceneHandle) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && !o->transform().Parent() && o->scene_ == sceneHandle) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace ec

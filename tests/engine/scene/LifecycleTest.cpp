@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "engine/core/Time.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "tests/support/EngineFixture.h"
+
+namespace ec {
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+    EC_COMPONENT(Probe)
+public:
+    std::string label = "?";
+    int count = 0;
+    Ref<GameObject> other;
+    void Read(Fields& f) override {
+        f("label", label);
+        f("count", count);
+        f("other", other);
+    }
+    void Awake() override { g_log.push_back("Awake " + label); }
+    void OnEnable() override { g_log.push_back("OnEnable " + label); }
+    void Start() override { g_log.push_back("Start " + label); }
+    void Update() override { g_log.push_back("Update " + label); }
+    void FixedUpdate() override { g_log.push_back("FixedUpdate " + label); }
+    void OnDisable() override { g_log.push_back("OnDisable " + label); }
+    void OnDestroy() override { g_log.push_back("OnDestroy " + label); }
+};
+EC_REGISTER_COMPONENT(Probe);
+
+class Lifecycle : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_log.clear();
+    }
+    std::vector<std::string> Take() { return std::exchange(g_log, {}); }
+    nlohmann::json Obj(const std::string& name, nlohmann::json children = nlohmann::json::array(), bool active = true) {
+        return {{"name", name}, {"active", active},
+                {"components", {{{"type", "Probe"}, {"label", name}}}}, {"children", children}};
+    }
+};
+
+TEST_F(Lifecycle, SceneLoadWakesParentsFirstAndStartsBeforeFirstUpdate) {
+    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("Root", {Obj("Child")})}}});
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Root", "OnEnable Root", "Awake Child", "OnEnable Child"}));
+    Frames(1);  // 1/60 s: no physics step yet
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Start Root", "Start Child", "Update Root", "Update Child"}));
+    Frames(1);  // 2/60 s > 0.02: one physics step before the updates
+    EXPECT_EQ(Take(), (std::vector<std::string>{"FixedUpdate Root", "FixedUpdate Child", "Update Root", "Update Child"}));
+}
+
+TEST_F(Lifecycle, DestroyDuringFrameTakesEffectAtItsEndChildrenFirst) {
+    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("Root", {Obj("Child")})}}});
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    Frames(1);
+    Take();
+    GameObject* root = GameObject::Find("Root");
+    Ref<GameObject> ref = RefTo(root);
+    GameObject::Destroy(*root);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    TheWorld().FlushDestroyed();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"OnDisable Child", "OnDestroy Child", "OnDisable Root", "OnDestroy Root"}));
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("Root", {Obj("Hidden")}, true)}}});
+    auto scene = nlohmann::json{{"objects", {Obj("Root", {Obj("Hidden", nlohmann::json::array(), false)})}}};
+    WriteAsset("scenes/Test Scene A", scene);
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Root", "OnEnable Root"}));
+    GameObject& hidden = GameObject::Find("Root")->transform().Find("Hidden")->gameObject();
+    hidden.SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Hidden", "OnEnable Hidden"}));
+    GameObject::Find("Root")->SetActive(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"OnDisable Root", "OnDisable Hidden"}));
+}
+
+TEST_F(Lifecycle, SceneChangeKeepsPersistentObjectsAndNotifies) {
+    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("A")}}});
+    WriteAsset("scenes/Test Scene B", {{"objects", {Obj("B")}}});
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    GameObject& keeper = GameObject::Create("Keeper");
+    GameObject::DontDestroyOnLoad(keeper);
+    std::vector<std::string> seen;
+    static std::vector<std::string>* out = nullptr;
+    out = &seen;
+    auto onLoaded = Callable<void(const SceneInfo&)>::Lambda(&seen, [](const SceneInfo& s) { out->push_back("loaded " + s.name); });
+    SceneManager::SceneLoaded().Add(onLoaded);
+    SceneManager::LoadScene(1);
+    EXPECT_EQ(SceneManager::ActiveScene().buildIndex, 0);  // completes after the frame
+    Frames(1);
+    EXPECT_EQ(SceneManager::ActiveScene().buildIndex, 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"loaded Test Scene B"});
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+    EXPECT_NE(GameObject::Find("B"), nullptr);
+    EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+}
+
+TEST_F(Lifecycle, BadFieldFailsTheLoadNamingFileObjectAndField) {
+    auto bad = Obj("Root", {Obj("Child")});
+    bad["children"][0]["components"][0]["count"] = "three";
+    WriteAsset("scenes/Test Scene A", {{"objects", {bad}}});
+    EXPECT_FALSE(SceneManager::LoadNow(0));
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+    bool named = false;
+    for (auto& l : trace::Captured())
+        if (l["kind"] == "log") {
+            const std::string m = l["message"];
+            named = m.find("Test Scene A.json") != std::string::npos && m.find("Root/Child") != std::string::npos &&
+                    m.find("'count'") != std::string::npos;
+        }
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(Take().empty());  // nothing of the load woke up
+    EXPECT_TRUE(TheWorld().Objects().empty());
+}
+
+TEST_F(Lifecycle, ReferencesResolveByPathAndCopiesAreIndependent) {
+    auto root = Obj("Root", {Obj("Child")});
+    root["components"][0]["other"] = "Root/Child";
+    WriteAsset("scenes/Test Scene A", {{"objects", {root}}});
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    GameObject* r = GameObject::Find("Root");
+    auto* p = r->GetComponent<Probe>();
+    ASSERT_TRUE(p->other);
+    EXPECT_EQ(p->other->Name(), "Child");
+    GameObject& copy = GameObject::Instantiate(*r);
+    auto* pc = copy.GetComponent<Probe>();
+    ASSERT_TRUE(pc->other);
+    EXPECT_NE(pc->other.Get(), p->other.Get());  // points into the copy
+    EXPECT_TRUE(pc->other->transform().IsChildOf(copy.transform()));
+}
+
+TEST_F(Lifecycle, ReparentingKeepsWorldPose) {
+    GameObject& a = GameObject::Create("A");
+    a.transform().SetPosition({1, 2, 3});
+    a.transform().SetEulerAngles({0, 90, 0});
+    a.transform().SetLocalScale({2, 2, 2});
+    GameObject& b = GameObject::Create("B");
+    b.transform().SetPosition({5, 0, 0});
+    const glm::vec3 before = b.transform().Position();
+    b.transform().SetParent(&a.transform());
+    EXPECT_NEAR(glm::distance(b.transform().Position(), before), 0.0f, 1e-4f);
+    EXPECT_NEAR(b.transform().LossyScale().x, 1.0f, 1e-4f);
+    b.transform().SetParent(nullptr);
+    EXPECT_NEAR(glm::distance(b.transform().Position(), before), 0.0f, 1e-4f);
+}
+
+TEST(Transform, EulerRoundTripInEngineOrder) {
+    const glm::vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 90, 0}, {45, 0, 270}, {350, 10, 5}};
+    for (auto e : cases) {
+        const glm::vec3 back = Transform::QuatToEuler(Transform::EulerToQuat(e));
+        const glm::quat q1 = Transform::EulerToQuat(e), q2 = Transform::EulerToQuat(back);
+        EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+    }
+    // z applied first, then x, then y: yaw 90 turns forward (+z) to +x.
+    const glm::vec3 f = Transform::EulerToQuat({0, 90, 0}) * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(f.x, 1.0f, 1e-5f);
+}
+
+TEST(EngineRun, SecondEngineWhileOneRunsFailsLoudly) {
+    Engine first({});
+    EXPECT_THROW(Engine second({}), std::logic_error);
+}
+
+}  // namespace
+}  // namespace ec
