@@ -1,7 +1,38 @@
 #include "app/Program.h"
 
+#include <cstdio>
+#include <exception>
+#include "app/GameRun.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
 namespace ec::app {
 
-int Main(int, char**) { return 0; }
+int Main(int argc, char** argv) {
+    int code = 0;
+    auto options = ParseCommandLine(argc, argv, code);
+    if (!options) return code;
+
+    std::optional<Script> script;
+    if (!options->scriptPath.empty()) {
+        std::string error;
+        script = LoadScript(options->scriptPath, error);
+        if (!script) {
+            std::fprintf(stderr, "ear-clinic: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!options->tracePath.empty() && !trace::Open(options->tracePath)) return 2;
+
+    try {
+        GameRun run(*options, std::move(script));
+        return run.RunHeadless();
+    } catch (const std::exception& e) {
+        log::Error("the game stopped: {}", e.what());
+        return 1;
+    }
+}
 
 }  // namespace ec::app

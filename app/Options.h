@@ -1,0 +1,34 @@
+// The program's command line, parsed into one plain struct.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ec::app {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    std::optional<std::uint32_t> seed;
+    std::string tracePath;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::string scriptPath;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    bool screenGiven = false;
+    std::string bot;  // "", "win" or "fail"
+    std::optional<int> levels;
+    std::optional<int> startLevel;
+    std::string screenshotPath;
+    std::optional<double> screenshotAt;
+    std::vector<std::string> debugOptions;
+    std::string assetsDir;
+};
+
+// Parses argv. On a bad command line returns nullopt after printing one clear
+// line to stderr and setting `exitCode` (2; 0 for --help).
+std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+}  // namespace ec::app

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what the game needs, builds it and runs every test with ctest.
+#   ./scripts/test.sh          release build
+#   ./scripts/test.sh asan     AddressSanitizer + UndefinedBehaviorSanitizer build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-release}"
+./scripts/install-deps.sh
+./scripts/build.sh "$preset"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/ear-clinic-runtime-$(id -u)}"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+if [ "$preset" = asan ]; then
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+ctest --preset "$preset" -j 2
