@@ -1,0 +1,39 @@
+// The text keys of every saved value: the game's (SaveKeys) and the
+// framework's services' (FenworkSaveKeys, prefixed "TMP_"). Keys are part of
+// the save file: never change one. Types and defaults are given where each
+// value is loaded; docs/save-store.md lists them all.
+#pragma once
+#include <string_view>
+
+namespace ec::fw {
+
+struct SaveKeys {
+    static constexpr std::string_view LoadLevelIndex = "LLI";             // int, 0
+    static constexpr std::string_view UILevelIndex = "ULI";               // int, 1
+    static constexpr std::string_view MaxLevelDone = "MLD";               // bool, false
+    static constexpr std::string_view NextToOpenInstrumentType = "NTOIT"; // InstrumentType, first of the opening order
+    static constexpr std::string_view NextInstrumentIndex = "NII";        // int, 0
+    static constexpr std::string_view NextInstrumentOrderIndex = "NIOI";  // int, 0
+    static constexpr std::string_view AllInstrumentOpen = "AIO";          // bool, false
+    static constexpr std::string_view DeltaLevel = "DL";                  // int, 0
+    static constexpr std::string_view CharacterIndexToSpawn = "CITS";     // int, 0
+};
+
+struct FenworkSaveKeys {
+    static constexpr std::string_view Score = "TMP_S";                    // int, 0
+    static constexpr std::string_view Highscore = "TMP_H";                // int, 0
+    static constexpr std::string_view IsMuted = "TMP_M";                  // bool, false
+    static constexpr std::string_view IsVibrationOn = "TMP_V";            // bool, true
+    static constexpr std::string_view CurrencyAmount = "TMP_CA";          // float, 0
+    static constexpr std::string_view CurrentRankIndex = "TMP_CRI";       // int, 0
+    static constexpr std::string_view CurrentRankPoints = "TMP_CRP";      // int, 0
+    // Declared for the store-review service; nothing reads or writes it.
+    static constexpr std::string_view LastStoreReviewDisplayTime = "TMP_LSRDT";
+    // + the upgrade's upgradeSaveKey, no separator: int level, 0.
+    static constexpr std::string_view UpgradePrefix = "TMP_UP_";
+    // + the upgrade's upgradeSaveKey: bool locked, the asset's isLockedFromTheStart.
+    static constexpr std::string_view UpgradeLockedStatePrefix = "TMP_UPLS_";
+    static constexpr std::string_view LastTimeOnline = "TMP_LTO";         // double seconds since year 1, now
+};
+
+}  // namespace ec::fw

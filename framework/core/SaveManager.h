@@ -1,0 +1,49 @@
+// The one place through which the game keeps values between runs: a static
+// facade over the platform save store. Save, Delete and DeleteAll return at
+// once; Load and Exists wait for the store's answer. There is no cache: every
+// Load asks the store, so managers load once at start and keep the value.
+//
+// Value types: bool, int (32-bit), float, double and InstrumentType (kept as
+// its enumeration value). A Load with another type than the one saved, or of
+// an InstrumentType value outside the enumeration, yields the caller's default
+// and one error line. Save, Delete and DeleteAll write a "save" trace line.
+//
+// Open(dataDir) starts the store for a run on "<dataDir>/save.db"; Close()
+// drains and closes it (the app calls it on quit). Without an open store (or
+// with an empty folder) the values live in memory for the run: tests rely on
+// this. State is per run (RunState): RunState::Reset() drains and drops it.
+// Main thread only.
+#pragma once
+#include <concepts>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include "framework/core/SharedTypes.h"
+
+namespace ec::fw {
+
+template <class T>
+concept SaveValueType = std::same_as<T, bool> || std::same_as<T, std::int32_t> || std::same_as<T, float> ||
+                        std::same_as<T, double> || std::same_as<T, InstrumentType>;
+
+class SaveManager {
+public:
+    static constexpr std::string_view FileName = "save.db";
+
+    // Closes any store already open first. Empty folder: memory only.
+    static void Open(const std::filesystem::path& dataDir);
+    static void Close();
+    // True when values reach a file (false in memory-only mode).
+    static bool IsPersistent();
+
+    template <SaveValueType T> static void Save(std::string_view identifier, T value);
+    template <SaveValueType T> static T Load(std::string_view identifier, T defaultValue);
+    static bool Exists(std::string_view identifier);
+    static void Delete(std::string_view identifier);
+    static void DeleteAll();
+
+    // Waits until every earlier write has reached the file.
+    static void Flush();
+};
+
+}  // namespace ec::fw

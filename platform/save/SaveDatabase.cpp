@@ -1,0 +1,313 @@
+#include "platform/save/SaveDatabase.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+namespace ec::platform {
+namespace {
+
+// One row per key. `kind` is the SaveValueKind tag; `value` has no declared
+// type so SQLite keeps integers as INTEGER and floats as REAL exactly.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS save_values ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " value"
+    ") WITHOUT ROWID";
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// The sidecar files SQLite pairs with a database by name. Moving them with the
+// main file keeps the damaged set together and keeps a stale journal or WAL
+// from being replayed into the fresh file.
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& why) {
+    namespace fs = std::filesystem;
+    const std::string base = file.string() + ".corrupt-" + Timestamp();
+    aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    for (const char* suffix : kSidecars) {
+        const fs::path side = file.string() + suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, aside.string() + suffix, ec);
+        if (ec) {
+            why = fmt::format("{}: {}", side.string(), ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const SaveValue& value) {
+    struct Visitor {
+        sqlite3_stmt* s;
+        int i;
+        void operator()(bool v) const { sqlite3_bind_int(s, i, v ? 1 : 0); }
+        void operator()(std::int32_t v) const { sqlite3_bind_int(s, i, v); }
+        // float -> double is exact, and so is the way back.
+        void operator()(float v) const { sqlite3_bind_double(s, i, static_cast<double>(v)); }
+        // SQLite stores NaN as NULL; Decode turns NULL back into NaN.
+        void operator()(double v) const { sqlite3_bind_double(s, i, v); }
+        void operator()(EnumInt v) const { sqlite3_bind_int(s, i, v.value); }
+    };
+    std::visit(Visitor{stmt, index}, value);
+}
+
+std::optional<std::int32_t> ColumnInt32(sqlite3_stmt* stmt, int col) {
+    if (sqlite3_column_type(stmt, col) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+std::optional<double> ColumnReal(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER: return sqlite3_column_double(stmt, col);
+        case SQLITE_NULL: return std::numeric_limits<double>::quiet_NaN();
+        default: return std::nullopt;
+    }
+}
+
+// Reads (kind, value) at columns col, col+1.
+std::optional<SaveValue> Decode(sqlite3_stmt* stmt, int col) {
+    if (sqlite3_column_type(stmt, col) != SQLITE_INTEGER) return std::nullopt;
+    switch (static_cast<SaveValueKind>(sqlite3_column_int64(stmt, col))) {
+        case SaveValueKind::Bool: {
+            const auto v = ColumnInt32(stmt, col + 1);
+            if (!v || (*v != 0 && *v != 1)) return std::nullopt;
+            return SaveValue{*v == 1};
+        }
+        case SaveValueKind::Int32: {
+            const auto v = ColumnInt32(stmt, col + 1);
+            if (!v) return std::nullopt;
+            return SaveValue{*v};
+        }
+        case SaveValueKind::Float: {
+            const auto v = ColumnReal(stmt, col + 1);
+            if (!v) return std::nullopt;
+            return SaveValue{static_cast<float>(*v)};
+        }
+        case SaveValueKind::Double: {
+            const auto v = ColumnReal(stmt, col + 1);
+            if (!v) return std::nullopt;
+            return SaveValue{*v};
+        }
+        case SaveValueKind::EnumInt: {
+            const auto v = ColumnInt32(stmt, col + 1);
+            if (!v) return std::nullopt;
+            return SaveValue{EnumInt{*v}};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+SaveDatabase::Opened SaveDatabase::Open(const std::filesystem::path& file) {
+    Opened result;
+    auto first = std::make_unique<SaveDatabase>(file);
+    const Setup setup = first->Prepare();
+    if (setup == Setup::Ok) {
+        result.db = std::move(first);
+        return result;
+    }
+    const std::string why = first->error;
+    first.reset();  // closed before the file is moved
+    if (setup == Setup::Failed) {
+        result.error = fmt::format("save store: cannot open {}: {}; values are kept in memory for this run",
+                                   file.string(), why);
+        return result;
+    }
+    std::filesystem::path aside;
+    std::string moveError;
+    if (!MoveAside(file, aside, moveError)) {
+        result.error = fmt::format(
+            "save store: {} is damaged ({}) and could not be moved aside to {} ({}); values are kept in memory for this run",
+            file.string(), why, aside.string(), moveError);
+        return result;
+    }
+    result.movedTo = aside;
+    auto fresh = std::make_unique<SaveDatabase>(file);
+    if (fresh->Prepare() != Setup::Ok) {
+        result.error = fmt::format(
+            "save store: {} was damaged ({}) and was moved to {}; a fresh file could not be made ({}); values are kept in memory for this run",
+            file.string(), why, aside.string(), fresh->error);
+        return result;
+    }
+    result.error = fmt::format("save store: {} was damaged ({}); moved it to {} and started from defaults",
+                               file.string(), why, aside.string());
+    result.db = std::move(fresh);
+    return result;
+}
+
+SaveDatabase::SaveDatabase(std::filesystem::path file) : file(std::move(file)) {}
+
+SaveDatabase::~SaveDatabase() {
+    for (sqlite3_stmt* s : {begin, commit, rollback, put, remove, removeAll, get, getAll}) sqlite3_finalize(s);
+    // The last connection to close checkpoints the WAL into the main file.
+    if (db) sqlite3_close_v2(db);
+}
+
+bool SaveDatabase::Fail(int code) {
+    lastCode = code;
+    error = db ? fmt::format("{} (code {})", sqlite3_errmsg(db), code) : fmt::format("{} (code {})", sqlite3_errstr(code), code);
+    return false;
+}
+
+bool SaveDatabase::Exec(const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        lastCode = rc;
+        error = fmt::format("{} (code {})", message ? message : sqlite3_errstr(rc), rc);
+    }
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+SaveDatabase::Setup SaveDatabase::Prepare() {
+    const auto failed = [this] { return IsDamage(lastCode) ? Setup::Damaged : Setup::Failed; };
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        Fail(rc);
+        return failed();
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);  // another copy of the game on the same folder
+
+    // The first statements read the header: a file that is no database fails here.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return failed();
+
+    sqlite3_stmt* check = nullptr;
+    int step = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (step == SQLITE_OK) step = sqlite3_step(check);
+    if (step == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        const std::string verdict = text ? text : "";
+        sqlite3_finalize(check);
+        if (verdict != "ok") {
+            lastCode = SQLITE_CORRUPT;
+            error = "quick_check: " + verdict;
+            return Setup::Damaged;
+        }
+    } else {
+        Fail(step);
+        sqlite3_finalize(check);
+        return failed();
+    }
+
+    if (!Exec(kSchema)) return failed();
+
+    struct Want {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    };
+    const Want wants[] = {
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&rollback, "ROLLBACK"},
+        {&put, "INSERT OR REPLACE INTO save_values(key, kind, value) VALUES(?1, ?2, ?3)"},
+        {&remove, "DELETE FROM save_values WHERE key = ?1"},
+        {&removeAll, "DELETE FROM save_values"},
+        {&get, "SELECT kind, value FROM save_values WHERE key = ?1"},
+        {&getAll, "SELECT key, kind, value FROM save_values"},
+    };
+    for (const Want& w : wants) {
+        const int prc = sqlite3_prepare_v3(db, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.stmt, nullptr);
+        if (prc != SQLITE_OK) {
+            Fail(prc);
+            if (IsDamage(prc)) return Setup::Damaged;
+            // A database, but with a table of another shape: not a file we wrote.
+            error = "unexpected layout: " + error;
+            return Setup::Damaged;
+        }
+    }
+    return Setup::Ok;
+}
+
+bool SaveDatabase::Step(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE || Fail(rc);
+}
+
+bool SaveDatabase::Begin() { return Step(begin); }
+bool SaveDatabase::Commit() { return Step(commit); }
+
+void SaveDatabase::Rollback() {
+    if (!sqlite3_get_autocommit(db)) Step(rollback);
+}
+
+bool SaveDatabase::Put(std::string_view key, const SaveValue& value) {
+    BindKey(put, key);
+    sqlite3_bind_int(put, 2, static_cast<int>(KindOf(value)));
+    BindValue(put, 3, value);
+    return Step(put);
+}
+
+bool SaveDatabase::Remove(std::string_view key) {
+    BindKey(remove, key);
+    return Step(remove);
+}
+
+bool SaveDatabase::RemoveAll() { return Step(removeAll); }
+
+SaveDatabase::Lookup SaveDatabase::Get(std::string_view key, std::optional<SaveValue>& out) {
+    out.reset();
+    BindKey(get, key);
+    const int rc = sqlite3_step(get);
+    Lookup result = Lookup::Missing;
+    if (rc == SQLITE_ROW) {
+        out = Decode(get, 0);
+        result = out ? Lookup::Found : Lookup::Unreadable;
+    } else if (rc != SQLITE_DONE) {
+        Fail(rc);
+        result = Lookup::Failed;
+    }
+    sqlite3_reset(get);
+    sqlite3_clear_bindings(get);
+    return result;
+}
+
+bool SaveDatabase::ReadAll(std::unordered_map<std::string, SaveValue>& out) {
+    int rc;
+    while ((rc = sqlite3_step(getAll)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(getAll, 0));
+        const int size = sqlite3_column_bytes(getAll, 0);
+        if (auto value = Decode(getAll, 1); key && value) out.insert_or_assign(std::string(key, size), *value);
+    }
+    sqlite3_reset(getAll);
+    return rc == SQLITE_DONE || Fail(rc);
+}
+
+}  // namespace ec::platform

@@ -1,0 +1,77 @@
+// The SQLite file behind the save store: opens it with crash-safe settings
+// (WAL, synchronous=FULL), finds a file that is not a database or is damaged
+// and moves it aside (never deletes it), and runs the prepared statements.
+// Keys only ever reach SQL as bound parameters.
+//
+// Not thread-safe: one thread at a time. The store opens it on the caller's
+// thread and then hands it to its worker. It does not log: failures come back
+// as text for the owner to report.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include "platform/save/SaveValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ec::platform {
+
+class SaveDatabase {
+public:
+    struct Opened {
+        std::unique_ptr<SaveDatabase> db;  // null: the file cannot be used
+        std::string error;                 // one line to report, or empty
+        std::filesystem::path movedTo;     // where a damaged file was moved, or empty
+    };
+    // Opens or creates `file`. A damaged file is moved to
+    // "<file>.corrupt-<local time>" (with its -wal and -shm) and a fresh one made.
+    static Opened Open(const std::filesystem::path& file);
+
+    enum class Lookup { Found, Missing, Unreadable, Failed };
+
+    explicit SaveDatabase(std::filesystem::path file);
+    ~SaveDatabase();
+    SaveDatabase(const SaveDatabase&) = delete;
+    SaveDatabase& operator=(const SaveDatabase&) = delete;
+
+    bool Begin();
+    bool Commit();
+    void Rollback();
+    bool Put(std::string_view key, const SaveValue& value);
+    bool Remove(std::string_view key);
+    bool RemoveAll();
+    // Unreadable: the row exists but its tag or stored value is not one we write.
+    Lookup Get(std::string_view key, std::optional<SaveValue>& out);
+    // Every readable row (for moving to memory after a failed write).
+    bool ReadAll(std::unordered_map<std::string, SaveValue>& out);
+
+    const std::filesystem::path& File() const { return file; }
+    // Text of the last failure.
+    const std::string& Error() const { return error; }
+
+private:
+    enum class Setup { Ok, Damaged, Failed };
+    Setup Prepare();
+    bool Exec(const char* sql);
+    bool Fail(int code);
+    bool Step(sqlite3_stmt* stmt);  // runs a write statement to its end and resets it
+
+    std::filesystem::path file;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* getAll = nullptr;
+    std::string error;
+    int lastCode = 0;
+};
+
+}  // namespace ec::platform
