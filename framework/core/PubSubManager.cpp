@@ -1,10 +1,18 @@
 #include "framework/core/PubSubManager.h"
 
-namespace ec::fw::detail {
+#include "framework/core/FenworkCore.h"
 
+namespace ec::fw {
+
+namespace detail {
 std::size_t NextEventTypeIndex() {
     static std::size_t next = 0;
     return next++;
 }
+}  // namespace detail
 
-}  // namespace ec::fw::detail
+void PubSubManager::Initialize() {
+    State().routinesManager = RefTo(&FenworkCore::InitializeManagerBehaviour<PubSubManagerBehaviour>());
+}
+
+}  // namespace ec::fw

@@ -12,16 +12,23 @@
 // skipped and the exception reaches the publisher.
 //
 // State lives in the run (RunState), so a test can throw a run away. Main
-// thread only. The routine waiters are in PubSubManagerBehaviour.h.
+// thread only.
+//
+// Apart from the bus, a timed routine can wait for a release of a type
+// (RegisterRoutineListener / PublishRoutineEvent). The two never meet:
+// publishing a record releases no routine, releasing calls no listener.
 #pragma once
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
 #include "engine/core/Callable.h"
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
+#include "framework/core/PubSubManagerBehaviour.h"
 #include "framework/core/PubSubTrace.h"
+#include "framework/core/PubSubTypeIndex.h"
 #include "framework/core/events/EventRecord.h"
 
 namespace ec::fw {
@@ -31,17 +38,31 @@ template <class T> using ParameterizedAction = Callable<void(T)>;
 // A listener that is only told that the event happened.
 using NonParameterizedAction = Callable<void()>;
 
-namespace detail {
-std::size_t NextEventTypeIndex();
-// Dense per-type index, the bus's type identity: one vector index per lookup.
-template <class T> std::size_t EventTypeIndex() {
-    static const std::size_t index = NextEventTypeIndex();
-    return index;
-}
-}  // namespace detail
-
 class PubSubManager {
 public:
+    // Launch initializer: creates the persistent companion that runs the
+    // routine waiters.
+    static void Initialize();
+
+    // A routine that finishes at the first frame check after the next
+    // PublishRoutineEvent<T>; a caller inside a routine co_awaits the handle.
+    // Before launch there is no companion: logs an error and returns an empty
+    // handle (which does not wait).
+    template <EventRecord T> static RoutineHandle RegisterRoutineListener() {
+        PubSubManagerBehaviour* routines = RoutinesManager();
+        if (!routines) {
+            log::Error("PubSubManager: RegisterRoutineListener<{}> before Initialize", T::Name);
+            return RoutineHandle();
+        }
+        return routines->RegisterListener<T>();
+    }
+    // Releases every routine waiting for T; calls no listener.
+    template <EventRecord T> static void PublishRoutineEvent() {
+        if (PubSubManagerBehaviour* routines = RoutinesManager()) routines->PublishEvent<T>();
+    }
+    // The companion component made at launch (null before it, or once destroyed).
+    static PubSubManagerBehaviour* RoutinesManager() { return State().routinesManager.Get(); }
+
     template <EventRecord T> static void RegisterListener(ParameterizedAction<T> action) {
         Add(State().parameterized, detail::EventTypeIndex<T>(), action);
     }
@@ -86,6 +107,7 @@ private:
     struct BusState {
         Map parameterized;
         Map nonParameterized;
+        Ref<PubSubManagerBehaviour> routinesManager;
     };
     static BusState& State() { return RunState::Get<BusState>(); }
 
