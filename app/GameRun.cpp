@@ -10,6 +10,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/FenworkCore.h"
+#include "framework/core/SaveManager.h"
+#include "platform/system/DataDir.h"
 
 namespace ec::app {
 namespace {
@@ -26,6 +28,13 @@ bool GameRun::Launch() {
     config.buildScenes = {"Room Scene", "Ear Scene"};
     config.seed = options_.seed.value_or(kHeadlessSeed);
     engine_ = std::make_unique<Engine>(std::move(config));
+
+    // The data folder: the log file and the save store live there. An unusable
+    // folder was reported; the run goes on with values in memory.
+    const platform::DataDir dir = platform::PrepareDataDir(options_.dataDir);
+    dataDir_ = dir.path;
+    if (dir.writable) log::OpenFile(dataDir_ / "ear-clinic.log");
+    fw::SaveManager::Open(dir.writable ? dataDir_ : std::filesystem::path{});
     if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
     Input::SetScreenSize({options_.screenWidth, options_.screenHeight});
     if (script_) {
@@ -74,6 +83,7 @@ int GameRun::RunHeadless() {
 
 void GameRun::Shutdown() {
     if (!engine_) return;
+    fw::SaveManager::Close();  // drains every queued write first
     engine_.reset();
     launched_ = false;
 }
