@@ -1,0 +1,168 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenSystem.h"
+
+namespace ec {
+
+using tween_detail::Record;
+
+namespace {
+
+Record* Find(const Tween& t) { return TweenSystem::Current().Resolve(t); }
+
+template <class F> Tween Modify(const Tween& t, F&& f) {
+    if (Record* r = Find(t)) f(*r);
+    return t;
+}
+
+}  // namespace
+
+bool Tween::IsActive() const { return Find(*this) != nullptr; }
+
+bool Tween::IsPlaying() const {
+    const Record* r = Find(*this);
+    return r && !r->paused;
+}
+
+Tween Tween::SetEase(Ease ease) const {
+    return Modify(*this, [&](Record& r) { r.ease = ease; });
+}
+
+Tween Tween::SetEase(Ease ease, float overshoot) const {
+    return Modify(*this, [&](Record& r) {
+        r.ease = ease;
+        r.overshoot = overshoot;
+    });
+}
+
+Tween Tween::SetEase(Ease ease, float overshoot, float period) const {
+    return Modify(*this, [&](Record& r) {
+        r.ease = ease;
+        r.overshoot = overshoot;
+        r.period = period;
+    });
+}
+
+Tween Tween::SetDelay(float seconds) const {
+    return Modify(*this, [&](Record& r) {
+        if (!r.delayDone) r.delay = seconds > 0.0f ? seconds : 0.0f;
+    });
+}
+
+Tween Tween::SetLoops(int loops, LoopType type) const {
+    return Modify(*this, [&](Record& r) {
+        r.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+        r.loopType = type;
+    });
+}
+
+Tween Tween::SetUnscaledTime(bool unscaled) const {
+    return Modify(*this, [&](Record& r) { r.unscaled = unscaled; });
+}
+
+Tween Tween::SetRelative(bool relative) const {
+    return Modify(*this, [&](Record& r) {
+        if (!r.started) r.relative = relative;
+    });
+}
+
+Tween Tween::SetTarget(const void* target) const {
+    return Modify(*this, [&](Record& r) { r.target = target; });
+}
+
+Tween Tween::SetLink(const GameObject& object) const {
+    return Modify(*this, [&](Record& r) {
+        r.link.token = object.AliveToken();
+        r.link.object = &object;
+        r.link.destroyed = [](const void* o) { return static_cast<const GameObject*>(o)->IsDestroyed(); };
+    });
+}
+
+Tween Tween::SetLink(const Component& component) const {
+    return Modify(*this, [&](Record& r) {
+        r.link.token = component.AliveToken();
+        r.link.object = &component;
+        r.link.destroyed = [](const void* o) {
+            const auto* c = static_cast<const Component*>(o);
+            return c->IsDestroyed() || c->gameObject().IsDestroyed();
+        };
+    });
+}
+
+Tween Tween::OnStart(TweenCallback cb) const {
+    return Modify(*this, [&](Record& r) { r.onStart = std::move(cb); });
+}
+Tween Tween::OnUpdate(TweenCallback cb) const {
+    return Modify(*this, [&](Record& r) { r.onUpdate = std::move(cb); });
+}
+Tween Tween::OnStepComplete(TweenCallback cb) const {
+    return Modify(*this, [&](Record& r) { r.onStepComplete = std::move(cb); });
+}
+Tween Tween::OnComplete(TweenCallback cb) const {
+    return Modify(*this, [&](Record& r) { r.onComplete = std::move(cb); });
+}
+Tween Tween::OnKill(TweenCallback cb) const {
+    return Modify(*this, [&](Record& r) { r.onKill = std::move(cb); });
+}
+
+void Tween::Kill(bool complete) const {
+    if (Record* r = Find(*this)) TweenSystem::Current().Kill(*r, complete);
+}
+
+void Tween::Complete() const {
+    Record* r = Find(*this);
+    if (r && r->loops >= 0) TweenSystem::Current().Kill(*r, true);
+}
+
+void Tween::Pause() const {
+    Modify(*this, [](Record& r) { r.paused = true; });
+}
+
+void Tween::Play() const {
+    Modify(*this, [](Record& r) { r.paused = false; });
+}
+
+float Tween::ElapsedPercentage(bool includeLoops) const {
+    const Record* r = Find(*this);
+    if (!r || !r->started) return 0.0f;
+    if (r->finished) return 1.0f;
+    if (r->duration <= 0.0f) return 0.0f;
+    const float inLoop = r->loopElapsed / r->duration;
+    if (!includeLoops || r->loops < 0) return inLoop;
+    return (static_cast<float>(r->completedLoops) + inLoop) / static_cast<float>(r->loops);
+}
+
+float Tween::Elapsed(bool includeLoops) const {
+    const Record* r = Find(*this);
+    if (!r || !r->started) return 0.0f;
+    if (!includeLoops) return r->loopElapsed;
+    const int before = r->finished ? r->loops - 1 : r->completedLoops;
+    return static_cast<float>(before) * r->duration + r->loopElapsed;
+}
+
+float Tween::Duration(bool includeLoops) const {
+    const Record* r = Find(*this);
+    if (!r) return 0.0f;
+    if (!includeLoops) return r->duration;
+    if (r->loops < 0) return -1.0f;
+    return r->duration * static_cast<float>(r->loops);
+}
+
+float Tween::Delay() const {
+    const Record* r = Find(*this);
+    return r ? r->delay : 0.0f;
+}
+
+int Tween::Loops() const {
+    const Record* r = Find(*this);
+    return r ? r->loops : 0;
+}
+
+int Tween::CompletedLoops() const {
+    const Record* r = Find(*this);
+    return r ? r->completedLoops : 0;
+}
+
+}  // namespace ec

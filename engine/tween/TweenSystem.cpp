@@ -1,0 +1,382 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <glm/gtc/quaternion.hpp>
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/PunchShake.h"
+
+namespace ec {
+
+using namespace tween_detail;
+
+namespace {
+
+// Shared by every run, so that a handle kept from an earlier run never matches.
+std::uint32_t NextGeneration() {
+    static std::uint32_t next = 0;
+    if (++next == 0) ++next;
+    return next;
+}
+
+glm::quat ToQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
+glm::vec4 FromQuat(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+float Wrap180(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a > 180.0f) a -= 360.0f;
+    if (a <= -180.0f) a += 360.0f;
+    return a;
+}
+
+// delta^k for a unit quaternion.
+glm::quat QuatPower(const glm::quat& delta, float k) {
+    const float w = std::clamp(delta.w, -1.0f, 1.0f);
+    const float half = std::acos(w);
+    const float s = std::sin(half);
+    if (std::abs(s) < 1e-6f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 axis = glm::vec3(delta.x, delta.y, delta.z) / s;
+    return glm::angleAxis(2.0f * half * k, axis);
+}
+
+void LogFailure(const char* what) { log::Error("Tween {} failed", what); }
+void LogFailure(const char* what, const std::exception& e) { log::Error("Tween {} failed: {}", what, e.what()); }
+
+}  // namespace
+
+TweenSystem::TweenSystem() : random_(std::mt19937::default_seed) {}
+TweenSystem::~TweenSystem() = default;
+
+TweenSystem& TweenSystem::Current() { return RunState::Get<TweenSystem>(); }
+
+void TweenSystem::Grow() {
+    const auto base = static_cast<std::uint32_t>(chunks_.size() * kChunk);
+    chunks_.push_back(std::make_unique<Chunk>());
+    free_.reserve(Capacity());
+    active_.reserve(Capacity());
+    released_.reserve(Capacity());
+    for (std::uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
+}
+
+void TweenSystem::Reserve(std::size_t n) {
+    while (Capacity() < n) Grow();
+}
+
+TweenSystem::Record& TweenSystem::Create(Tween& handle) {
+    if (free_.empty() && busy_ == 0) Compact();
+    if (free_.empty()) Grow();
+    const std::uint32_t index = free_.back();
+    free_.pop_back();
+    Record& r = At(index);
+    r.generation = NextGeneration();
+    r.state = State::Alive;
+    active_.push_back(index);
+    handle = Tween(index, r.generation);
+    return r;
+}
+
+TweenSystem::Record* TweenSystem::Resolve(const Tween& h) {
+    if (h.generation_ == 0 || h.index_ >= Capacity()) return nullptr;
+    Record& r = At(h.index_);
+    return (r.generation == h.generation_ && r.state == State::Alive) ? &r : nullptr;
+}
+
+const TweenSystem::Record* TweenSystem::Resolve(const Tween& h) const {
+    return const_cast<TweenSystem*>(this)->Resolve(h);
+}
+
+void TweenSystem::SetRandomSource(std::function<float()> source) { randomSource_ = std::move(source); }
+
+float TweenSystem::NextRandom() {
+    if (randomSource_) {
+        const float v = randomSource_();
+        return std::isfinite(v) ? std::clamp(v, 0.0f, 0.99999994f) : 0.0f;
+    }
+    return static_cast<float>(random_() >> 8) * (1.0f / 16777216.0f);
+}
+
+bool TweenSystem::Fire(Record& r, TweenCallback& cb) {
+    if (cb) {
+        // Called from a local, so that the callback may replace itself.
+        TweenCallback local = std::move(cb);
+        ++busy_;
+        try {
+            local();
+        } catch (const std::exception& e) {
+            LogFailure("callback", e);
+        } catch (...) {
+            LogFailure("callback");
+        }
+        --busy_;
+        if (!cb) cb = std::move(local);
+    }
+    return r.state == State::Alive;
+}
+
+void TweenSystem::MarkDead(Record& r) {
+    r.state = State::Dead;
+    Fire(r, r.onKill);
+}
+
+void TweenSystem::KillSilently(Record& r) { r.state = State::Dead; }
+
+void TweenSystem::Startup(Record& r) {
+    r.started = true;
+    if (r.motion == Motion::Call || !r.getter) return;
+    r.start = r.getter();
+    if (r.motion != Motion::To) return;
+    switch (r.kind) {
+        case ValueKind::Quat: {
+            const glm::quat s = ToQuat(r.start);
+            glm::quat e = ToQuat(r.end);
+            if (r.relative) e = glm::normalize(s * e);
+            r.end = FromQuat(e);
+            r.change = FromQuat(glm::normalize(e * glm::inverse(s)));
+            break;
+        }
+        case ValueKind::Euler:
+            if (r.relative) {
+                r.change = r.end;
+            } else {
+                r.change = r.end - r.start;
+                if (r.rotateMode == RotateMode::Fast)
+                    for (int i = 0; i < 3; ++i) r.change[i] = Wrap180(r.change[i]);
+            }
+            r.change.w = 0.0f;
+            break;
+        default:
+            r.change = r.relative ? r.end : r.end - r.start;
+            break;
+    }
+}
+
+void TweenSystem::Apply(Record& r) {
+    if (r.motion == Motion::Call || !r.setter) return;
+    int loopIndex = r.completedLoops;
+    float t = r.duration > 0.0f ? r.loopElapsed / r.duration : 1.0f;
+    if (r.finished) {
+        loopIndex = std::max(0, r.loops - 1);
+        t = 1.0f;
+    }
+    if (r.loopType == LoopType::Yoyo && loopIndex % 2 == 1) t = 1.0f - t;
+    const float e = EaseValue(r.ease, t, r.overshoot, r.period);
+    const float increments = r.loopType == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
+
+    if (r.motion == Motion::Punch || r.motion == Motion::Shake) {
+        const int n = tween_shapes::SwingCount(r.vibrato, r.duration);
+        const glm::vec3 dir(r.end);
+        const glm::vec3 offset = r.motion == Motion::Punch
+                                     ? tween_shapes::PunchOffset(dir, e, n, r.elasticity)
+                                     : tween_shapes::ShakeOffset(dir, e, n, r.randomness, r.fadeOut, r.seed);
+        if (r.kind == ValueKind::Quat) r.setter(FromQuat(ToQuat(r.start) * Transform::EulerToQuat(offset)));
+        else r.setter(r.start + glm::vec4(offset, 0.0f));
+        return;
+    }
+
+    switch (r.kind) {
+        case ValueKind::Quat: {
+            glm::quat q = glm::slerp(ToQuat(r.start), ToQuat(r.end), e);
+            if (increments > 0.0f) q = QuatPower(ToQuat(r.change), increments) * q;
+            r.setter(FromQuat(glm::normalize(q)));
+            break;
+        }
+        case ValueKind::Int: {
+            const float v = r.start.x + r.change.x * (increments + e);
+            r.setter(glm::vec4(static_cast<float>(std::lround(v)), 0.0f, 0.0f, 0.0f));
+            break;
+        }
+        default:
+            r.setter(r.start + r.change * (increments + e));
+            break;
+    }
+}
+
+void TweenSystem::Finish(Record& r) {
+    if (!Fire(r, r.onStepComplete)) return;
+    if (!Fire(r, r.onComplete)) return;
+    MarkDead(r);
+}
+
+void TweenSystem::Step(Record& r, float dt) {
+    if (r.paused) return;
+    if (!r.targetLink.Alive() || !r.link.Alive()) {
+        KillSilently(r);
+        return;
+    }
+    if (!(dt > 0.0f)) dt = 0.0f;
+    if (!r.delayDone) {
+        r.delayElapsed += dt;
+        if (r.delayElapsed < r.delay) return;
+        dt = r.delayElapsed - r.delay;
+        r.delayElapsed = r.delay;
+        r.delayDone = true;
+    }
+    if (!r.started) {
+        Startup(r);
+        if (!Fire(r, r.onStart)) return;
+    }
+
+    int steps = 0;
+    if (r.duration <= 0.0f) {
+        if (r.loops < 0) {
+            ++r.completedLoops;
+            steps = 1;
+        } else {
+            r.completedLoops = r.loops;
+            r.finished = true;
+        }
+    } else {
+        r.loopElapsed += dt;
+        if (r.loopElapsed >= r.duration) {
+            const float passed = std::floor(r.loopElapsed / r.duration);
+            const int whole = static_cast<int>(std::min(passed, 1.0e6f));
+            if (r.loops >= 0 && r.completedLoops + whole >= r.loops) {
+                steps = r.loops - r.completedLoops - 1;
+                r.completedLoops = r.loops;
+                r.loopElapsed = r.duration;
+                r.finished = true;
+            } else {
+                steps = whole;
+                r.completedLoops += whole;
+                r.loopElapsed = std::clamp(r.loopElapsed - static_cast<float>(whole) * r.duration, 0.0f,
+                                           std::nextafter(r.duration, 0.0f));
+            }
+        }
+    }
+
+    Apply(r);
+    if (!Fire(r, r.onUpdate)) return;
+    for (int i = 0; i < std::min(steps, 1000); ++i)
+        if (!Fire(r, r.onStepComplete)) return;
+    if (r.finished) Finish(r);
+}
+
+void TweenSystem::Update(float gameDelta, float unscaledDelta) {
+    if (busy_ != 0) {
+        log::Error("Tweens::Update called from inside a tween callback; ignored");
+        return;
+    }
+    ++busy_;
+    const std::size_t n = active_.size();  // tweens made during this update start next frame
+    for (std::size_t i = 0; i < n; ++i) {
+        Record& r = At(active_[i]);
+        if (r.state != State::Alive) continue;
+        try {
+            Step(r, r.unscaled ? unscaledDelta : gameDelta);
+        } catch (const std::exception& e) {
+            LogFailure("value", e);
+            KillSilently(r);
+        } catch (...) {
+            LogFailure("value");
+            KillSilently(r);
+        }
+    }
+    --busy_;
+    Compact();
+}
+
+void TweenSystem::Compact() {
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        const std::uint32_t index = active_[i];
+        if (At(index).state == State::Alive) active_[w++] = index;
+        else released_.push_back(index);
+    }
+    active_.resize(w);
+    // Closures are destroyed before their slot is offered again: a destructor may
+    // create tweens, which then get other slots.
+    ++busy_;
+    for (std::size_t i = 0; i < released_.size(); ++i) {
+        Record& r = At(released_[i]);
+        r = Record{};
+    }
+    --busy_;
+    for (std::uint32_t index : released_) free_.push_back(index);
+    released_.clear();
+}
+
+void TweenSystem::Kill(Record& r, bool complete) {
+    if (r.state != State::Alive) return;
+    if (!r.targetLink.Alive() || !r.link.Alive()) {
+        KillSilently(r);
+        return;
+    }
+    if (!complete || r.loops < 0) {
+        MarkDead(r);
+        return;
+    }
+    ++busy_;
+    try {
+        r.delayDone = true;
+        r.paused = false;
+        bool alive = true;
+        if (!r.started) {
+            Startup(r);
+            alive = Fire(r, r.onStart);
+        }
+        if (alive) {
+            r.completedLoops = r.loops;
+            r.loopElapsed = r.duration;
+            r.finished = true;
+            Apply(r);
+            if (Fire(r, r.onUpdate)) Finish(r);
+        }
+    } catch (const std::exception& e) {
+        LogFailure("value", e);
+        KillSilently(r);
+    } catch (...) {
+        LogFailure("value");
+        KillSilently(r);
+    }
+    --busy_;
+}
+
+int TweenSystem::KillTarget(const void* target, bool complete) {
+    int count = 0;
+    ++busy_;
+    const std::size_t n = active_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Record& r = At(active_[i]);
+        if (r.state == State::Alive && r.target == target) {
+            Kill(r, complete);
+            ++count;
+        }
+    }
+    --busy_;
+    return count;
+}
+
+int TweenSystem::KillAll(bool complete) {
+    int count = 0;
+    ++busy_;
+    const std::size_t n = active_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Record& r = At(active_[i]);
+        if (r.state == State::Alive) {
+            Kill(r, complete);
+            ++count;
+        }
+    }
+    --busy_;
+    return count;
+}
+
+bool TweenSystem::IsTweening(const void* target) const {
+    for (std::uint32_t index : active_) {
+        const Record& r = At(index);
+        if (r.state == State::Alive && r.target == target) return true;
+    }
+    return false;
+}
+
+int TweenSystem::ActiveCount() const {
+    int count = 0;
+    for (std::uint32_t index : active_)
+        if (At(index).state == State::Alive) ++count;
+    return count;
+}
+
+}  // namespace ec

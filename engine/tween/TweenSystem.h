@@ -1,0 +1,163 @@
+// The tween records of one run and their per-frame advance. Game code uses the
+// `Tweens` facade and `Tween` handles; this header is for the facade's files and
+// for tests.
+//
+// Records live in fixed chunks (stable addresses) and are recycled through a
+// free list, so once the pool is warm creating a tween allocates nothing. A
+// killed record is only recycled at the end of an Update, never while one of
+// its callbacks may still be running: callbacks may create, kill or complete
+// any tween, their own included.
+//
+// Not here: what a value is (the facade's getters and setters say that).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+#include <glm/glm.hpp>
+#include "engine/tween/Tween.h"
+
+namespace ec {
+
+namespace tween_detail {
+
+// How the packed value (a vec4) is read and blended.
+enum class ValueKind : std::uint8_t {
+    None,   // delayed call
+    Float,  // x
+    Int,    // x, rounded to the nearest integer (halves away from zero)
+    Vec2,
+    Vec3,
+    Vec4,   // colours: rgba
+    Quat,   // x, y, z, w; blended by slerp; punch/shake offsets are Euler degrees
+    Euler,  // Euler degrees, blended per axis
+};
+
+enum class Motion : std::uint8_t { To, Punch, Shake, Call };
+enum class State : std::uint8_t { Free, Alive, Dead };
+
+using Getter = InplaceFunction<glm::vec4()>;
+using Setter = InplaceFunction<void(const glm::vec4&)>;
+
+// Liveness of an object a tween depends on: expired token or destroyed flag = gone.
+struct Link {
+    std::weak_ptr<void> token;
+    const void* object = nullptr;
+    bool (*destroyed)(const void*) = nullptr;
+
+    bool Set() const { return destroyed != nullptr; }
+    bool Alive() const { return !destroyed || (!token.expired() && !destroyed(object)); }
+};
+
+// Hot fields first: the per-frame advance reads the top of the record only.
+struct Record {
+    std::uint32_t generation = 0;
+    State state = State::Free;
+    Motion motion = Motion::To;
+    ValueKind kind = ValueKind::None;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    RotateMode rotateMode = RotateMode::Fast;
+    bool unscaled = false;
+    bool relative = false;
+    bool paused = false;
+    bool delayDone = false;
+    bool started = false;
+    bool finished = false;
+    bool fadeOut = true;
+
+    float duration = 0.0f;
+    float delay = 0.0f;
+    float delayElapsed = 0.0f;
+    float loopElapsed = 0.0f;
+    float overshoot = kDefaultOvershoot;
+    float period = kDefaultPeriod;
+    int loops = 1;  // negative: endless
+    int completedLoops = 0;
+    int vibrato = 10;
+    float elasticity = 1.0f;   // punch
+    float randomness = 90.0f;  // shake, degrees
+    std::uint32_t seed = 0;    // shake
+
+    // To: start/end/change of the value (Quat: change = end * inverse(start)).
+    // Punch: end = punch. Shake: end = strength.
+    glm::vec4 start{0.0f};
+    glm::vec4 end{0.0f};
+    glm::vec4 change{0.0f};
+
+    Link targetLink;  // the tweened object (set by the shortcuts)
+    Link link;        // SetLink
+    Setter setter;
+    TweenCallback onUpdate;
+
+    const void* target = nullptr;
+    Getter getter;
+    TweenCallback onStart, onStepComplete, onComplete, onKill;
+};
+
+}  // namespace tween_detail
+
+class TweenSystem {
+public:
+    using Record = tween_detail::Record;
+
+    TweenSystem();
+    ~TweenSystem();
+    TweenSystem(const TweenSystem&) = delete;
+    TweenSystem& operator=(const TweenSystem&) = delete;
+
+    // The system of the current run.
+    static TweenSystem& Current();
+
+    // A new alive record (defaults filled in) and its handle.
+    Record& Create(Tween& handle);
+    // The alive record of a handle, or null.
+    Record* Resolve(const Tween& handle);
+    const Record* Resolve(const Tween& handle) const;
+
+    void Update(float gameDelta, float unscaledDelta);
+
+    void Kill(Record& r, bool complete);
+    int KillTarget(const void* target, bool complete);
+    int KillAll(bool complete);
+    bool IsTweening(const void* target) const;
+    // Alive tweens (playing, paused or waiting).
+    int ActiveCount() const;
+    // Makes room for n tweens without further allocation.
+    void Reserve(std::size_t n);
+    std::size_t Capacity() const { return chunks_.size() * kChunk; }
+
+    // Uniform [0, 1) numbers for shakes; null restores the built-in generator.
+    void SetRandomSource(std::function<float()> source);
+    float NextRandom();
+
+    // Applies the value of the record at its current time (for tests and Kill(true)).
+    static void Apply(Record& r);
+
+private:
+    static constexpr std::uint32_t kChunk = 256;
+    using Chunk = std::array<Record, kChunk>;
+
+    Record& At(std::uint32_t i) { return (*chunks_[i / kChunk])[i % kChunk]; }
+    const Record& At(std::uint32_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
+    void Grow();
+    void Step(Record& r, float dt);
+    void Startup(Record& r);
+    void Finish(Record& r);
+    void KillSilently(Record& r);
+    bool Fire(Record& r, TweenCallback& cb);
+    void Compact();
+    void MarkDead(Record& r);
+
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    std::vector<std::uint32_t> free_;    // LIFO
+    std::vector<std::uint32_t> active_;  // creation order
+    std::vector<std::uint32_t> released_;  // scratch of Compact
+    int busy_ = 0;  // > 0 while iterating records or running callbacks: no recycling
+    std::function<float()> randomSource_;
+    std::mt19937 random_;
+};
+
+}  // namespace ec
