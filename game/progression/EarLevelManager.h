@@ -1,0 +1,54 @@
+// The level progression and the running level: which ear level shows next and
+// which number the player sees (saved), the element kinds left in the running
+// level, the turn order of its instruments and whose turn it is, and how the
+// last level ended. Driven by the Ear location's components; drives the
+// instrument activation through events.
+#pragma once
+#include <array>
+#include <map>
+#include <vector>
+#include "engine/scene/Ref.h"
+#include "framework/core/SharedTypes.h"
+
+namespace ec::game {
+
+class InstrumentStateController;
+
+class EarLevelManager {
+public:
+    static constexpr int MaxLevels = 25;
+    static constexpr std::array<fw::InstrumentType, 4> instrumentOrder{
+        fw::InstrumentType::Brush, fw::InstrumentType::Hook, fw::InstrumentType::Tweezers, fw::InstrumentType::Laser};
+
+    static void Initialize();
+
+    static void AddElementsTypes(fw::EarElementType elementType, int amountElements);
+    static void AllElementSpawned();
+    static void EarElementCollected(fw::EarElementType elementType);
+    static void LevelFailed();
+
+    static fw::InstrumentType CurrentInstrumentType();
+    static fw::EarElementType CurrentEarElementTypeForInstr();
+    static bool BackFromGameLevel();
+    static void SetBackFromGameLevel(bool value);
+    static bool LevelDone();
+    static InstrumentStateController* CurrentInstrument();
+    static void SetCurrentInstrument(Ref<InstrumentStateController> instrument);
+    static int LoadLevelIndex();
+    static int UILevelIndex();
+    static const std::vector<fw::InstrumentType>& InstrumentTypesForLevel();
+
+    // For tests and the developer's --start-level: the level to load and the
+    // number shown, for this run only (nothing is saved).
+    static void OverrideLevelForRun(int loadLevelIndex, int uiLevelIndex);
+    static bool MaxLevelDone();
+    static int ElementsLeft(fw::EarElementType elementType);
+
+private:
+    static void InitData();
+    static void ResetData();
+    static void ActivateNextInstrument();
+    static void AllElementClear();
+};
+
+}  // namespace ec::game

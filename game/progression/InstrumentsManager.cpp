@@ -1,0 +1,107 @@
+#include "game/progression/InstrumentsManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/resources/Resources.h"
+#include "framework/core/SaveKeys.h"
+#include "framework/core/SaveManager.h"
+
+namespace ec::game {
+namespace {
+using fw::EarElementType;
+using fw::InstrumentType;
+using fw::SaveKeys;
+using fw::SaveManager;
+
+struct InstrumentsState {
+    InstrumentType nextToOpen = InstrumentsManager::openInstrumentsOrder[0];
+    bool allOpen = false;
+    int nextInstrumentIndex = 0;
+    int nextInstrumentOrderIndex = 0;
+    int deltaLevel = 0;
+    int maxLevelNextInstrument = 0;
+    float currentNextInstrumentPercent = 0.0f;
+    std::shared_ptr<InstrumentEarElementTargetsData> targets;
+};
+InstrumentsState& S() { return RunState::Get<InstrumentsState>(); }
+const std::vector<InstrumentEarElementTarget> kNoTargets;
+}  // namespace
+
+void InstrumentsManager::Initialize() { InitData(); }
+
+int InstrumentsManager::Span(int i) {
+    if (i <= 0) return newInstrumentLevelIndex[0] - 1;
+    if (i >= static_cast<int>(newInstrumentLevelIndex.size())) return 0;
+    return newInstrumentLevelIndex[static_cast<std::size_t>(i)] - newInstrumentLevelIndex[static_cast<std::size_t>(i - 1)];
+}
+
+void InstrumentsManager::InitData() {
+    auto& s = S();
+    s.nextToOpen = SaveManager::Load<InstrumentType>(SaveKeys::NextToOpenInstrumentType, openInstrumentsOrder[0]);
+    s.nextInstrumentOrderIndex = SaveManager::Load<int>(SaveKeys::NextInstrumentOrderIndex, 0);
+    s.nextInstrumentIndex = SaveManager::Load<int>(SaveKeys::NextInstrumentIndex, 0);
+    s.allOpen = SaveManager::Load<bool>(SaveKeys::AllInstrumentOpen, false);
+    s.deltaLevel = SaveManager::Load<int>(SaveKeys::DeltaLevel, 0);
+    s.targets = Resources::Load<InstrumentEarElementTargetsData>(InstrumentEarElementTargetsData::ResourcePath);
+    if (!s.targets) log::Error("without the instrument targets asset no element kind has an instrument");
+    s.maxLevelNextInstrument = Span(s.nextInstrumentIndex);
+}
+
+const std::vector<InstrumentEarElementTarget>& InstrumentsManager::InstrumentEarElementTargets() {
+    return S().targets ? S().targets->InstrumentEarElementTargets() : kNoTargets;
+}
+
+InstrumentType InstrumentsManager::GetInstrumentTypeByElement(EarElementType e) {
+    for (const auto& t : InstrumentEarElementTargets())
+        if (t.EarElementType == e) return t.InstrumentType;
+    return InstrumentType::None;
+}
+
+EarElementType InstrumentsManager::GetEarElementTypeByInstrument(InstrumentType i) {
+    for (const auto& t : InstrumentEarElementTargets())
+        if (t.InstrumentType == i) return t.EarElementType;
+    return EarElementType::None;
+}
+
+void InstrumentsManager::LevelIncrement() {
+    auto& s = S();
+    if (s.allOpen) return;
+    s.deltaLevel++;
+    SaveManager::Save<int>(SaveKeys::DeltaLevel, s.deltaLevel);
+}
+
+float InstrumentsManager::GetNexInstrumentPercent() {
+    auto& s = S();
+    // A span of 0 only exists once everything is open; report "due" then.
+    s.currentNextInstrumentPercent = s.maxLevelNextInstrument > 0
+                                         ? static_cast<float>(s.deltaLevel) / static_cast<float>(s.maxLevelNextInstrument) * 100.0f
+                                         : 100.0f;
+    return s.currentNextInstrumentPercent;
+}
+
+void InstrumentsManager::OpenNextInstrument() {
+    auto& s = S();
+    if (s.allOpen) return;
+    s.nextInstrumentIndex++;
+    s.nextInstrumentOrderIndex++;
+    s.deltaLevel = 0;
+    SaveManager::Save<int>(SaveKeys::DeltaLevel, 0);
+    if (s.nextInstrumentIndex < static_cast<int>(newInstrumentLevelIndex.size())) {
+        s.nextToOpen = openInstrumentsOrder[static_cast<std::size_t>(s.nextInstrumentOrderIndex)];
+        s.maxLevelNextInstrument = Span(s.nextInstrumentIndex);
+        SaveManager::Save<InstrumentType>(SaveKeys::NextToOpenInstrumentType, s.nextToOpen);
+        SaveManager::Save<int>(SaveKeys::NextInstrumentIndex, s.nextInstrumentIndex);
+        SaveManager::Save<int>(SaveKeys::NextInstrumentOrderIndex, s.nextInstrumentOrderIndex);
+    } else {
+        s.allOpen = true;
+        SaveManager::Save<bool>(SaveKeys::AllInstrumentOpen, true);
+    }
+}
+
+InstrumentType InstrumentsManager::NextToOpenInstrumentType() { return S().nextToOpen; }
+bool InstrumentsManager::AllInstrumentOpen() { return S().allOpen; }
+int InstrumentsManager::MaxLevelNextInstrument() { return S().maxLevelNextInstrument; }
+int InstrumentsManager::DeltaLevel() { return S().deltaLevel; }
+int InstrumentsManager::NextInstrumentIndex() { return S().nextInstrumentIndex; }
+
+}  // namespace ec::game

@@ -1,0 +1,44 @@
+// The instruments: which element kind each one cleans (from the targets
+// asset), and the saved unlock progress — the brush is open from the start;
+// the laser, the hook and the tweezers open one after another as levels are
+// completed. Unlocking drives only the Room's progress panel and pop-up, not
+// which instruments a level uses.
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+#include "framework/core/SharedTypes.h"
+#include "game/progression/InstrumentEarElementTargetsData.h"
+
+namespace ec::game {
+
+class InstrumentsManager {
+public:
+    static constexpr std::array<int, 3> newInstrumentLevelIndex{4, 8, 20};
+    static constexpr std::array<fw::InstrumentType, 3> openInstrumentsOrder{
+        fw::InstrumentType::Laser, fw::InstrumentType::Hook, fw::InstrumentType::Tweezers};
+
+    static void Initialize();
+
+    static fw::InstrumentType GetInstrumentTypeByElement(fw::EarElementType earElementType);
+    static fw::EarElementType GetEarElementTypeByInstrument(fw::InstrumentType instrumentType);
+    static void LevelIncrement();
+    static float GetNexInstrumentPercent();
+    static void OpenNextInstrument();
+
+    static fw::InstrumentType NextToOpenInstrumentType();
+    static bool AllInstrumentOpen();
+    static const std::vector<InstrumentEarElementTarget>& InstrumentEarElementTargets();
+
+    // Derived and internal values, readable for the Room and for tests.
+    static int MaxLevelNextInstrument();
+    static int DeltaLevel();
+    static int NextInstrumentIndex();
+    // Completed levels that unlock number `index` needs.
+    static int Span(int index);
+
+private:
+    static void InitData();
+};
+
+}  // namespace ec::game
