@@ -1,6 +1,9 @@
 #include "platform/save/SaveDatabase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <ctime>
 #include <limits>
@@ -60,6 +63,23 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
         }
     }
     return true;
+}
+
+// SQLite rewrites the -wal of a file it cannot read; checking the header
+// first keeps a garbage file's sidecars as they were for the move.
+bool HasForeignHeader(const std::filesystem::path& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;  // missing: SQLite creates it; unreadable: SQLite says why
+    char header[16] = {};
+    const std::size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    return n > 0 && (n < sizeof header || std::memcmp(header, "SQLite format 3", sizeof header) != 0);
+}
+
+// quick_check lists each problem on its own row and line; one log line holds a few.
+std::string Flatten(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text.size() > 300 ? text.substr(0, 300) + "..." : text;
 }
 
 void BindKey(sqlite3_stmt* stmt, std::string_view key) {
@@ -196,6 +216,11 @@ bool SaveDatabase::Exec(const char* sql) {
 
 SaveDatabase::Setup SaveDatabase::Prepare() {
     const auto failed = [this] { return IsDamage(lastCode) ? Setup::Damaged : Setup::Failed; };
+    if (HasForeignHeader(file)) {
+        lastCode = SQLITE_NOTADB;
+        error = "not an SQLite database";
+        return Setup::Damaged;
+    }
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         Fail(rc);
@@ -211,12 +236,16 @@ SaveDatabase::Setup SaveDatabase::Prepare() {
     int step = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
     if (step == SQLITE_OK) step = sqlite3_step(check);
     if (step == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        const std::string verdict = text ? text : "";
+        std::string verdict;
+        int rows = 0;
+        do {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            verdict += (rows ? " " : "") + std::string(text ? text : "");
+        } while (++rows < 3 && sqlite3_step(check) == SQLITE_ROW);
         sqlite3_finalize(check);
         if (verdict != "ok") {
             lastCode = SQLITE_CORRUPT;
-            error = "quick_check: " + verdict;
+            error = "quick_check: " + Flatten(verdict);
             return Setup::Damaged;
         }
     } else {

@@ -1,0 +1,202 @@
+// The platform save store: typed values round-trip within a run and across a
+// reopen, writes keep their order, keys never reach SQL as text, and a file
+// that fails in the middle of a run keeps the run consistent in memory.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <thread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include "platform/save/SaveStore.h"
+#include "tests/platform/save/SaveTestSupport.h"
+
+namespace ec::platform {
+namespace {
+
+using testing_support::ErrorLog;
+using testing_support::TempFolder;
+
+struct Sample {
+    const char* key;
+    SaveValue value;
+};
+
+const Sample kSamples[] = {
+    {"bool-true", true},
+    {"bool-false", false},
+    {"int-min", std::numeric_limits<std::int32_t>::min()},
+    {"int-max", std::numeric_limits<std::int32_t>::max()},
+    {"float", 0.1f},
+    {"float-inf", -std::numeric_limits<float>::infinity()},
+    {"double", 1.0 / 3.0},
+    {"double-big", 6.3e10},
+    {"enum", EnumInt{4}},
+    {"", std::int32_t{7}},  // the empty key is a key like any other
+    {"Ünïcödé key", 2.5},
+};
+
+void ExpectSame(const SaveValue& want, const std::optional<SaveValue>& got, const char* key) {
+    ASSERT_TRUE(got.has_value()) << key;
+    EXPECT_EQ(KindOf(want), KindOf(*got)) << key;
+    EXPECT_EQ(want, *got) << key;
+}
+
+TEST(SaveStoreTest, EveryKindRoundTripsInTheRunAndAfterReopen) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    ErrorLog log;
+    {
+        SaveStore store(file);
+        ASSERT_TRUE(store.Persistent());
+        for (const auto& s : kSamples) {
+            store.Save(s.key, s.value);
+            ExpectSame(s.value, store.Load(s.key), s.key);  // right after the save
+        }
+        EXPECT_FALSE(store.Exists("never-saved"));
+        EXPECT_FALSE(store.Load("never-saved").has_value());
+    }
+    SaveStore reopened(file);
+    for (const auto& s : kSamples) ExpectSame(s.value, reopened.Load(s.key), s.key);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST(SaveStoreTest, NanSurvivesTheFile) {
+    // SQLite turns a NaN into NULL; the store must give a NaN back, not lose the key.
+    TempFolder dir;
+    {
+        SaveStore store(dir.path / "save.db");
+        store.Save("f", std::numeric_limits<float>::quiet_NaN());
+        store.Save("d", std::numeric_limits<double>::quiet_NaN());
+    }
+    SaveStore store(dir.path / "save.db");
+    const auto f = store.Load("f");
+    const auto d = store.Load("d");
+    ASSERT_TRUE(f && d);
+    EXPECT_TRUE(std::isnan(std::get<float>(*f)));
+    EXPECT_TRUE(std::isnan(std::get<double>(*d)));
+}
+
+TEST(SaveStoreTest, WritesOnOneKeyKeepTheirOrder) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    {
+        SaveStore store(file);
+        for (std::int32_t i = 0; i < 2000; ++i) {
+            store.Save("k", i);
+            if (i % 250 == 0) ExpectSame(SaveValue{i}, store.Load("k"), "k");
+        }
+        // A later type replaces an earlier one; delete, save again.
+        store.Save("k", true);
+        store.Delete("k");
+        EXPECT_FALSE(store.Exists("k"));
+        store.Save("k", 2.0f);
+        store.Save("other", 1);
+        store.Clear();
+        store.Save("k", EnumInt{3});
+    }
+    SaveStore store(file);
+    ExpectSame(SaveValue{EnumInt{3}}, store.Load("k"), "k");
+    EXPECT_FALSE(store.Exists("other"));
+}
+
+TEST(SaveStoreTest, DeleteAndClearLastAcrossReopen) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    {
+        SaveStore store(file);
+        store.Save("a", 1);
+        store.Save("b", 2);
+        store.Save("c", 3);
+        store.Delete("b");
+        store.Delete("not-there");  // harmless
+    }
+    {
+        SaveStore store(file);
+        EXPECT_TRUE(store.Exists("a"));
+        EXPECT_FALSE(store.Exists("b"));
+        EXPECT_TRUE(store.Exists("c"));
+        store.Clear();
+    }
+    SaveStore store(file);
+    EXPECT_FALSE(store.Exists("a"));
+    EXPECT_FALSE(store.Exists("c"));
+}
+
+TEST(SaveStoreTest, KeysAreDataNotSql) {
+    TempFolder dir;
+    SaveStore store(dir.path / "save.db");
+    store.Save("keep", 1);
+    const std::string hostile[] = {"x'); DROP TABLE save_values; --", "a' OR '1'='1", "%", "_", std::string("nul\0byte", 8)};
+    for (const auto& key : hostile) store.Save(key, 5);
+    EXPECT_FALSE(store.Exists("a"));  // no pattern matching
+    EXPECT_FALSE(store.Exists(std::string("nul")));
+    for (const auto& key : hostile) ExpectSame(SaveValue{5}, store.Load(key), key.c_str());
+    ExpectSame(SaveValue{1}, store.Load("keep"), "keep");
+}
+
+TEST(SaveStoreTest, WithoutAFileValuesLiveInMemoryForTheRun) {
+    ErrorLog log;
+    SaveStore store({});
+    EXPECT_FALSE(store.Persistent());
+    store.Save("a", 1.5);
+    ExpectSame(SaveValue{1.5}, store.Load("a"), "a");
+    store.Delete("a");
+    EXPECT_FALSE(store.Exists("a"));
+    EXPECT_TRUE(log.Errors().empty());  // the caller reported why
+}
+
+TEST(SaveStoreTest, UnusableFolderGivesOneErrorAndMemoryMode) {
+    TempFolder dir;
+    ErrorLog log;
+    // A file where the folder should be: no database can be made under it.
+    { std::FILE* f = std::fopen((dir.path / "blocker").c_str(), "w"); std::fclose(f); }
+    SaveStore store(dir.path / "blocker" / "save.db");
+    EXPECT_FALSE(store.Persistent());
+    store.Save("a", 4);
+    ExpectSame(SaveValue{4}, store.Load("a"), "a");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("blocker"), std::string::npos) << log.Errors()[0];
+}
+
+TEST(SaveStoreTest, AWriteThatFailsMidRunKeepsEveryValueInMemory) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    ErrorLog log;
+    SaveStore store(file);
+    store.Save("a", 1);
+    store.Flush();
+
+    // Another program holds the write lock past the store's busy timeout.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.Save("b", 2);
+    store.Save("a", 10);
+    ExpectSame(SaveValue{10}, store.Load("a"), "a");
+    ExpectSame(SaveValue{2}, store.Load("b"), "b");
+    EXPECT_FALSE(store.Persistent());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("in memory"), std::string::npos) << log.Errors()[0];
+    store.Save("c", 3);  // goes on in memory, silently
+    ExpectSame(SaveValue{3}, store.Load("c"), "c");
+    EXPECT_EQ(log.Errors().size(), 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST(SaveStoreTest, UseAfterShutdownIsRefusedLoudly) {
+    TempFolder dir;
+    ErrorLog log;
+    SaveStore store(dir.path / "save.db");
+    store.Save("a", 1);
+    store.Shutdown();
+    store.Shutdown();  // idempotent
+    store.Save("a", 2);
+    EXPECT_FALSE(store.Load("a").has_value());
+    EXPECT_EQ(log.Errors().size(), 2u);
+    SaveStore reopened(dir.path / "save.db");
+    ExpectSame(SaveValue{1}, reopened.Load("a"), "a");
+}
+
+}  // namespace
+}  // namespace ec::platform
