@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <fmt/format.h>
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -10,13 +11,27 @@
 namespace ec {
 namespace {
 
+// Paths in a file name objects from the file's own top level; an included
+// template is a file of its own, so its components resolve inside it first.
+struct Scope {
+    GameObject* root = nullptr;  // null: the file's top level
+    std::string rootName;        // the template's own name for its root
+    std::string file;
+    bool awaitingRoot = false;  // the next object made is the root
+};
+
 struct Build {
     std::shared_ptr<const nlohmann::json> doc;
     std::string file;
     std::vector<GameObject*> tops;
     std::vector<std::pair<Component*, const nlohmann::json*>> components;
     std::vector<std::string> paths;  // object path per component, for messages
+    std::vector<Scope> scopes;       // scope per component
+    Scope scope;                     // the scope being built
+    int includeDepth = 0;
 };
+
+constexpr int kMaxIncludeDepth = 16;
 
 [[noreturn]] void Bad(const Build& b, const std::string& object, const std::string& field, const std::string& what) {
     throw DataError(fmt::format("{}: object '{}': field '{}' {}", b.file, object, field, what));
@@ -30,8 +45,48 @@ glm::vec3 Vec3(const Build& b, const nlohmann::json& j, const char* key, glm::ve
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
+GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath);
+
+// {"template": "Ear Levels/Level 01", "name": ..., "active": ..., "position": ...}:
+// the template's object tree, with the entry's own keys laid over its root.
+GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath) {
+    const std::string where = parentPath.empty() ? j.value("name", std::string("?")) : parentPath + "/" + j.value("name", std::string("?"));
+    if (!j["template"].is_string()) Bad(b, where, "template", "should be a resource path");
+    const std::string path = j["template"].get<std::string>();
+    if (b.includeDepth >= kMaxIncludeDepth) Bad(b, where, "template", "includes templates too deeply (a cycle?)");
+    auto tmpl = Resources::LoadTemplate(path);
+    if (!tmpl) Bad(b, where, "template", "names a template that could not be read: '" + path + "'");
+    nlohmann::json merged = tmpl->Json();
+    for (auto& [k, v] : j.items()) {
+        if (k == "template") continue;
+        if (k == "children") {
+            for (auto& c : v) merged["children"].push_back(c);
+        } else if (k == "components") {
+            for (auto& c : v) merged["components"].push_back(c);
+        } else {
+            merged[k] = v;
+        }
+    }
+    // Keep the merged tree alive with the objects made from it.
+    auto holder = std::make_shared<nlohmann::json>(std::move(merged));
+    const Scope outer = b.scope;
+    const std::string outerFile = b.file;
+    auto outerDoc = b.doc;
+    b.scope = Scope{nullptr, tmpl->Name(), tmpl->File(), true};
+    b.file = tmpl->File();
+    b.doc = holder;
+    b.includeDepth++;
+    GameObject& obj = BuildObject(*holder, parent, b, parentPath);
+    b.includeDepth--;
+    b.scope = outer;
+    b.file = outerFile;
+    b.doc = outerDoc;
+    return obj;
+}
+
 GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath) {
     if (!j.is_object()) Bad(b, parentPath, "children", "should hold objects");
+    if (j.contains("template")) return BuildIncluded(j, parent, b, parentPath);
     std::string name = "GameObject";
     if (auto it = j.find("name"); it != j.end()) {
         if (!it->is_string()) Bad(b, parentPath + "/?", "name", "should be a string");
@@ -39,7 +94,11 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     GameObject& obj = TheWorld().CreateObject(name, parent);
-    if (!parent) b.tops.push_back(&obj);
+    if (!parent && b.includeDepth == 0) b.tops.push_back(&obj);
+    if (b.scope.awaitingRoot) {
+        b.scope.root = &obj;
+        b.scope.awaitingRoot = false;
+    }
     obj.SetSource(std::make_shared<ObjectTemplate>(b.doc, &j, b.file));
 
     if (auto it = j.find("tag"); it != j.end()) {
@@ -78,6 +137,7 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
             Component& ref = obj.Attach(std::move(c), true);
             b.components.emplace_back(&ref, &cj);
             b.paths.push_back(path);
+            b.scopes.push_back(b.scope);
         }
     }
     if (auto it = j.find("children"); it != j.end()) {
@@ -87,9 +147,14 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
     return obj;
 }
 
-GameObject* Resolve(const Build& b, std::string_view path) {
+GameObject* Resolve(const Build& b, const Scope& scope, std::string_view path) {
     const auto slash = path.find('/');
     const std::string_view top = path.substr(0, slash);
+    if (scope.root && top == scope.rootName) {
+        if (slash == std::string_view::npos) return scope.root;
+        if (Transform* t = scope.root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        return nullptr;
+    }
     for (GameObject* o : b.tops) {
         if (o->Name() != top) continue;
         if (slash == std::string_view::npos) return o;
@@ -110,7 +175,9 @@ void ReadAndWake(Build& b) {
     try {
         for (std::size_t i = 0; i < b.components.size(); ++i) {
             auto [c, j] = b.components[i];
-            Fields f(*j, b.file, b.paths[i], [&b](std::string_view p) { return Resolve(b, p); });
+            const Scope& scope = b.scopes[i];
+            Fields f(*j, scope.file.empty() ? b.file : scope.file, b.paths[i],
+                     [&b, &scope](std::string_view p) { return Resolve(b, scope, p); });
             c->Read(f);
         }
     } catch (...) {

@@ -174,3 +174,29 @@ TEST(EngineRun, SecondEngineWhileOneRunsFailsLoudly) {
 
 }  // namespace
 }  // namespace ec
+
+namespace ec {
+namespace {
+
+TEST_F(Lifecycle, SceneIncludesTemplatesWithOverridesAndInnerReferences) {
+    auto part = Obj("Level", {Obj("Wax")});
+    part["components"][0]["other"] = "Level/Wax";
+    WriteAsset("Levels/Level 01", part);
+    WriteAsset("scenes/Test Scene A",
+               {{"objects", {{{"name", "Root"},
+                              {"children", {{{"template", "Levels/Level 01"}, {"name", "Level 1"}, {"active", false},
+                                             {"position", {0, 0, 2}}}}}}}}});
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    Transform* level = GameObject::Find("Root")->transform().Find("Level 1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(level->gameObject().ActiveSelf());
+    EXPECT_EQ(level->LocalPosition().z, 2.0f);
+    auto* p = level->gameObject().GetComponent<Probe>();
+    ASSERT_TRUE(p->other);
+    EXPECT_EQ(p->other->Name(), "Wax");
+    EXPECT_TRUE(p->other->transform().IsChildOf(*level));
+    EXPECT_TRUE(Take().empty());  // the level is inactive: nothing woke
+}
+
+}  // namespace
+}  // namespace ec
