@@ -87,7 +87,7 @@ template <SaveValueType T> T SaveManager::Load(std::string_view identifier, T de
     using Held = std::conditional_t<std::same_as<T, InstrumentType>, EnumInt, T>;
     const Held* held = std::get_if<Held>(&*stored);
     if (!held) {
-        log::Error("save: \"{}\" holds a {} but was loaded as {}; using the default", identifier,
+        log::Error("save: \"{}\" holds a value of type {} but was loaded as {}; using the default", identifier,
                    StoredTypeName(platform::KindOf(*stored)), TypeName<T>());
         return defaultValue;
     }
