@@ -1,0 +1,95 @@
+// Tween library costs: one frame's advance of 10,000 running position tweens
+// (target: under 1 ms per frame), and heap allocations per tween created once
+// the pool is warm (counter "allocs_per_tween", expected 0).
+// Heap allocations are counted by the bench binary's operator new replacement
+// (bench/pubsub_bench.cpp).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include <benchmark/benchmark.h>
+#include "engine/core/RunState.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+
+namespace ec::bench {
+std::uint64_t HeapAllocationCount();
+}
+
+namespace ec {
+namespace {
+
+std::vector<std::unique_ptr<GameObject>> MakeObjects(int n) {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    objects.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) objects.push_back(std::make_unique<GameObject>("o" + std::to_string(i)));
+    return objects;
+}
+
+void BM_TweenUpdate10kPositionTweens(benchmark::State& state) {
+    RunState::Reset();
+    const int n = static_cast<int>(state.range(0));
+    auto objects = MakeObjects(n);
+    for (int i = 0; i < n; ++i) {
+        // Endless yoyo so that every tween keeps running for the whole bench.
+        Tweens::Move(objects[static_cast<std::size_t>(i)]->transform(), {static_cast<float>(i), 1.0f, 2.0f}, 1.0f + 0.001f * i)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    Tweens::Update(1.0f / 60.0f, 1.0f / 60.0f);  // start them: start values read
+    for (auto _ : state) {
+        Tweens::Update(1.0f / 60.0f, 1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    RunState::Reset();
+}
+BENCHMARK(BM_TweenUpdate10kPositionTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Creating the game's usual kinds of tween with small callbacks, in a warm pool.
+void BM_TweenCreateWarmPool(benchmark::State& state) {
+    RunState::Reset();
+    auto objects = MakeObjects(1);
+    Transform& t = objects[0]->transform();
+    int counter = 0;
+    float value = 0.0f;
+    Tweens::Reserve(256);
+    auto makeAll = [&] {
+        Tweens::Scale(t, 1.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.2f).OnComplete([&counter] { ++counter; });
+        Tweens::ShakeScale(t, 0.35f, 0.12f, 4, 90, true).SetEase(Ease::OutExpo).OnComplete([&counter, &value] {
+            ++counter;
+            value = 0;
+        });
+        Tweens::PunchScale(t, glm::vec3(0.6f), 0.2f, 3, 1.0f).SetEase(Ease::OutExpo);
+        Tweens::Rotate(t, {0, 0, 95}, 1.0f).SetLoops(-1, LoopType::Incremental);
+        Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, 3.0f, 0.3f)
+            .OnUpdate([&counter, &value] { counter += static_cast<int>(value); });
+        Tweens::DelayedCall(0.5f, [&counter] { ++counter; });
+    };
+    makeAll();  // warm: first use of every path
+    Tweens::KillAll();
+    Tweens::Update(0.0f, 0.0f);
+
+    std::uint64_t allocations = 0;
+    std::int64_t made = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::HeapAllocationCount();
+        makeAll();
+        allocations += bench::HeapAllocationCount() - before;
+        made += 6;
+        state.PauseTiming();
+        Tweens::KillAll();
+        Tweens::Update(0.0f, 0.0f);  // recycles the killed records
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_tween"] = static_cast<double>(allocations) / static_cast<double>(made);
+    state.SetItemsProcessed(made);
+    benchmark::DoNotOptimize(counter);
+    RunState::Reset();
+}
+BENCHMARK(BM_TweenCreateWarmPool);
+
+}  // namespace
+}  // namespace ec
