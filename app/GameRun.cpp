@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/SaveManager.h"
+#include "platform/analytics/ReportLog.h"
 #include "platform/system/DataDir.h"
 
 namespace ec::app {
@@ -35,6 +36,7 @@ bool GameRun::Launch() {
     dataDir_ = dir.path;
     if (dir.writable) log::OpenFile(dataDir_ / "ear-clinic.log");
     fw::SaveManager::Open(dir.writable ? dataDir_ : std::filesystem::path{});
+    platform::ReportLog::SetFolder(dir.writable ? dataDir_ : std::filesystem::path{});
     if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
     Input::SetScreenSize({options_.screenWidth, options_.screenHeight});
     if (script_) {
