@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
 
 namespace ec {
 namespace {
@@ -23,6 +24,8 @@ Engine::Engine(EngineConfig config) {
     Random::Seed(config.seed);
     SceneManager::Configure(std::move(config.buildScenes));
     trace::SetClock([] { return Time::FrameCount(); }, [] { return Time::UnscaledTime(); });
+    // Punches and shakes draw from the run's one random source.
+    Tweens::SetRandomSource([] { return Random::Value(); });
 }
 
 Engine::~Engine() {
@@ -69,7 +72,7 @@ void Engine::Frame(float unscaledDelta) {
     Routines().ResumeFrame(t.frameCount, t.gameTime, t.unscaledTime);
 
     // 5. Tweens and delayed calls.
-    // (tweens join here)
+    Tweens::Update(t.deltaTime, t.unscaledDeltaTime);
 
     // 6. Render.
     if (render_) render_();
