@@ -9,13 +9,8 @@ namespace ec {
 using namespace tween_detail;
 
 Tween Tweens::OnTransform(Tween t, Transform& target) {
-    if (Record* r = TweenSystem::Current().Resolve(t)) {
-        const GameObject& object = target.gameObject();
-        r->target = &target;
-        r->targetLink.token = object.AliveToken();
-        r->targetLink.object = &object;
-        r->targetLink.destroyed = [](const void* o) { return static_cast<const GameObject*>(o)->IsDestroyed(); };
-    }
+    t.SetTarget(target.gameObject());  // ends with the object
+    if (Record* r = TweenSystem::Current().Resolve(t)) r->target = &target;  // keyed by the transform
     return t;
 }
 

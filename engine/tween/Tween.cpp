@@ -72,23 +72,42 @@ Tween Tween::SetTarget(const void* target) const {
     return Modify(*this, [&](Record& r) { r.target = target; });
 }
 
-Tween Tween::SetLink(const GameObject& object) const {
+namespace {
+
+tween_detail::Link LinkTo(const GameObject& object) {
+    return {object.AliveToken(), &object,
+            [](const void* o) { return static_cast<const GameObject*>(o)->IsDestroyed(); }};
+}
+
+tween_detail::Link LinkTo(const Component& component) {
+    return {component.AliveToken(), &component, [](const void* o) {
+                const auto* c = static_cast<const Component*>(o);
+                return c->IsDestroyed() || c->gameObject().IsDestroyed();
+            }};
+}
+
+}  // namespace
+
+Tween Tween::SetTarget(const GameObject& object) const {
     return Modify(*this, [&](Record& r) {
-        r.link.token = object.AliveToken();
-        r.link.object = &object;
-        r.link.destroyed = [](const void* o) { return static_cast<const GameObject*>(o)->IsDestroyed(); };
+        r.target = &object;
+        r.targetLink = LinkTo(object);
     });
 }
 
-Tween Tween::SetLink(const Component& component) const {
+Tween Tween::SetTarget(const Component& component) const {
     return Modify(*this, [&](Record& r) {
-        r.link.token = component.AliveToken();
-        r.link.object = &component;
-        r.link.destroyed = [](const void* o) {
-            const auto* c = static_cast<const Component*>(o);
-            return c->IsDestroyed() || c->gameObject().IsDestroyed();
-        };
+        r.target = &component;
+        r.targetLink = LinkTo(component);
     });
+}
+
+Tween Tween::SetLink(const GameObject& object) const {
+    return Modify(*this, [&](Record& r) { r.link = LinkTo(object); });
+}
+
+Tween Tween::SetLink(const Component& component) const {
+    return Modify(*this, [&](Record& r) { r.link = LinkTo(component); });
 }
 
 Tween Tween::OnStart(TweenCallback cb) const {

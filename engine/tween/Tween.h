@@ -62,8 +62,12 @@ public:
     Tween SetRelative(bool relative = true) const;
     // Key for Tweens::Kill(target) and Tweens::IsTweening(target).
     Tween SetTarget(const void* target) const;
-    // Kills the tween silently (no callbacks) once the object or component is destroyed,
-    // e.g. the component whose members the callbacks touch.
+    // Keyed by the object or component, and killed silently (no callbacks) once it is
+    // destroyed: what shortcuts of other layers use (a UI image's colour, say).
+    Tween SetTarget(const GameObject& object) const;
+    Tween SetTarget(const Component& component) const;
+    // Kills the tween silently (no callbacks) once the object or component is destroyed:
+    // link a tween to the component whose members its setter or callbacks touch.
     Tween SetLink(const GameObject& object) const;
     Tween SetLink(const Component& component) const;
 

@@ -224,11 +224,16 @@ TEST_F(TransformTweens, ALinkedComponentEndsItsTweens) {
     bool completed = false;
     Tween t = Tweens::Value(0.0f, 1.0f, 1.0f, [&](float v) { x = v; }).SetLink(owner).OnComplete([&] { completed = true; });
     Tween call = Tweens::DelayedCall(1.0f, [&] { completed = true; }).SetLink(holder);
+    // A shortcut of another layer: keyed by its component and ended with it.
+    float alpha = 0.0f;
+    Tween fade = Tweens::To([&] { return alpha; }, [&](float v) { alpha = v; }, 1.0f, 1.0f).SetTarget(owner);
+    EXPECT_TRUE(Tweens::IsTweening(&owner));
     Advance(0.25f);
     GameObject::Destroy(owner);
     TheWorld().FlushDestroyed();
     Advance(0.25f);
     EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(fade.IsActive());
     EXPECT_TRUE(call.IsActive());
     GameObject::Destroy(holder);
     TheWorld().FlushDestroyed();
