@@ -3,6 +3,7 @@
 #include "framework/core/PubSubManager.h"
 #include "framework/services/analytics/AppMetricaManager.h"
 #include "framework/services/analytics/FacebookManager.h"
+#include "game/progression/EarLevelManager.h"
 #include "game/progression/InstrumentsManager.h"
 
 namespace ec::app {
@@ -10,6 +11,7 @@ namespace ec::app {
 std::vector<fw::InitializeOnLaunch> LaunchRegistry() {
     using fw::InitializeOnLaunch;
     return {
+        InitializeOnLaunch{"EarLevelManager", {"PubSubManager"}, &game::EarLevelManager::Initialize},
         InitializeOnLaunch{"InstrumentsManager", {"PubSubManager"}, &game::InstrumentsManager::Initialize},
         InitializeOnLaunch{"PubSubManager", {}, &fw::PubSubManager::Initialize},
         InitializeOnLaunch{"AppMetricaManager", {"PubSubManager"}, &fw::AppMetricaManager::Initialize},

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "framework/core/FenworkCore.h"
+#include "framework/core/Events.h"
+#include "framework/core/PubSubManager.h"
+#include "framework/core/SaveKeys.h"
+#include "framework/core/SaveManager.h"
+#include "game/progression/EarLevelManager.h"
+#include "game/progression/InstrumentsManager.h"
+#include "tests/support/EngineFixture.h"
+
+namespace ec::game {
+namespace {
+using fw::EarElementType;
+using fw::InstrumentType;
+using fw::PubSubManager;
+using fw::SaveKeys;
+using fw::SaveManager;
+
+// Records the progression's publishes with the turn state at that moment.
+struct Recorder {
+    std::vector<std::string> seen;
+    void Done() { seen.push_back("done:" + std::string(fw::NameOf(EarLevelManager::CurrentInstrumentType()))); }
+    void Next() { seen.push_back("next:" + std::string(fw::NameOf(EarLevelManager::CurrentInstrumentType()))); }
+    void Complete(fw::LevelCompleteEvent e) { seen.push_back((e.Success ? "win:" : "lose:") + std::to_string(e.Level)); }
+    void LevelDone() { seen.push_back("levelDone"); }
+    void LevelFailed() { seen.push_back("levelFailed"); }
+};
+
+class Progression : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Launch();
+    }
+    void Launch() {
+        InstrumentsManager::Initialize();
+        EarLevelManager::Initialize();
+        PubSubManager::RegisterListener<fw::UIInstrumentDoneEvent>(Callable<void()>::Bind<&Recorder::Done>(&rec));
+        PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(Callable<void()>::Bind<&Recorder::Next>(&rec));
+        PubSubManager::RegisterListener<fw::LevelCompleteEvent>(
+            Callable<void(fw::LevelCompleteEvent)>::Bind<&Recorder::Complete>(&rec));
+        PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(Callable<void()>::Bind<&Recorder::LevelDone>(&rec));
+        PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(Callable<void()>::Bind<&Recorder::LevelFailed>(&rec));
+    }
+    Recorder rec;
+};
+
+TEST_F(Progression, FreshLaunchDefaults) {
+    EXPECT_EQ(EarLevelManager::LoadLevelIndex(), 0);
+    EXPECT_EQ(EarLevelManager::UILevelIndex(), 1);
+    EXPECT_FALSE(EarLevelManager::MaxLevelDone());
+    EXPECT_FALSE(EarLevelManager::BackFromGameLevel());
+    EXPECT_TRUE(EarLevelManager::LevelDone());
+}
+
+TEST_F(Progression, TurnsFollowTheInstrumentOrderAndCompleteTheLevel) {
+    EarLevelManager::AddElementsTypes(EarElementType::Debris, 2);
+    EarLevelManager::AddElementsTypes(EarElementType::Pimple, 1);
+    EarLevelManager::AllElementSpawned();
+    EXPECT_EQ(EarLevelManager::InstrumentTypesForLevel(), (std::vector<InstrumentType>{InstrumentType::Brush, InstrumentType::Laser}));
+    EXPECT_EQ(EarLevelManager::CurrentEarElementTypeForInstr(), EarElementType::Debris);
+    EarLevelManager::EarElementCollected(EarElementType::Debris);
+    EarLevelManager::EarElementCollected(EarElementType::Debris);
+    EXPECT_EQ(EarLevelManager::CurrentInstrumentType(), InstrumentType::Laser);
+    EXPECT_EQ(EarLevelManager::CurrentEarElementTypeForInstr(), EarElementType::Pimple);
+    EarLevelManager::EarElementCollected(EarElementType::Pimple);
+    EXPECT_EQ(rec.seen, (std::vector<std::string>{"done:None", "next:Brush", "done:Brush", "next:Laser", "done:Laser",
+                                                  "win:2", "levelDone"}));
+    EXPECT_EQ(EarLevelManager::LoadLevelIndex(), 1);
+    EXPECT_EQ(SaveManager::Load<int>(SaveKeys::UILevelIndex, 0), 2);
+    EXPECT_EQ(InstrumentsManager::DeltaLevel(), 1);
+    EXPECT_EQ(EarLevelManager::CurrentInstrumentType(), InstrumentType::None);
+    EXPECT_TRUE(EarLevelManager::BackFromGameLevel());
+}
+
+TEST_F(Progression, RegistrationOrderDoesNotMatter) {
+    EarLevelManager::AddElementsTypes(EarElementType::Hair, 1);
+    EarLevelManager::AddElementsTypes(EarElementType::Wax, 1);
+    EarLevelManager::AllElementSpawned();
+    EXPECT_EQ(EarLevelManager::InstrumentTypesForLevel(), (std::vector<InstrumentType>{InstrumentType::Hook, InstrumentType::Tweezers}));
+}
+
+TEST_F(Progression, EmptyLevelCompletesAtOnce) {
+    EarLevelManager::AllElementSpawned();
+    EXPECT_EQ(rec.seen, (std::vector<std::string>{"done:None", "win:2", "levelDone"}));
+}
+
+TEST_F(Progression, FailingChangesNoIndexAndCountsNoUnlock) {
+    SaveManager::Save<int>(SaveKeys::UILevelIndex, 7);
+    SaveManager::Save<int>(SaveKeys::LoadLevelIndex, 6);
+    EarLevelManager::Initialize();
+    EarLevelManager::AddElementsTypes(EarElementType::Pimple, 1);
+    EarLevelManager::AllElementSpawned();
+    rec.seen.clear();
+    EarLevelManager::LevelFailed();
+    EXPECT_EQ(rec.seen, (std::vector<std::string>{"lose:7", "levelFailed"}));
+    EXPECT_FALSE(EarLevelManager::LevelDone());
+    EXPECT_EQ(EarLevelManager::LoadLevelIndex(), 6);
+    EXPECT_EQ(SaveManager::Load<int>(SaveKeys::UILevelIndex, 0), 7);
+    EXPECT_EQ(InstrumentsManager::DeltaLevel(), 0);
+}
+
+TEST_F(Progression, AfterTheLastLevelLevelsAreDrawnAtRandomButNeverTheLast) {
+    SaveManager::Save<int>(SaveKeys::LoadLevelIndex, 24);
+    SaveManager::Save<int>(SaveKeys::UILevelIndex, 25);
+    EarLevelManager::Initialize();
+    EarLevelManager::AllElementSpawned();
+    EXPECT_TRUE(SaveManager::Load<bool>(SaveKeys::MaxLevelDone, false));
+    EXPECT_EQ(SaveManager::Load<int>(SaveKeys::UILevelIndex, 0), 26);
+    EXPECT_EQ(rec.seen.back(), "levelDone");
+    EXPECT_EQ(rec.seen[rec.seen.size() - 2], "win:26");
+    for (int i = 0; i < 200; ++i) {
+        const int index = EarLevelManager::LoadLevelIndex();
+        EXPECT_GE(index, 0);
+        EXPECT_LE(index, 23);
+        EarLevelManager::AllElementSpawned();
+    }
+}
+
+TEST_F(Progression, ASavedIndexOutsideTheLevelsStartsAtTheFirst) {
+    SaveManager::Save<int>(SaveKeys::LoadLevelIndex, 99);
+    EarLevelManager::Initialize();
+    EXPECT_EQ(EarLevelManager::LoadLevelIndex(), 0);
+}
+
+}  // namespace
+}  // namespace ec::game
