@@ -1,76 +1,143 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <set>
 #include "engine/core/RunState.h"
 
 namespace ec {
 namespace {
-enum class RawKind { Down, Move, Up, Cancel };
+
+enum class RawKind { Down, Move, Up, Cancel, CancelAll, KeyDown, KeyUp };
 struct Raw {
     RawKind kind;
-    int finger;
-    glm::vec2 position;
+    int id;  // finger id or key code
+    glm::vec2 position{0.0f};
 };
+
 struct Finger {
     int id;
     glm::vec2 position;
     glm::vec2 lastFramePosition;
-    bool down = true;
     bool began = true;
     bool ended = false;
     bool canceled = false;
 };
+
 struct InputState {
-    glm::ivec2 screen{1080, 1920};
-    std::vector<Raw> raw;
+    glm::ivec2 screen = Input::kDefaultScreenSize;
+    std::vector<Raw> raw;       // reported since the last frame
+    std::vector<Raw> deferred;  // held back from the last frame (one change per frame)
     std::vector<Finger> fingers;
     std::vector<Touch> touches;
+    std::set<int> keysHeld, keysDown, keysUp;
 };
 InputState& S() { return RunState::Get<InputState>(); }
+
+bool IsKeyEvent(RawKind k) { return k == RawKind::KeyDown || k == RawKind::KeyUp; }
+
 }  // namespace
 
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 const Touch& Input::GetTouch(int index) { return S().touches.at(static_cast<std::size_t>(index)); }
 const std::vector<Touch>& Input::Touches() { return S().touches; }
+bool Input::GetKey(int keyCode) { return S().keysHeld.contains(keyCode); }
+bool Input::GetKeyDown(int keyCode) { return S().keysDown.contains(keyCode); }
+bool Input::GetKeyUp(int keyCode) { return S().keysUp.contains(keyCode); }
+
 glm::ivec2 Input::ScreenSize() { return S().screen; }
-void Input::SetScreenSize(glm::ivec2 size) { S().screen = size; }
+void Input::SetScreenSize(glm::ivec2 size) { S().screen = glm::max(size, glm::ivec2(1)); }
 
 void Input::FingerDown(int id, glm::vec2 p) { S().raw.push_back({RawKind::Down, id, p}); }
 void Input::FingerMove(int id, glm::vec2 p) { S().raw.push_back({RawKind::Move, id, p}); }
 void Input::FingerUp(int id, glm::vec2 p) { S().raw.push_back({RawKind::Up, id, p}); }
-void Input::FingerCancel(int id) { S().raw.push_back({RawKind::Cancel, id, {}}); }
+void Input::FingerCancel(int id) { S().raw.push_back({RawKind::Cancel, id}); }
+void Input::CancelAllFingers() { S().raw.push_back({RawKind::CancelAll, 0}); }
+void Input::KeyPressed(int keyCode) { S().raw.push_back({RawKind::KeyDown, keyCode}); }
+void Input::KeyReleased(int keyCode) { S().raw.push_back({RawKind::KeyUp, keyCode}); }
 
 void Input::BeginFrame() {
-    auto& s = S();
-    // Fingers that ended last frame are gone now.
+    InputState& s = S();
+    // Fingers that ended or were cancelled last frame are gone now.
     std::erase_if(s.fingers, [](const Finger& f) { return f.ended || f.canceled; });
-    for (auto& f : s.fingers) {
+    for (Finger& f : s.fingers) {
         f.began = false;
         f.lastFramePosition = f.position;
     }
-    for (const Raw& r : s.raw) {
-        auto it = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& f) { return f.id == r.finger; });
+    s.keysDown.clear();
+    s.keysUp.clear();
+
+    std::vector<Raw> events = std::move(s.deferred);
+    s.deferred.clear();
+    events.insert(events.end(), s.raw.begin(), s.raw.end());
+    s.raw.clear();
+
+    // Ids (fingers; keys offset into their own set) that changed phase this frame.
+    std::set<int> changedFingers, changedKeys;
+    auto find = [&](int id) {
+        return std::find_if(s.fingers.begin(), s.fingers.end(), [id](const Finger& f) { return f.id == id; });
+    };
+    for (const Raw& r : events) {
+        if (IsKeyEvent(r.kind)) {
+            if (changedKeys.contains(r.id)) {
+                s.deferred.push_back(r);
+                continue;
+            }
+            if (r.kind == RawKind::KeyDown && !s.keysHeld.contains(r.id)) {
+                s.keysHeld.insert(r.id);
+                s.keysDown.insert(r.id);
+                changedKeys.insert(r.id);
+            } else if (r.kind == RawKind::KeyUp && s.keysHeld.contains(r.id)) {
+                s.keysHeld.erase(r.id);
+                s.keysUp.insert(r.id);
+                changedKeys.insert(r.id);
+            }
+            continue;
+        }
+        if (r.kind == RawKind::CancelAll) {
+            for (Finger& f : s.fingers) {
+                if (changedFingers.contains(f.id)) continue;
+                f.canceled = true;
+                changedFingers.insert(f.id);
+            }
+            // Fingers that already changed this frame (or wait to) are cancelled next frame.
+            for (int id : changedFingers)
+                if (find(id) == s.fingers.end() || !find(id)->canceled) s.deferred.push_back({RawKind::Cancel, id});
+            continue;
+        }
+        if (changedFingers.contains(r.id)) {
+            s.deferred.push_back(r);
+            continue;
+        }
+        auto it = find(r.id);
         switch (r.kind) {
             case RawKind::Down:
-                if (it == s.fingers.end()) s.fingers.push_back(Finger{r.finger, r.position, r.position});
+                if (it == s.fingers.end()) {
+                    s.fingers.push_back(Finger{r.id, r.position, r.position});
+                    changedFingers.insert(r.id);
+                }
                 break;
             case RawKind::Move:
-                if (it != s.fingers.end() && !it->ended) it->position = r.position;
+                if (it != s.fingers.end()) it->position = r.position;
                 break;
             case RawKind::Up:
                 if (it != s.fingers.end()) {
                     it->position = r.position;
                     it->ended = true;
+                    changedFingers.insert(r.id);
                 }
                 break;
             case RawKind::Cancel:
-                if (it != s.fingers.end()) it->canceled = true;
+                if (it != s.fingers.end()) {
+                    it->canceled = true;
+                    changedFingers.insert(r.id);
+                }
                 break;
+            default: break;
         }
     }
-    s.raw.clear();
+
     s.touches.clear();
-    for (const auto& f : s.fingers) {
+    for (const Finger& f : s.fingers) {
         Touch t;
         t.fingerId = f.id;
         t.position = f.position;
