@@ -240,12 +240,13 @@ SaveDatabase::Setup SaveDatabase::Prepare() {
         int rows = 0;
         do {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            verdict += (rows ? " " : "") + std::string(text ? text : "");
+            if (rows) verdict += ' ';
+            verdict += text ? text : "";
         } while (++rows < 3 && sqlite3_step(check) == SQLITE_ROW);
         sqlite3_finalize(check);
         if (verdict != "ok") {
             lastCode = SQLITE_CORRUPT;
-            error = "quick_check: " + Flatten(verdict);
+            error = fmt::format("quick_check: {}", Flatten(verdict));
             return Setup::Damaged;
         }
     } else {
@@ -276,7 +277,7 @@ SaveDatabase::Setup SaveDatabase::Prepare() {
             Fail(prc);
             if (IsDamage(prc)) return Setup::Damaged;
             // A database, but with a table of another shape: not a file we wrote.
-            error = "unexpected layout: " + error;
+            error = fmt::format("unexpected layout: {}", error);
             return Setup::Damaged;
         }
     }
