@@ -1,0 +1,21 @@
+#include "framework/flow/ScreenPanel.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+
+namespace ec::fw {
+
+EC_REGISTER_COMPONENT(ScreenPanel);
+
+void ScreenPanel::Read(Fields& f) { f("screenType", screenType); }
+
+void ScreenPanel::Awake() {
+    InitData();
+    ResetData();
+}
+
+void ScreenPanel::OnEnable() { ActivateScreen(); }
+
+void ScreenPanel::DeactivateScreen() { gameObject().SetActive(false); }
+
+}  // namespace ec::fw
