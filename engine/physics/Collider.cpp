@@ -1,0 +1,18 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+
+namespace ec {
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+
+void Collider::Read(Fields& f) { f("isTrigger", isTrigger); }
+
+void Collider::OnEnable() { ThePhysics().Add(*this); }
+
+void Collider::OnDisable() { ThePhysics().Remove(*this); }
+
+}  // namespace ec

@@ -1,0 +1,99 @@
+// Inside of the physics (include only from engine/physics): the Bullet
+// collision world of one run, the colliders and bodies in it, and the table of
+// trigger contacts. It owns every Bullet object, so that ending a run frees
+// them whether the scene's objects are gone first or not.
+//
+// Overlaps come from Bullet's discrete collision detection followed by a scan
+// of the contact manifolds (no ghost objects): a broadphase filter keeps only
+// pairs with at least one trigger, so solid pairs cost nothing.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+#include <btBulletCollisionCommon.h>
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Ref.h"
+
+namespace ec {
+
+class Rigidbody;
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void Add(Collider& c);
+    // Ends the collider's contacts (exits delivered at once, or after the
+    // current delivery when inside one) and takes it out of the world.
+    void Remove(Collider& c);
+    void Add(Rigidbody& b);
+    void Remove(Rigidbody& b);
+
+    void Step(float dt);
+    void Sync();
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::int32_t layerMask,
+                 bool hitTriggers, RaycastHit& out);
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       std::int32_t layerMask, bool hitTriggers);
+
+    int ColliderCount() const;
+    int ContactCount() const { return static_cast<int>(contacts_.size()); }
+
+    struct MeshShape;
+    struct Body;
+
+private:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;  // serials, lower first
+    struct Contact {
+        Ref<Collider> a, b;
+        bool entered = false;  // its enter was (being) delivered
+    };
+    enum class Hook { Enter, Stay, Exit };
+    struct Event {
+        Hook hook;
+        Ref<Collider> a, b;
+    };
+
+    void SyncBody(Body& body);
+    void Rebuild(Body& body, const ColliderShape& shape);
+    std::shared_ptr<MeshShape> MeshFor(const std::shared_ptr<const TriangleMesh>& mesh, const Collider& owner);
+    void Deliver(Hook hook, Collider& a, Collider& b);
+    void DeliverTo(Hook hook, Collider& self, Collider& other);
+    void FlushQueue();
+    bool CastSegment(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
+                     btVector3& to) const;
+    RaycastHit MakeHit(const btCollisionObject* obj, const btVector3& from, const btVector3& to, float fraction,
+                       const btVector3& normal) const;
+
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    // Declaration order is destruction order reversed: the world goes first,
+    // while the objects, broadphase and dispatcher it refers to still exist.
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    PairFilter filter_;
+    std::vector<std::unique_ptr<Body>> slots_;
+    std::vector<int> freeSlots_;
+    std::map<const TriangleMesh*, std::weak_ptr<MeshShape>> meshes_;
+    btCollisionWorld world_{&dispatcher_, &broadphase_, &config_};
+
+    std::vector<Rigidbody*> bodies_;
+    std::map<Key, Contact> contacts_;
+    std::vector<Event> queue_;
+    int dispatching_ = 0;
+    std::uint64_t nextSerial_ = 1;
+};
+
+// The physics of the current run.
+PhysicsWorld& ThePhysics();
+
+}  // namespace ec

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
+#include "engine/core/Time.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "tests/support/EngineFixture.h"
+
+namespace ec {
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+void Step() { Physics::Simulate(Time::kFixedDeltaTime); }
+
+using Bodies = test::EngineFixture;
+
+TEST_F(Bodies, MovesWaitForTheStepAndTheLastRequestWins) {
+    GameObject& o = GameObject::Create("Tool");
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.MovePosition({0, 0, 1});
+    rb.MovePosition({0, 0, 2});
+    rb.MoveRotation(Transform::EulerToQuat({0, 0, 10}));
+    EXPECT_EQ(rb.position(), glm::vec3(0.0f));
+    Step();
+    EXPECT_NEAR(o.transform().Position().z, 2.0f, kEps);
+    EXPECT_NEAR(o.transform().EulerAngles().z, 10.0f, 1e-3f);
+    EXPECT_NEAR(rb.velocity().z, 2.0f / Time::kFixedDeltaTime, 1e-2f);
+
+    // A teleport is at once and drops the pending move.
+    rb.MovePosition({0, 0, 5});
+    rb.SetPosition({1, 1, 0});
+    EXPECT_EQ(rb.position(), glm::vec3(1, 1, 0));
+    Step();
+    EXPECT_EQ(rb.position(), glm::vec3(1, 1, 0));
+    EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));  // a step without a move stops the body
+}
+
+TEST_F(Bodies, AngularVelocityIsTheTurnOverTheStepClampedToTheMaximum) {
+    GameObject& o = GameObject::Create("Tool");
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.maxAngularVelocity = 100.0f;
+    // 1 degree about world z in one step: 0.8727 rad/s.
+    rb.MoveRotation(Transform::EulerToQuat({0, 0, 1}) * rb.rotation());
+    const float expected = glm::radians(1.0f) / Time::kFixedDeltaTime;
+    EXPECT_NEAR(rb.angularVelocity().z, expected, 1e-3f);
+    EXPECT_NEAR(glm::length(rb.angularVelocity()), expected, 1e-3f);
+
+    // 90 degrees is far above a cap of 7 rad/s: the turn is made, the
+    // velocity reports the cap along the turn's axis.
+    rb.maxAngularVelocity = 7.0f;
+    rb.MoveRotation(Transform::EulerToQuat({0, 0, -90}) * rb.rotation());
+    EXPECT_NEAR(glm::length(rb.angularVelocity()), 7.0f, 1e-4f);
+    EXPECT_LT(rb.angularVelocity().z, 0.0f);
+    Step();
+    EXPECT_NEAR(o.transform().EulerAngles().z, 360.0f - 90.0f, 1e-2f);
+    rb.SetAngularVelocity({0, 0, 50});
+    EXPECT_NEAR(rb.angularVelocity().z, 7.0f, 1e-5f);
+    Step();
+    EXPECT_EQ(rb.angularVelocity(), glm::vec3(0.0f));
+}
+
+TEST_F(Bodies, InactiveBodyKeepsNoMoves) {
+    GameObject& o = GameObject::Create("Tool");
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.MovePosition({0, 0, 3});
+    o.SetActive(false);
+    Step();
+    o.SetActive(true);
+    Step();
+    EXPECT_EQ(o.transform().Position(), glm::vec3(0.0f));
+}
+
+// A unit quad in the xy plane, facing -z, two triangles.
+std::shared_ptr<const TriangleMesh> Quad() {
+    auto m = std::make_shared<TriangleMesh>();
+    m->positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    m->indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+class Rays : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ear = &GameObject::Create("Ear");
+        ear->SetTag("Ear");
+        ear->SetLayer(9);
+        ear->transform().SetPosition({0, 0, 5});
+        ear->AddComponent<MeshCollider>().SetMesh(Quad());
+        pimple = &GameObject::Create("Pimple");
+        pimple->transform().SetPosition({0, 0, 3});
+        pimple->AddComponent<SphereCollider>().radius = 0.5f;
+        trigger = &GameObject::Create("Tip");
+        trigger->transform().SetPosition({0, 0, 1});
+        auto& t = trigger->AddComponent<SphereCollider>();
+        t.isTrigger = true;
+    }
+    GameObject* ear = nullptr;
+    GameObject* pimple = nullptr;
+    GameObject* trigger = nullptr;
+};
+
+TEST_F(Rays, NearestSolidColliderWithPointNormalDistance) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit));
+    EXPECT_EQ(hit.gameObject, pimple);  // the trigger in front is skipped
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit, true));
+    EXPECT_EQ(hit.gameObject, trigger);
+
+    // Short rays stop before the pimple; zero directions hit nothing.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 2.4f, Physics::kDefaultRaycastLayers, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 20.0f, Physics::kDefaultRaycastLayers, hit));
+}
+
+TEST_F(Rays, TriangleMeshByLayerMaskFromEitherSide) {
+    RaycastHit hit;
+    const std::int32_t earOnly = 1 << 9;
+    ASSERT_TRUE(Physics::Raycast({0.2f, 0.1f, 0}, {0, 0, 1}, 20.0f, earOnly, hit));
+    EXPECT_EQ(hit.gameObject, ear);
+    EXPECT_EQ(hit.collider, ear->GetComponent<MeshCollider>());
+    EXPECT_NEAR(hit.point.z, 5.0f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    // From behind the normal faces the ray too.
+    ASSERT_TRUE(Physics::Raycast({0.2f, 0.1f, 9}, {0, 0, -1}, 20.0f, earOnly, hit));
+    EXPECT_NEAR(hit.normal.z, 1.0f, 1e-4f);
+    // Beside the quad; then the scaled quad is wide enough.
+    EXPECT_FALSE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, 20.0f, earOnly, hit));
+    ear->transform().SetLocalScale({2, 2, 1});
+    EXPECT_TRUE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, 20.0f, earOnly, hit));
+    // Layer 9 left out of the mask: nothing behind the pimple.
+    EXPECT_FALSE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, 20.0f, Physics::kAllLayers & ~earOnly, hit));
+}
+
+TEST_F(Rays, SeesObjectsWhereTheyAreNowNotAtTheLastStep) {
+    RaycastHit hit;
+    pimple->transform().SetPosition({3, 0, 3});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit));
+    EXPECT_EQ(hit.gameObject, ear);
+    pimple->GetComponent<SphereCollider>()->SetEnabled(false);
+    pimple->transform().SetPosition({0, 0, 3});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit));
+    EXPECT_EQ(hit.gameObject, ear);  // a disabled collider does not block
+}
+
+TEST_F(Rays, IgnoreRaycastLayerOriginInsideAndRaycastAll) {
+    RaycastHit hit;
+    // From inside the pimple the ray passes out of it.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 3}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit));
+    EXPECT_EQ(hit.gameObject, ear);
+
+    auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, true);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].gameObject, trigger);
+    EXPECT_EQ(all[1].gameObject, pimple);
+    EXPECT_EQ(all[2].gameObject, ear);
+    EXPECT_NEAR(all[1].distance, 2.5f, 1e-3f);
+
+    pimple->SetLayer(Physics::kIgnoreRaycastLayer);
+    all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].gameObject, ear);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 20.0f, Physics::kAllLayers));
+    EXPECT_EQ(hit.gameObject, pimple);
+}
+
+// The mesh of a collider can come from another component of its object (the
+// renderer's mesh filter) or a registered name.
+class QuadSource : public Component, public TriangleMeshSource {
+    EC_COMPONENT(QuadSource)
+public:
+    std::shared_ptr<const TriangleMesh> SharedTriangleMesh() const override { return mesh; }
+    std::shared_ptr<const TriangleMesh> mesh = Quad();
+};
+
+TEST_F(Bodies, MeshColliderTakesItsObjectsMeshOrANamedOne) {
+    GameObject& a = GameObject::Create("A");
+    a.AddComponent<QuadSource>();
+    a.transform().SetPosition({0, 0, 2});
+    a.AddComponent<MeshCollider>();
+    TriangleMeshes::Register("TestQuad", [] { return Quad(); });
+    GameObject& b = GameObject::Create("B");
+    b.transform().SetPosition({5, 0, 2});
+    b.AddComponent<MeshCollider>().mesh = "TestQuad";  // taken up at the next sync
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject, &a);
+    ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject, &b);
+}
+
+TEST_F(Bodies, BrokenMeshIsReportedAndTakesNoPart) {
+    auto bad = std::make_shared<TriangleMesh>();
+    bad->positions = {{0, 0, 0}, {1, 0, 0}};
+    bad->indices = {0, 1, 2};
+    GameObject& a = GameObject::Create("A");
+    a.AddComponent<MeshCollider>().SetMesh(bad);
+    log::ResetCounts();
+    Step();
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+    Step();
+    EXPECT_EQ(log::Count(log::Level::Error), 1);  // once, not every step
+    EXPECT_EQ(Physics::ColliderCount(), 0);
+}
+
+}  // namespace
+}  // namespace ec
