@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UI.h"
 
 namespace ec {
 namespace {
@@ -52,6 +53,7 @@ void Engine::Frame(float unscaledDelta) {
     if (inputSource_) inputSource_();
     Input::BeginFrame();
     TheWorld().RunStarts();
+    UI::ProcessInput();  // presses and clicks of this frame's touches
 
     // 2. Physics: 0..n fixed steps of game time, capped per frame.
     physicsAccumulator_ += t.deltaTime;
