@@ -11,7 +11,7 @@ EC_REGISTER_COMPONENT(Image);
 void Image::Read(Fields& f) {
     Graphic::Read(f);
     f("sprite", sprite);
-    f("type", type);
+    f("imageType", type);
     f("fillMethod", fillMethod);
     f("fillOrigin", fillOrigin);
     f("fillClockwise", fillClockwise);

@@ -6,6 +6,8 @@
 // 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; Radial180 0 bottom,
 // 1 left, 2 top, 3 right; Radial360 0 bottom, 1 right, 2 top, 3 left.
 // A Simple image ignores the fill. Hit testing always uses the whole rect.
+// In data files the image type is the field "imageType" ("type" names the
+// component).
 #pragma once
 #include <string>
 #include "engine/ui/Graphic.h"
