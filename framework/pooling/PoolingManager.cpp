@@ -25,6 +25,7 @@ struct PoolingState {
     std::map<const nlohmann::json*, TemplatePool> pool;
     std::vector<PooledObjectSettings> objectsToPool;
     bool skipFirstTime = true;
+    bool settingsRead = false;
 };
 PoolingState& S() { return RunState::Get<PoolingState>(); }
 
@@ -57,8 +58,12 @@ void PoolingManager::Initialize() {
 
 void PoolingManager::InitializePool() {
     auto& s = S();
-    auto settings = Resources::Load<PoolingSettings>(FenworkResourcesPaths::PoolingSettings);
-    s.objectsToPool = settings ? settings->objectsToPool : std::vector<PooledObjectSettings>{};
+    // Settings are read once per run; a missing or bad asset warns once, not at every scene.
+    if (!s.settingsRead) {
+        auto settings = Resources::Load<PoolingSettings>(FenworkResourcesPaths::PoolingSettings);
+        if (settings) s.objectsToPool = settings->objectsToPool;
+        s.settingsRead = true;
+    }
     // The previous container normally went with its scene; one left over
     // would keep copies no request can reach.
     if (GameObject* old = s.pooledObjectsParent.Get()) GameObject::Destroy(*old);

@@ -52,7 +52,8 @@ public:
 
     // Launch initializer (no dependencies): builds the pool, then follows scene loads.
     static void Initialize();
-    // A fresh container and pool, pre-filled from the settings asset.
+    // A fresh container and pool, pre-filled from the settings asset (read at
+    // the first call of the run and kept).
     static void InitializePool();
     // Scene-load handler. Every load of this engine replaces the scene (there
     // are no additive loads), so each one after the first rebuilds the pool.

@@ -1,0 +1,227 @@
+// The location change Room -> Ear -> Room through the real scenes and fade
+// settings: fade in, tweens killed, scene load, fade out, game state.
+#include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
+#include "framework/core/FenworkCore.h"
+#include "framework/core/PubSubManager.h"
+#include "framework/flow/FadeGameManager.h"
+#include "framework/flow/GameStateManager.h"
+#include "framework/flow/SceneLocationManager.h"
+#include "framework/pooling/PoolingManager.h"
+#include "tests/support/EngineFixture.h"
+
+namespace ec::fw {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SceneFlow : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine.reset();
+        engine = std::make_unique<Engine>(EngineConfig{{"Room Scene", "Ear Scene"}});
+    }
+    // The launch as the app does it, in the launch registry's order.
+    void Launch() {
+        FenworkCore::CreateManagersBehavioursHolder();
+        PubSubManager::Initialize();
+        SceneLocationManager::Initialize();
+        PoolingManager::Initialize();
+        FadeGameManager::Initialize();
+        ASSERT_TRUE(SceneManager::LoadNow(0));
+    }
+    // Uses a temporary assets folder holding copies of the game's two scenes.
+    void CopyGameScenes() {
+        WriteAsset("Pooling System/Settings", {{"objectsToPool", nlohmann::json::array()}});
+        for (const char* name : {"scenes/Room Scene", "scenes/Ear Scene"}) {
+            std::ifstream in(std::string(EC_ASSETS_DIR) + "/" + name + ".json");
+            std::stringstream text;
+            text << in.rdbuf();
+            WriteAssetText(name, text.str());
+        }
+    }
+    // Runs frames until `done` or a limit of game time.
+    template <class F> void RunUntil(F done, float seconds = 5.0f) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frames(1);
+        ASSERT_TRUE(done());
+    }
+    // Trace lines of the flow's kinds, each as "kind:detail", with their times.
+    struct Line {
+        std::string what;
+        double time;
+    };
+    static std::vector<Line> FlowLines() {
+        std::vector<Line> out;
+        for (const auto& l : trace::Captured()) {
+            const std::string kind = l["kind"];
+            std::string what;
+            if (kind == "fade") what = "fade " + l["op"].get<std::string>() + " " + l["type"].get<std::string>();
+            else if (kind == "scene") what = "scene " + l["op"].get<std::string>() + " " + l["name"].get<std::string>() + " " + std::to_string(l["index"].get<int>());
+            else if (kind == "state") what = "state " + l["name"].get<std::string>();
+            else continue;
+            out.push_back({what, l["time"].get<double>()});
+        }
+        return out;
+    }
+    static std::vector<std::string> Whats(const std::vector<Line>& lines) {
+        std::vector<std::string> out;
+        for (auto& l : lines) out.push_back(l.what);
+        return out;
+    }
+    static double TimeOf(const std::vector<Line>& lines, const std::string& what, int nth = 0) {
+        for (auto& l : lines)
+            if (l.what == what && nth-- == 0) return l.time;
+        ADD_FAILURE() << "no trace line " << what;
+        return 0;
+    }
+    static bool Shown(const char* name) { return GameObject::Find(name) != nullptr; }
+    static bool Loaded(const char* name) { return SceneManager::ActiveScene().name == name; }
+    static bool FadedOut() { return FadeGameManager::FadeImage() && !FadeGameManager::FadeImage()->gameObject().ActiveSelf(); }
+};
+
+TEST_F(SceneFlow, RoomToEarAndBackThroughFadeInLoadAndFadeOut) {
+    Launch();
+    const float d = FadeGameManager::FadeDuration();
+    EXPECT_EQ(d, Resources::Load<GameFadeSettings>("Game Fade System/Settings")->FadeDuration());
+
+    // The first scene opens black: its fade image is the canvas's last child.
+    Image* image = FadeGameManager::FadeImage();
+    ASSERT_NE(image, nullptr);
+    Transform& canvas = GameObject::Find("Canvas")->transform();
+    EXPECT_EQ(canvas.GetChild(canvas.ChildCount() - 1), &image->transform());
+    EXPECT_EQ(image->gameObject().Name(), "FadeImage");
+    EXPECT_EQ(image->Color(), glm::vec4(0, 0, 0, 1));
+    Frames(1);
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::Menu);
+    EXPECT_TRUE(Shown("Room Location Screen"));
+    EXPECT_TRUE(Shown("All Locations Screen"));
+    RunUntil(FadedOut);
+    EXPECT_EQ(SceneLocationManager::GetSceneLocationType(), SceneLocationType::Room);  // a fade out changes nothing
+    EXPECT_FALSE(SceneManager::HasPending());
+
+    // A camera move still running when the screen is black is killed, not completed.
+    bool moveCompleted = false;
+    GameObject& camera = *GameObject::Find("Main Camera");
+    Tween move = Tweens::Move(camera.transform(), {0, 0, 10}, 30.0f).OnComplete([&] { moveCompleted = true; });
+    int locationChanges = 0;
+    bool imageGoneAtLocationChange = true;
+    int key = 0;
+    SceneLocationManager::OnLocationChanged().Add(Callable<void()>::Lambda(&key, [&] {
+        ++locationChanges;
+        imageGoneAtLocationChange = imageGoneAtLocationChange && FadeGameManager::FadeImage() == nullptr;
+    }));
+
+    trace::ClearCaptured();
+    FadeGameManager::StartGameFade(FadeType::FadeIn);
+    RunUntil([] { return Loaded("Ear Scene") && FadedOut(); });
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(moveCompleted);
+    EXPECT_EQ(locationChanges, 1);
+    EXPECT_TRUE(imageGoneAtLocationChange);  // the location handler runs before the new image is made
+    EXPECT_EQ(SceneLocationManager::GetSceneLocationType(), SceneLocationType::Ear);
+    EXPECT_EQ(GameStateManager::CurrentState(), GameState::Game);
+    EXPECT_TRUE(Shown("Ear Location Screen"));
+    EXPECT_TRUE(Shown("All Locations Screen"));
+
+    auto lines = FlowLines();
+    EXPECT_EQ(Whats(lines), (std::vector<std::string>{"fade start FadeIn", "fade complete FadeIn", "scene unloaded Room Scene 0",
+                                                      "scene loaded Ear Scene 1", "fade start FadeOut", "state Game",
+                                                      "fade complete FadeOut"}));
+    EXPECT_NEAR(TimeOf(lines, "fade complete FadeIn") - TimeOf(lines, "fade start FadeIn"), d, kFrame + 1e-4);
+    EXPECT_NEAR(TimeOf(lines, "fade complete FadeOut") - TimeOf(lines, "fade start FadeOut"), d, kFrame + 1e-4);
+    EXPECT_EQ(TimeOf(lines, "scene loaded Ear Scene 1"), TimeOf(lines, "fade complete FadeIn"));  // same frame
+
+    // And back to the Room.
+    trace::ClearCaptured();
+    FadeGameManager::StartGameFade(FadeType::FadeIn);
+    RunUntil([] { return Loaded("Room Scene") && FadedOut(); });
+    lines = FlowLines();
+    EXPECT_EQ(Whats(lines), (std::vector<std::string>{"fade start FadeIn", "fade complete FadeIn", "scene unloaded Ear Scene 1",
+                                                      "scene loaded Room Scene 0", "fade start FadeOut", "state Menu",
+                                                      "fade complete FadeOut"}));
+    EXPECT_EQ(SceneLocationManager::GetSceneLocationType(), SceneLocationType::Room);
+    EXPECT_TRUE(Shown("Room Location Screen"));
+    EXPECT_FALSE(Shown("Ear Location Screen"));
+    EXPECT_EQ(locationChanges, 2);
+    EXPECT_EQ(log::Count(log::Level::Error), 0);
+    EXPECT_EQ(log::Count(log::Level::Warn), 0);
+}
+
+TEST_F(SceneFlow, TheFadeOutIsAnnouncedWhileTheImageIsStillShownAndTransparent) {
+    Launch();
+    std::vector<std::string> seen;
+    int key = 0;
+    FadeGameManager::OnFadeComplete().Add(Callable<void(FadeType)>::Lambda(&key, [&](FadeType t) {
+        Image* image = FadeGameManager::FadeImage();
+        seen.push_back(std::string(NameOf(t)) + (image->gameObject().ActiveSelf() ? " shown" : " hidden") +
+                       (image->Alpha() == 0.0f ? " clear" : " dark"));
+    }));
+    RunUntil(FadedOut);
+    EXPECT_EQ(seen, std::vector<std::string>{"FadeOut shown clear"});
+    EXPECT_EQ(FadeGameManager::FadeImage()->Alpha(), 0.0f);
+
+    FadeGameManager::StartGameFade(FadeType::FadeIn);
+    RunUntil([&] { return seen.size() == 2; });
+    EXPECT_EQ(seen.back(), "FadeIn shown dark");  // the image stays black until the scene goes
+}
+
+TEST_F(SceneFlow, WithoutAutoFadeOutANewSceneShowsNoFade) {
+    CopyGameScenes();
+    WriteAsset("Game Fade System/Settings", {{"autoFadeOut", false}, {"fadeDuration", 0.25}, {"fadeEase", "OutSine"}});
+    Launch();
+    EXPECT_EQ(FadeGameManager::FadeEase(), Ease::OutSine);
+    int completions = 0;
+    int key = 0;
+    FadeGameManager::OnFadeComplete().Add(Callable<void(FadeType)>::Lambda(&key, [&](FadeType) { ++completions; }));
+    Frames(60);
+    EXPECT_EQ(completions, 0);
+    ASSERT_NE(FadeGameManager::FadeImage(), nullptr);
+    EXPECT_FALSE(FadeGameManager::FadeImage()->gameObject().ActiveSelf());
+
+    FadeGameManager::StartGameFade(FadeType::FadeIn);
+    RunUntil([] { return Loaded("Ear Scene"); });
+    EXPECT_EQ(completions, 1);
+    Frames(60);
+    EXPECT_EQ(completions, 1);  // no fade out after the load
+    EXPECT_FALSE(FadeGameManager::FadeImage()->gameObject().ActiveSelf());
+    for (const auto& l : FlowLines()) EXPECT_NE(l.what, "fade start FadeOut");
+}
+
+TEST_F(SceneFlow, ASceneWithoutCanvasGetsNoImageButItsFadeStillCompletes) {
+    WriteAsset("scenes/Room Scene", {{"objects", {{{"name", "Bare"}}}}});
+    WriteAsset("scenes/Ear Scene", {{"objects", {{{"name", "Bare"}}}}});
+    WriteAsset("Pooling System/Settings", {{"objectsToPool", nlohmann::json::array()}});
+    WriteAsset("Game Fade System/Settings", nlohmann::json::object());  // the defaults: 1 s
+    Launch();
+    EXPECT_EQ(FadeGameManager::FadeImage(), nullptr);
+    for (const auto& l : FlowLines()) EXPECT_EQ(l.what.rfind("fade", 0), std::string::npos);
+
+    FadeGameManager::StartGameFade(FadeType::FadeIn);
+    RunUntil([] { return Loaded("Ear Scene"); });
+    EXPECT_EQ(SceneLocationManager::GetSceneLocationType(), SceneLocationType::Ear);
+    EXPECT_EQ(log::Count(log::Level::Warn), 1);
+    const auto lines = FlowLines();
+    EXPECT_NEAR(TimeOf(lines, "fade complete FadeIn") - TimeOf(lines, "fade start FadeIn"), 1.0, kFrame + 1e-4);
+}
+
+TEST_F(SceneFlow, BadFadeSettingsFallBackToTheDefaults) {
+    CopyGameScenes();
+    WriteAsset("Game Fade System/Settings", {{"fadeDuration", -2}, {"fadeEase", "Linear"}});
+    Launch();
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+    EXPECT_EQ(FadeGameManager::FadeDuration(), 1.0f);
+    EXPECT_TRUE(FadeGameManager::FadeOutSceneOpen());
+    RunUntil(FadedOut, 1.1f);
+}
+
+}  // namespace
+}  // namespace ec::fw
