@@ -26,8 +26,8 @@ public:
     void SetSprite(std::string name) { sprite = std::move(name); }
     ImageType Type() const { return type; }
     void SetType(ImageType t) { type = t; }
-    FillMethod Method() const { return fillMethod; }
-    void SetFillMethod(FillMethod m) { fillMethod = m; }
+    ec::FillMethod FillMethod() const { return fillMethod; }
+    void SetFillMethod(ec::FillMethod m) { fillMethod = m; }
     int FillOrigin() const { return fillOrigin; }
     void SetFillOrigin(int origin) { fillOrigin = origin; }
     bool FillClockwise() const { return fillClockwise; }
@@ -41,7 +41,7 @@ public:
 private:
     std::string sprite;
     ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
+    ec::FillMethod fillMethod = ec::FillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1.0f;
