@@ -12,6 +12,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UITweens.h"
 #include "framework/core/FenworkResourcesPaths.h"
+#include "framework/utilities/CustomExtensions.h"
 
 namespace ec::fw {
 namespace {
@@ -85,7 +86,7 @@ void FadeGameManager::InstantiateFadeImage(const SceneInfo& scene) {
 void FadeGameManager::DisableFadeImage() {
     Image* image = S().fadeImage.Get();
     if (!image) return;
-    image->SetAlpha(0.0f);
+    CustomExtensions::SetTransparency(*image, 0.0f);
     image->gameObject().SetActive(false);
 }
 
@@ -100,7 +101,7 @@ void FadeGameManager::StartFadeIn() {
     TraceFade("start", FadeType::FadeIn);
     Image* image = s.fadeImage.Get();
     if (!image) return RunWithoutImage(&FadeInDone);
-    image->SetAlpha(0.0f);
+    CustomExtensions::SetTransparency(*image, 0.0f);
     UITweens::Fade(*image, 1.0f, s.fadeDurationAnim).SetEase(s.fadeEase).OnComplete([] { FadeInDone(); });
 }
 
@@ -109,7 +110,7 @@ void FadeGameManager::StartFadeOut() {
     TraceFade("start", FadeType::FadeOut);
     Image* image = s.fadeImage.Get();
     if (!image) return RunWithoutImage(&FadeOutDone);
-    image->SetAlpha(1.0f);
+    CustomExtensions::SetTransparency(*image, 1.0f);
     UITweens::Fade(*image, 0.0f, s.fadeDurationAnim).SetEase(s.fadeEase).OnComplete([] { FadeOutDone(); });
 }
 
