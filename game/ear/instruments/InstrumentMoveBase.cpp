@@ -1,0 +1,112 @@
+#include "game/ear/instruments/InstrumentMoveBase.h"
+
+#include <algorithm>
+#include <glm/gtx/norm.hpp>
+#include "engine/core/Time.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Transform.h"
+#include "framework/input/InputUpdateManager.h"
+
+namespace ec::game {
+namespace {
+using TouchHandler = Callable<void(glm::vec2, bool)>;
+constexpr glm::vec3 kWorldZ{0.0f, 0.0f, 1.0f};
+}  // namespace
+
+void InstrumentMoveBase::Read(Fields& f) {
+    f("modelTransform", modelTransform);
+    f("zMaxPosition", zMaxPosition);
+    f("rotationSpeed", rotationSpeed);
+    f("moveSpeed", moveSpeed);
+    if (zMaxPosition < 0.0f) f.Fail("zMaxPosition", "should be zero or more (the entry depth is 0)");
+    if (rotationSpeed < 0.0f) f.Fail("rotationSpeed", "should be zero or more");
+    if (moveSpeed < 0.0f) f.Fail("moveSpeed", "should be zero or more");
+}
+
+void InstrumentMoveBase::InitData() {
+    myRigidbody = RefTo(gameObject().GetComponent<Rigidbody>());
+    if (GameObject* model = modelTransform.Get()) modelRotation = model->transform().LocalRotation();
+    if (!subscribed) {
+        fw::InputUpdateManager::OnTouch().Add(TouchHandler::Bind<&InstrumentMoveBase::OnTouch>(this));
+        subscribed = true;
+    }
+    ResetData();
+}
+
+void InstrumentMoveBase::OnDestroy() {
+    if (subscribed) fw::InputUpdateManager::OnTouch().Remove(TouchHandler::Bind<&InstrumentMoveBase::OnTouch>(this));
+    subscribed = false;
+}
+
+void InstrumentMoveBase::ResetData() {
+    if (Rigidbody* body = myRigidbody.Get()) {
+        const glm::vec3 p = body->position();
+        body->SetPosition({p.x, p.y, 0.0f});
+    }
+    if (GameObject* model = modelTransform.Get()) model->transform().SetLocalRotation(modelRotation);
+    xValueTouch = 0.0f;
+    yValueTouch = 0.0f;
+    slowMoveSpeed = kSlowMoveSpeed;
+    currentMoveSpeed = moveSpeed;
+    currentRotationSpeed = rotationSpeed;
+}
+
+void InstrumentMoveBase::SetNormalMoveSpeed() {
+    currentMoveSpeed = moveSpeed;
+    currentRotationSpeed = rotationSpeed;
+}
+
+void InstrumentMoveBase::SetSlowMoveSpeed() { currentMoveSpeed = slowMoveSpeed; }
+
+void InstrumentMoveBase::SetZeroMoveSpeed() {
+    currentMoveSpeed = 0.0f;
+    currentRotationSpeed = 0.0f;
+}
+
+void InstrumentMoveBase::OnTouch(glm::vec2 touchValue, bool) {
+    xValueTouch = touchValue.x;
+    yValueTouch = touchValue.y;
+}
+
+void InstrumentMoveBase::StartUpdateMovement() {
+    canUpdate = true;
+    canUpdateRotation = true;
+    // A stop followed by a start within one physics step would otherwise leave
+    // the old routine alive beside the new one, steering twice per step.
+    if (movementRoutine && !movementRoutine.Done()) StopRoutine(movementRoutine);
+    movementRoutine = StartRoutine(UpdateMovement());
+}
+
+void InstrumentMoveBase::StopUpdateMovement() { canUpdate = false; }
+
+Routine InstrumentMoveBase::UpdateMovement() {
+    while (canUpdate) {
+        Turn();
+        Move();
+        co_await NextPhysicsStep{};
+    }
+}
+
+void InstrumentMoveBase::Turn() {
+    Rigidbody* body = myRigidbody.Get();
+    if (!canUpdateRotation || !body) return;
+    const float angle = xValueTouch * Time::kFixedDeltaTime * currentRotationSpeed;
+    body->MoveRotation(glm::angleAxis(glm::radians(angle), kWorldZ) * body->rotation());
+    // The normal speed caps the body's angular speed, also while a slower one is used.
+    glm::vec3 w = body->angularVelocity();
+    const float m = glm::length(w);
+    if (m > rotationSpeed && m > 0.0f) w *= rotationSpeed / m;
+    body->SetAngularVelocity(w);
+}
+
+void InstrumentMoveBase::Move() {
+    Rigidbody* body = myRigidbody.Get();
+    if (!body) return;
+    const glm::vec3 forward = body->rotation() * kWorldZ;
+    const glm::vec3 d = forward * (yValueTouch * Time::kFixedDeltaTime * currentMoveSpeed);
+    const glm::vec3 p = body->position();
+    const float z = std::clamp(p.z + d.z, 0.0f, zMaxPosition);
+    body->MovePosition({p.x, p.y, z});
+}
+
+}  // namespace ec::game

@@ -1,0 +1,89 @@
+#include "game/ear/instruments/InstrumentStateController.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/tween/Tweens.h"
+#include "framework/core/Events.h"
+#include "framework/core/PubSubManager.h"
+#include "game/ear/instruments/ActivateInstrumentManager.h"
+#include "game/ear/instruments/IInstrumentMove.h"
+#include "game/ear/instruments/InstrumentCollectBase.h"
+#include "game/progression/EarLevelManager.h"
+
+namespace ec::game {
+
+EC_REGISTER_COMPONENT(InstrumentStateController);
+
+void InstrumentStateController::Read(Fields& f) {
+    f("modelTransform", modelTransform);
+    f("sphereTrigger", sphereTrigger);
+    f("instrumentType", instrumentType);
+    f("earElementParent", earElementParent);
+    f("initZRotation", initZRotation);
+}
+
+Transform* InstrumentStateController::EarElementParent() const {
+    GameObject* o = earElementParent.Get();
+    return o ? &o->transform() : nullptr;
+}
+
+void InstrumentStateController::InitData() {
+    moveController = gameObject().GetComponent<IInstrumentMove>();
+    instrumentCollectBase = gameObject().GetComponent<InstrumentCollectBase>();
+    ResetData();
+}
+
+void InstrumentStateController::ResetData() {
+    if (GameObject* model = modelTransform.Get()) model->transform().SetLocalScale(glm::vec3(0.0f));
+    if (Collider* trigger = sphereTrigger.Get()) trigger->SetEnabled(true);
+    activateNextInstrument = false;
+    const glm::quat start = Transform::EulerToQuat({0.0f, 0.0f, initZRotation});
+    // Through the body, so that no physics move left from before overrides it.
+    if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetRotation(start);
+    else transform().SetRotation(start);
+}
+
+void InstrumentStateController::ActivateInstrument() {
+    ResetData();
+    if (moveController) moveController->ResetData();
+    if (instrumentCollectBase) instrumentCollectBase->ResetData();
+    if (GameObject* model = modelTransform.Get()) {
+        Tweens::Scale(model->transform(), glm::vec3(1.0f), kGrowDuration)
+            .SetEase(Ease::OutBack)
+            .SetDelay(kGrowDelay)
+            .SetLink(*this)
+            .OnComplete([this] { InstrumentActivated(); });
+    } else {
+        Tweens::DelayedCall(kGrowDelay + kGrowDuration, [this] { InstrumentActivated(); }, false).SetLink(*this);
+    }
+    EarLevelManager::SetCurrentInstrument(RefTo(this));
+}
+
+void InstrumentStateController::InstrumentActivated() {
+    if (moveController) moveController->StartUpdateMovement();
+}
+
+void InstrumentStateController::InstrumentMoveBack(bool activateNext) {
+    activateNextInstrument = activateNext;
+    if (Collider* trigger = sphereTrigger.Get()) trigger->SetEnabled(false);
+    if (moveController) moveController->StopUpdateMovement();
+    Tweens::MoveZ(transform(), kOutsideZ, kMoveBackDuration)
+        .SetEase(Ease::InBack)
+        .SetDelay(kMoveBackDelay)
+        .SetLink(*this)
+        .OnComplete([this] { InstrumentOutSide(); });
+}
+
+void InstrumentStateController::InstrumentOutSide() {
+    gameObject().SetActive(false);
+    if (!ActivateInstrumentManager::ActivateNextInstrument() && activateNextInstrument) {
+        fw::PubSubManager::Publish(fw::ActivateNextInstrumentEvent{});
+        fw::PubSubManager::Publish(fw::ClearEarElementsCollectedEvent{});
+        return;
+    }
+    if (GameObject* model = modelTransform.Get())
+        Tweens::Scale(model->transform(), glm::vec3(0.0f), kShrinkDuration).SetEase(Ease::InBack);
+}
+
+}  // namespace ec::game
