@@ -16,7 +16,7 @@
 
 namespace ec::app {
 namespace {
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr std::uint32_t kHeadlessSeed = 20261223u;
 }  // namespace
 
@@ -69,7 +69,7 @@ bool GameRun::ReachedLimit() const {
     return false;
 }
 
-bool GameRun::Step(float unscaledDelta) {
+bool GameRun::Step(double unscaledDelta) {
     if (!launched_ || Application::IsQuitRequested() || ReachedLimit()) return false;
     engine_->Frame(unscaledDelta);
     return !Application::IsQuitRequested() && !ReachedLimit();

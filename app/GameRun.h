@@ -22,7 +22,7 @@ public:
     // Launch: engine, store, managers, first scene. False when the game cannot start.
     bool Launch();
     // Advances one frame of the loop; false once the run should end.
-    bool Step(float unscaledDelta);
+    bool Step(double unscaledDelta);
     // Runs headless until the end condition; returns the exit code.
     int RunHeadless();
     void Shutdown();

@@ -1,21 +1,41 @@
 #include "app/LaunchRegistry.h"
 
 #include "framework/core/PubSubManager.h"
+#include "framework/flow/FadeGameManager.h"
+#include "framework/flow/SceneLocationManager.h"
+#include "framework/input/InputManager.h"
+#include "framework/pooling/PoolingManager.h"
 #include "framework/services/analytics/AppMetricaManager.h"
 #include "framework/services/analytics/FacebookManager.h"
+#include "framework/services/currency/GameCurrencyManager.h"
+#include "framework/services/offline/OfflineManager.h"
+#include "framework/services/ranking/RankingManager.h"
+#include "framework/services/score/ScoreManager.h"
+#include "framework/vibration/VibrationManager.h"
 #include "game/progression/EarLevelManager.h"
 #include "game/progression/InstrumentsManager.h"
 
 namespace ec::app {
 
+// Declaration order is the input of the bootstrap's ordering step.
 std::vector<fw::InitializeOnLaunch> LaunchRegistry() {
     using fw::InitializeOnLaunch;
+    const std::vector<std::string> bus{"PubSubManager"};
     return {
-        InitializeOnLaunch{"EarLevelManager", {"PubSubManager"}, &game::EarLevelManager::Initialize},
-        InitializeOnLaunch{"InstrumentsManager", {"PubSubManager"}, &game::InstrumentsManager::Initialize},
+        InitializeOnLaunch{"EarLevelManager", bus, &game::EarLevelManager::Initialize},
+        InitializeOnLaunch{"InstrumentsManager", bus, &game::InstrumentsManager::Initialize},
+        InitializeOnLaunch{"SceneLocationManager", bus, &fw::SceneLocationManager::Initialize},
+        InitializeOnLaunch{"VibrationManager", bus, &fw::VibrationManager::Initialize},
+        InitializeOnLaunch{"ScoreManager", bus, &fw::ScoreManager::Initialize},
+        InitializeOnLaunch{"RankingManager", bus, &fw::RankingManager::Initialize},
         InitializeOnLaunch{"PubSubManager", {}, &fw::PubSubManager::Initialize},
-        InitializeOnLaunch{"AppMetricaManager", {"PubSubManager"}, &fw::AppMetricaManager::Initialize},
-        InitializeOnLaunch{"FacebookManager", {"PubSubManager"}, &fw::FacebookManager::Initialize},
+        InitializeOnLaunch{"PoolingManager", {}, &fw::PoolingManager::Initialize},
+        InitializeOnLaunch{"OfflineManager", bus, &fw::OfflineManager::Initialize},
+        InitializeOnLaunch{"InputManager", {}, &fw::InputManager::Initialize},
+        InitializeOnLaunch{"FadeGameManager", bus, &fw::FadeGameManager::Initialize},
+        InitializeOnLaunch{"GameCurrencyManager", bus, &fw::GameCurrencyManager::Initialize},
+        InitializeOnLaunch{"AppMetricaManager", bus, &fw::AppMetricaManager::Initialize},
+        InitializeOnLaunch{"FacebookManager", bus, &fw::FacebookManager::Initialize},
     };
 }
 

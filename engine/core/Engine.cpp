@@ -16,6 +16,7 @@
 namespace ec {
 namespace {
 bool g_running = false;
+constexpr double kFixedStep = 0.02;  // Time::kFixedDeltaTime, exact in double
 }
 
 Engine::Engine(EngineConfig config) {
@@ -41,13 +42,15 @@ bool Engine::Running() { return g_running; }
 // The order of a frame. Several behaviours rely on it: touch forwarding reads
 // the touches of this frame; a routine waiting for a physics step resumes
 // after that step's collisions and trigger callbacks.
-void Engine::Frame(float unscaledDelta) {
+void Engine::Frame(double unscaledDelta) {
     TimeState& t = Time::State();
     t.frameCount++;
-    t.unscaledDeltaTime = unscaledDelta;
-    t.deltaTime = unscaledDelta * t.timeScale;
+    // Times add up in double so that headless frames of exactly 1/60 s stay exact.
+    const double gameDelta = unscaledDelta * static_cast<double>(t.timeScale);
+    t.unscaledDeltaTime = static_cast<float>(unscaledDelta);
+    t.deltaTime = static_cast<float>(gameDelta);
     t.unscaledTime += unscaledDelta;
-    t.gameTime += t.deltaTime;
+    t.gameTime += gameDelta;
 
     // 1. Input: the sources report, then this frame's touches are made.
     if (inputSource_) inputSource_();
@@ -56,14 +59,14 @@ void Engine::Frame(float unscaledDelta) {
     UI::ProcessInput();  // presses and clicks of this frame's touches
 
     // 2. Physics: 0..n fixed steps of game time, capped per frame.
-    physicsAccumulator_ += t.deltaTime;
+    physicsAccumulator_ += gameDelta;
     int steps = 0;
-    while (physicsAccumulator_ + 1e-9 >= Time::kFixedDeltaTime && steps < Time::kMaxPhysicsStepsPerFrame) {
-        physicsAccumulator_ -= Time::kFixedDeltaTime;
+    while (physicsAccumulator_ + 1e-9 >= kFixedStep && steps < Time::kMaxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= kFixedStep;
         PhysicsStep();
         ++steps;
     }
-    if (steps == Time::kMaxPhysicsStepsPerFrame && physicsAccumulator_ > Time::kFixedDeltaTime)
+    if (steps == Time::kMaxPhysicsStepsPerFrame && physicsAccumulator_ > kFixedStep)
         physicsAccumulator_ = 0.0;  // drop what the cap could not catch up
 
     // 3. Per-frame hooks.
@@ -86,7 +89,7 @@ void Engine::PhysicsStep() {
     TimeState& t = Time::State();
     t.inPhysicsStep = true;
     t.physicsSteps++;
-    t.fixedTime += Time::kFixedDeltaTime;
+    t.fixedTime += kFixedStep;
     TheWorld().RunStarts();
     TheWorld().RunFixedUpdates();
     Physics::Simulate(Time::kFixedDeltaTime);  // moves, collisions, trigger callbacks

@@ -26,7 +26,7 @@ public:
     static bool Running();
 
     // One frame of `unscaledDelta` seconds of real time.
-    void Frame(float unscaledDelta);
+    void Frame(double unscaledDelta);
     // Draws the frame; unset in headless runs.
     void SetRenderer(std::function<void()> render) { render_ = std::move(render); }
     // Called at the start of each frame, before input is read (script, bot).

@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include <cmath>
 #include <cstdio>
 #include "engine/core/Log.h"
 
@@ -50,7 +51,8 @@ void Write(std::string_view kind, nlohmann::json fields) {
     s.writing = true;
     nlohmann::json line = nlohmann::json::object();
     line["frame"] = s.frame ? s.frame() : 0;
-    line["time"] = s.time ? s.time() : 0.0;
+    // Microseconds are plenty, and keep 1/60 s sums readable.
+    line["time"] = s.time ? std::round(s.time() * 1e6) / 1e6 : 0.0;
     line["kind"] = kind;
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) line[k] = std::move(v);

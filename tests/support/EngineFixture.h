@@ -44,7 +44,7 @@ protected:
         Resources::ClearCache();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
     }
 
     std::unique_ptr<Engine> engine;

@@ -58,7 +58,7 @@ TEST_F(FrameOrder, InputThenPhysicsThenUpdatesThenRoutines) {
 TEST_F(FrameOrder, HeadlessFramesGiveFivePhysicsStepsEverySixFrames) {
     Frames(60);
     EXPECT_EQ(Time::PhysicsStepCount(), 50);
-    EXPECT_NEAR(Time::GameTime(), 1.0, 1e-5);
+    EXPECT_NEAR(Time::GameTime(), 1.0, 1e-12);
 }
 
 TEST_F(FrameOrder, PhysicsStepsAreCappedPerFrame) {
