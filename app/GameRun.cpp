@@ -11,6 +11,8 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/SaveManager.h"
+#include "framework/flow/SceneLocationManager.h"
+#include "game/progression/EarLevelManager.h"
 #include "platform/analytics/ReportLog.h"
 #include "platform/system/DataDir.h"
 
@@ -47,7 +49,14 @@ bool GameRun::Launch() {
     fw::GraphicsManager::Initialize();
     fw::FenworkCore::Initialize(LaunchRegistry());
 
-    if (!SceneManager::LoadNow(0)) {
+    // --start-level opens the Ear at that level for this run only.
+    int firstScene = 0;
+    if (options_.startLevel) {
+        game::EarLevelManager::OverrideLevelForRun(*options_.startLevel - 1, *options_.startLevel);
+        fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
+        firstScene = 1;
+    }
+    if (!SceneManager::LoadNow(firstScene)) {
         log::Error("the first scene could not be loaded; the game cannot start");
         return false;
     }

@@ -22,8 +22,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--bot", o.bot, "Let the bot play: win (clean every level) or fail (burst a pimple)")
         ->check(CLI::IsMember({"win", "fail"}));
     cli.add_option("--levels", o.levels, "With --bot: end the run after N level ends")->check(CLI::PositiveNumber);
-    cli.add_option("--start-level", o.startLevel, "Open the Ear at level N (1-based) for testing and level authoring")
-        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--start-level", o.startLevel, "Open the Ear at level N (1 to 25) for testing and level authoring")
+        ->check(CLI::Range(1, 25));
     cli.add_option("--screenshot", o.screenshotPath, "Render the frame at --at seconds to a PNG FILE and exit");
     cli.add_option("--at", o.screenshotAt, "Game time in seconds of the --screenshot")->check(CLI::NonNegativeNumber);
     cli.add_option("--debug-option", o.debugOptions, "Press or show a debug console option once the first scene has loaded (repeatable)");
