@@ -134,12 +134,13 @@ TEST_F(Triggers, LeavingTheWorldEndsContactsWithAnExitAtOnce) {
         GameObject& tool = Instrument({0, 0, 0});
         GameObject& e = Element("Debris", {0, 0, 0.2f});
         EXPECT_EQ(Step().size(), 3u);
+        const Ref<GameObject> left = RefTo(&e);
         c.leave(e);
         EXPECT_EQ(std::exchange(g_events, {}), (Lines{"Tip exit Debris", "Tool exit Debris", "Debris exit Tip"}));
         EXPECT_EQ(Step(), Lines{});
         EXPECT_EQ(Physics::ContactCount(), 0);
         GameObject::Destroy(tool);
-        if (!e.IsDestroyed()) GameObject::Destroy(e);
+        if (left) GameObject::Destroy(*left);
         TheWorld().FlushDestroyed();
         g_events.clear();
     }
