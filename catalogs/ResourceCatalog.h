@@ -5,27 +5,28 @@
 //   auto data = catalogs::ResourceCatalog::InstrumentEarElementTargetsData().Load();
 //   for (auto* e : catalogs::ResourceCatalog::GetContentsRecursive()) ...
 //
-// The asset types are only declared here; include the type's own header where
-// an entry is loaded. The packages' own assets of the original project (shaders,
-// debug-console templates, font materials, line-breaking tables, haptics and
-// tweening settings) do not exist in this engine and are not listed.
+// The asset types are only declared here, so the catalog depends on no
+// system's headers (nor on the game's): include the type's own header where
+// an entry is loaded. The packages' own assets of the original project
+// (shaders, debug-console templates, font materials, line-breaking tables,
+// haptics and tweening settings) do not exist in this engine and are not listed.
 #pragma once
 #include "catalogs/ResourceGroup.h"
 
 namespace ec::game {
 struct InstrumentEarElementTargetsData;
-}
+}  // namespace ec::game
 
 namespace ec::fw {
-struct SocialSettings;
-struct RankSettings;
 struct GameFadeSettings;
-struct GameCurrencySettings;
-struct ScreenshotSettings;
-struct OfflineSettings;
-struct AdvertisingSettings;
 struct PoolingSettings;
-struct StoreReviewSettings;
+class SocialSettings;
+class RankSettings;
+class GameCurrencySettings;
+class ScreenshotSettings;
+class OfflineSettings;
+class AdvertisingSettings;
+class StoreReviewSettings;
 }  // namespace ec::fw
 
 namespace ec::catalogs {

@@ -4,6 +4,7 @@
 #include "catalogs/ResourceCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "framework/flow/GameFadeSettings.h"
 #include "game/progression/InstrumentEarElementTargetsData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -93,6 +94,15 @@ TEST_F(Catalog, MissingAssetWarnsGivesNothingAndALaterLoadTriesAgain) {
     EXPECT_FALSE(entry.IsLoaded());
     EXPECT_NE(entry.Load().get(), nullptr);
     EXPECT_EQ(log::Count(log::Level::Warn), 1);
+}
+
+// The catalog's declared types are the framework's own: its entries load them.
+TEST_F(Catalog, SettingsEntryLoadsTheFrameworksType) {
+    WriteAsset("Game Fade System/Settings", {{"fadeDuration", 0.25}});
+    auto fade = ResourceCatalog::Game_Fade_System::Settings().Load();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->FadeDuration(), 0.25f);
+    EXPECT_EQ(ResourceCatalog::GetContentsRecursive<fw::GameFadeSettings>().size(), 1u);
 }
 
 TEST_F(Catalog, TemplateEntryMakesCopiesAtAPoseUnderAParent) {
