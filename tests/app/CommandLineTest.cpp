@@ -1,0 +1,87 @@
+// The program's command line, run as a real process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "app/Script.h"
+
+namespace ec::app {
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string err;
+};
+
+Result RunProgram(const std::string& args) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ec-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string errFile = (dir / "stderr.txt").string();
+    const std::string cmd = std::string(EC_BINARY) + " --headless --data-dir '" + (dir / "data").string() + "' " + args +
+                            " >/dev/null 2>'" + errFile + "'";
+    const int status = std::system(cmd.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+int Lines(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+
+TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
+    const std::string script = (std::filesystem::temp_directory_path() / "ec-bad-script.json").string();
+    std::ofstream(script) << R"({"actions": [{"frame": 1, "type": "touch", "phase": "Began", "fx": 0.5, "fy": 0.5},
+                                             {"frame": 2, "type": "touch", "phase": "Pressed", "fx": 0.5, "fy": 0.5}]})";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--frames -3", "--frames"},
+        {"--no-such-option", "no-such-option"},
+        {"--screen 1080by1920", "--screen"},
+        {"--bot lose", "--bot"},
+        {"--start-level 26", "--start-level"},
+        {"--script " + script, "script entry 1: field 'phase'"},
+    };
+    for (const auto& [args, named] : cases) {
+        const Result r = RunProgram(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(Lines(r.err), 1) << args << ": " << r.err;
+        EXPECT_NE(r.err.find(named), std::string::npos) << args << ": " << r.err;
+    }
+}
+
+TEST(CommandLine, AShortHeadlessRunEndsNormally) {
+    const Result r = RunProgram("--frames 30");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(Script, EntriesAreValidatedByIndexAndField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"actions": [{"type": "pause"}]})", "script entry 0: field 'frame'"},
+        {R"({"actions": [{"frame": 3, "type": "jump"}]})", "script entry 0: field 'type'"},
+        {R"({"actions": [{"frame": 3, "type": "touch", "phase": "Began"}]})", "script entry 0: field 'x'"},
+        {R"({"actions": [{"frame": 3, "type": "touch", "phase": "Began", "fx": 2, "fy": 0.5}]})", "script entry 0: field 'fx'"},
+        {R"({"actions": [{"frame": 3, "type": "touch", "finger": -1, "phase": "Began", "x": 1, "y": 1}]})", "script entry 0: field 'finger'"},
+        {R"([1, 2])", "script entry 0: field '(entry)'"},
+    };
+    for (auto [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(nlohmann::json::parse(text), error).has_value()) << text;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+    }
+    std::string error;
+    auto ok = ParseScript(nlohmann::json::parse(R"({"actions": [{"frame": 9, "type": "quit"},
+        {"frame": 2, "type": "touch", "finger": 1, "phase": "Moved", "x": 10, "y": 20}]})"), error);
+    ASSERT_TRUE(ok.has_value()) << error;
+    ASSERT_EQ(ok->actions.size(), 2u);
+    EXPECT_EQ(ok->actions[0].frame, 2);  // sorted by frame
+}
+
+}  // namespace
+}  // namespace ec::app
