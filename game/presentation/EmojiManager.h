@@ -1,0 +1,50 @@
+// The patient's emoji reactions in the Ear location. Its static action
+// RunEmoji (an EmojiType, starts empty) is what the ear elements call when
+// the patient should react; the Ear scene's EmojiManager component adds its
+// handler when it is created and removes it when destroyed, and forwards each
+// request to the first emoji pop-up found under its container.
+//
+//   {"type": "EmojiManager", "emojiContainer": "Emoji Container"}
+//
+// At creation it collects the active EmojiControllers under `emojiContainer`
+// (the container included), in hierarchy order, and switches each one's
+// object off until its first request. Only the first one ever reacts.
+//
+// Not here: the pop-up's animation (EmojiController, EmojiTypeState).
+#pragma once
+#include <vector>
+#include "engine/core/Multicast.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "framework/core/SharedTypes.h"
+
+namespace ec::game {
+
+class EmojiController;
+
+class EmojiManager : public Component {
+    EC_COMPONENT(EmojiManager)
+public:
+    static Multicast<fw::EmojiType>& RunEmoji();
+
+    Ref<GameObject> emojiContainer;  // authored
+
+    void RunEmojiType(fw::EmojiType type);
+
+    const std::vector<Ref<EmojiController>>& EmojiControllersList() const { return emojiControllersList; }
+    int CurrentEmojiController() const { return currentEmojiController; }
+
+    void Read(Fields& f) override;
+    void Awake() override { InitData(); }
+    void OnDestroy() override;
+
+private:
+    void InitData();
+
+    std::vector<Ref<EmojiController>> emojiControllersList;
+    int currentEmojiController = 0;
+    bool subscribed = false;
+};
+
+}  // namespace ec::game
