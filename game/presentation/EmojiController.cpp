@@ -1,0 +1,89 @@
+#include "game/presentation/EmojiController.h"
+
+#include "engine/core/Trace.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/tween/Tweens.h"
+#include "game/presentation/EmojiTypeState.h"
+
+namespace ec::game {
+
+EC_REGISTER_COMPONENT(EmojiController);
+
+void EmojiController::Read(Fields& f) {
+    f("container", container);
+    f("shakeParent", shakeParent);
+    f("emojis", emojis);
+}
+
+void EmojiController::InitData() {
+    if (GameObject* c = container.Get()) c->transform().SetLocalScale(glm::vec3(0.0f));
+    currentEmojiType = fw::EmojiType::None;
+    isOpen = false;
+    for (const Ref<EmojiTypeState>& face : emojis)
+        if (EmojiTypeState* f = face.Get()) f->gameObject().SetActive(false);
+}
+
+EmojiTypeState* EmojiController::FaceFor(fw::EmojiType type) const {
+    const int index = static_cast<int>(type) - 1;
+    if (index < 0 || index >= static_cast<int>(emojis.size())) return nullptr;
+    return emojis[static_cast<std::size_t>(index)].Get();
+}
+
+void EmojiController::RunEmoji(fw::EmojiType type) {
+    // No face for None (or for a face the pop-up lacks): nothing to show.
+    EmojiTypeState* face = FaceFor(type);
+    if (!face) return;
+    if (trace::Enabled()) trace::Write("emoji", {{"type", NameOf(type)}});
+    if (!isOpen) OpenPopUp();
+    if (type != currentEmojiType) {
+        CloseEmoji(false, 0.0f);
+        currentEmojiType = type;
+        currentEmoji = RefTo(face);
+        OpenEmoji();
+    }
+    ShakeEmoji();
+}
+
+void EmojiController::OpenPopUp() {
+    // Activating may run this component's first Awake (InitData): it resets
+    // the bubble before it is opened here.
+    gameObject().SetActive(true);
+    isOpen = true;
+    popUpStateTween.Kill();
+    if (GameObject* c = container.Get())
+        popUpStateTween = Tweens::Scale(c->transform(), 1.0f, kPopUpDuration).SetEase(Ease::OutExpo, 0.05f);
+}
+
+void EmojiController::ClosePopUp() {
+    isOpen = false;
+    currentEmojiType = fw::EmojiType::None;
+    popUpStateTween.Kill();
+    if (GameObject* c = container.Get())
+        popUpStateTween = Tweens::Scale(c->transform(), 0.0f, kPopUpDuration).SetEase(Ease::InExpo, 0.05f);
+}
+
+void EmojiController::CloseEmoji(bool closePopUp, float delay) {
+    if (currentEmojiType == fw::EmojiType::None) return;
+    if (EmojiTypeState* face = currentEmoji.Get()) face->Close(closePopUp, delay);
+}
+
+void EmojiController::OpenEmoji() {
+    EmojiTypeState* face = currentEmoji.Get();
+    if (!face) return;
+    face->gameObject().SetActive(true);
+    face->SetEmojiIsOpen(true);
+    face->Shake();
+}
+
+void EmojiController::ShakeEmoji() {
+    if (GameObject* s = shakeParent.Get()) {
+        s->transform().SetLocalPosition(glm::vec3(0.0f));
+        shakeTween.Kill();
+        shakeTween = Tweens::ShakePosition(s->transform(), kShakeDuration, kShakeStrength, 10, 90.0f, true)
+                         .SetEase(Ease::OutExpo, 0.01f);
+    }
+    if (EmojiTypeState* face = currentEmoji.Get()) face->Shake();
+}
+
+}  // namespace ec::game

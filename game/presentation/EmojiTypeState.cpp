@@ -1,0 +1,42 @@
+#include "game/presentation/EmojiTypeState.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "game/presentation/EmojiController.h"
+
+namespace ec::game {
+
+EC_REGISTER_COMPONENT(EmojiTypeState);
+
+void EmojiTypeState::Read(Fields& f) { f("emojiController", emojiController); }
+
+void EmojiTypeState::InitData() {
+    transform().SetLocalScale(glm::vec3(1.0f));
+    emojiIsOpen = false;
+}
+
+void EmojiTypeState::Open() {
+    emojiIsOpen = true;
+    Shake();
+}
+
+void EmojiTypeState::Shake() {
+    if (!emojiIsOpen) return;
+    emojiTween.Kill();
+    transform().SetLocalScale(glm::vec3(1.0f));
+    emojiTween = Tweens::PunchScale(transform(), glm::vec3(kBounce), kBounceDuration, 10, 1.0f)
+                     .SetEase(Ease::OutExpo)
+                     .SetLink(*this)
+                     .OnComplete([this] { Close(true, 0.0f); });
+}
+
+void EmojiTypeState::Close(bool closePopUp, float) {
+    emojiTween.Kill();
+    transform().SetLocalScale(glm::vec3(0.0f));
+    if (closePopUp)
+        if (EmojiController* popUp = emojiController.Get()) popUp->ClosePopUp();
+}
+
+}  // namespace ec::game

@@ -1,0 +1,45 @@
+// One face of an emoji pop-up (happy, sad or normal). An opened face bounces
+// (a 0.4 s punch of its scale) on each request; when a bounce runs to its end
+// the face vanishes and asks its pop-up to close. A new request inside the
+// bounce restarts it, so the pop-up stays open while requests keep coming.
+//
+//   {"type": "EmojiTypeState", "emojiController": "Emoji"}
+//
+// Not here: choosing the face (EmojiController), the face's look (its meshes).
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+
+namespace ec::game {
+
+class EmojiController;
+
+class EmojiTypeState : public Component {
+    EC_COMPONENT(EmojiTypeState)
+public:
+    static constexpr float kBounce = 0.4f;
+    static constexpr float kBounceDuration = 0.4f;
+
+    Ref<EmojiController> emojiController;  // authored: the pop-up owning this face
+
+    void Open();
+    void Shake();
+    // Hides the face at once; `delay` has no effect (kept for callers' symmetry).
+    void Close(bool closePopUp, float delay);
+
+    bool EmojiIsOpen() const { return emojiIsOpen; }
+    void SetEmojiIsOpen(bool value) { emojiIsOpen = value; }
+    bool IsBouncing() const { return emojiTween.IsActive(); }
+
+    void Read(Fields& f) override;
+    void Awake() override { InitData(); }
+
+private:
+    void InitData();
+
+    bool emojiIsOpen = false;
+    Tween emojiTween;
+};
+
+}  // namespace ec::game
