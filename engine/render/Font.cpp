@@ -1,0 +1,142 @@
+#include "engine/render/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stb_truetype.h>
+#include <fmt/format.h>
+#include "engine/core/Log.h"
+
+namespace ec {
+namespace {
+
+constexpr int kPadding = 6;         // texels of distance field around each glyph
+constexpr int kAtlasWidth = 1024;
+constexpr float kOnEdge = 128.0f;
+constexpr float kDistanceScale = kOnEdge / kPadding;
+
+std::vector<char32_t> Characters() {
+    std::vector<char32_t> cs;
+    for (char32_t c = 32; c < 127; ++c) cs.push_back(c);
+    for (char32_t c = 160; c < 256; ++c) cs.push_back(c);
+    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2713, 0x2714, 0x2605,
+                       0x2190, 0x2191, 0x2192, 0x2193, 0x2665})
+        cs.push_back(c);
+    return cs;
+}
+
+}  // namespace
+
+Font::Font() : info_(std::make_unique<stbtt_fontinfo>()) {}
+Font::~Font() = default;
+
+const Font* Font::Default() {
+    static std::unique_ptr<Font> font;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        std::string error;
+        font = Load(kDefaultPath, error);
+        if (!font) log::Error("the UI font could not be loaded: {}", error);
+    }
+    return font.get();
+}
+
+std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = fmt::format("cannot read '{}'", path.string());
+        return nullptr;
+    }
+    std::unique_ptr<Font> f(new Font());
+    f->file_.assign(std::istreambuf_iterator<char>(in), {});
+    stbtt_fontinfo& info = *f->info_;
+    if (f->file_.empty() || !stbtt_InitFont(&info, f->file_.data(), stbtt_GetFontOffsetForIndex(f->file_.data(), 0))) {
+        error = fmt::format("'{}' is not a font file", path.string());
+        return nullptr;
+    }
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakePixels);
+    f->scale_ = scale;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float em = 1.0f / kBakePixels;
+    f->ascent_ = static_cast<float>(ascent) * scale * em;
+    f->descent_ = static_cast<float>(descent) * scale * em;
+    f->lineHeight_ = static_cast<float>(ascent - descent + gap) * scale * em;
+
+    // Bake every glyph, then shelf-pack them into rows of the atlas.
+    struct Baked {
+        char32_t c;
+        int w, h, xoff, yoff;
+        unsigned char* pixels;
+        float advance;
+    };
+    std::vector<Baked> baked;
+    const std::vector<char32_t> chars = Characters();
+    for (char32_t c : chars) {
+        const int cp = static_cast<int>(c);
+        if (c != ' ' && stbtt_FindGlyphIndex(&info, cp) == 0) continue;
+        int adv = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&info, cp, &adv, &lsb);
+        Baked b{c, 0, 0, 0, 0, nullptr, static_cast<float>(adv) * scale * em};
+        b.pixels = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, static_cast<unsigned char>(kOnEdge), kDistanceScale, &b.w,
+                                         &b.h, &b.xoff, &b.yoff);
+        baked.push_back(b);
+    }
+    int x = 1, y = 1, rowHeight = 0;
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places;
+    for (const Baked& b : baked) {
+        if (x + b.w + 1 > kAtlasWidth) {
+            x = 1;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        places.push_back({x, y});
+        x += b.w + 1;
+        rowHeight = std::max(rowHeight, b.h);
+    }
+    f->atlasWidth_ = kAtlasWidth;
+    f->atlasHeight_ = 1;
+    while (f->atlasHeight_ < y + rowHeight + 1) f->atlasHeight_ *= 2;
+    f->atlas_.assign(static_cast<std::size_t>(f->atlasWidth_) * static_cast<std::size_t>(f->atlasHeight_), 0);
+    const glm::vec2 texel{1.0f / static_cast<float>(f->atlasWidth_), 1.0f / static_cast<float>(f->atlasHeight_)};
+    for (std::size_t i = 0; i < baked.size(); ++i) {
+        const Baked& b = baked[i];
+        const Place& p = places[i];
+        for (int row = 0; row < b.h; ++row)
+            std::copy_n(b.pixels + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
+                        f->atlas_.begin() + static_cast<std::ptrdiff_t>((p.y + row) * f->atlasWidth_ + p.x));
+        Glyph g;
+        g.advance = b.advance;
+        if (b.pixels) {
+            g.uvMin = glm::vec2(p.x, p.y) * texel;
+            g.uvMax = glm::vec2(p.x + b.w, p.y + b.h) * texel;
+            g.offset = glm::vec2(static_cast<float>(b.xoff), static_cast<float>(-b.yoff - b.h)) * em;
+            g.size = glm::vec2(static_cast<float>(b.w), static_cast<float>(b.h)) * em;
+            stbtt_FreeSDF(b.pixels, nullptr);
+        }
+        f->glyphs_[b.c] = g;
+    }
+    f->missing_ = f->glyphs_.count(U'?') ? f->glyphs_[U'?'] : Glyph{};
+    return f;
+}
+
+const Glyph& Font::Find(char32_t c) const {
+    auto it = glyphs_.find(c);
+    return it != glyphs_.end() ? it->second : missing_;
+}
+
+float Font::Kerning(char32_t a, char32_t b) const {
+    const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | b;
+    auto it = kerning_.find(key);
+    if (it != kerning_.end()) return it->second;
+    const int k = stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(a), static_cast<int>(b));
+    const float v = static_cast<float>(k) * scale_ / kBakePixels;
+    kerning_.emplace(key, v);
+    return v;
+}
+
+}  // namespace ec

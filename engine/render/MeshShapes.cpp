@@ -1,0 +1,234 @@
+#include "engine/render/MeshShapes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <glm/gtc/constants.hpp>
+#include "engine/render/MeshFactory.h"
+
+namespace ec::shapes {
+namespace {
+
+constexpr float kPi = glm::pi<float>();
+constexpr float kTwoPi = glm::two_pi<float>();
+
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;  // the side the surface faces; used for the winding too
+};
+
+std::uint32_t AddVertex(MeshData& m, const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv) {
+    m.positions.push_back(p);
+    m.normals.push_back(n);
+    m.uvs.push_back(uv);
+    return static_cast<std::uint32_t>(m.positions.size() - 1);
+}
+
+// Adds a triangle facing the way its vertices' normals point.
+void AddTriangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const glm::vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    const glm::vec3 n = m.normals[a] + m.normals[b] + m.normals[c];
+    if (glm::dot(face, face) <= 0.0f) return;  // degenerate (a pole): nothing to draw
+    if (glm::dot(face, n) < 0.0f) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+void AddQuad(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    // a-b on one row, c-d on the next: (a, b, d) and (a, d, c)
+    AddTriangle(m, a, b, d);
+    AddTriangle(m, a, d, c);
+}
+
+// A parametric surface over a (cols x rows) grid; u wraps when `wrapU`, and the
+// seam column reuses the first column's position exactly so that smooth normals
+// can join across it.
+void Surface(MeshData& m, int cols, int rows, bool wrapU, const std::function<Vertex(float u, float v)>& at) {
+    const auto base = static_cast<std::uint32_t>(m.positions.size());
+    for (int r = 0; r <= rows; ++r) {
+        const float v = static_cast<float>(r) / static_cast<float>(rows);
+        for (int c = 0; c <= cols; ++c) {
+            const float u = static_cast<float>(c) / static_cast<float>(cols);
+            const float su = wrapU && c == cols ? 0.0f : u;
+            const Vertex vx = at(su, v);
+            AddVertex(m, vx.position, vx.normal, {u, v});
+        }
+    }
+    const auto stride = static_cast<std::uint32_t>(cols + 1);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const std::uint32_t a = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
+            AddQuad(m, a, a + 1, a + stride, a + stride + 1);
+        }
+}
+
+// A flat disc at height y facing `up` (+1 or -1).
+void Disc(MeshData& m, float radius, float y, float up, int segments) {
+    const glm::vec3 n{0.0f, up, 0.0f};
+    const std::uint32_t centre = AddVertex(m, {0.0f, y, 0.0f}, n, {0.5f, 0.5f});
+    const auto first = static_cast<std::uint32_t>(m.positions.size());
+    for (int s = 0; s <= segments; ++s) {
+        const float a = kTwoPi * static_cast<float>(s % segments) / static_cast<float>(segments);
+        const glm::vec2 d{std::cos(a), std::sin(a)};
+        AddVertex(m, {radius * d.x, y, radius * d.y}, n, {0.5f + 0.5f * d.x, 0.5f + 0.5f * d.y});
+    }
+    for (int s = 0; s < segments; ++s)
+        AddTriangle(m, centre, first + static_cast<std::uint32_t>(s), first + static_cast<std::uint32_t>(s) + 1);
+}
+
+void Sphere(MeshData& m, const MeshParams& p) {
+    Surface(m, p.segments, p.rings, true, [&](float u, float v) {
+        const float theta = v * kPi, phi = u * kTwoPi;
+        const glm::vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+        return Vertex{n * p.radius, n};
+    });
+}
+
+void Capsule(MeshData& m, const MeshParams& p) {
+    const float half = std::max(0.0f, p.height * 0.5f - p.radius);
+    const int rows = 2 * p.rings + 1;
+    Surface(m, p.segments, rows, true, [&](float u, float v) {
+        const int row = static_cast<int>(std::lround(v * static_cast<float>(rows)));
+        float theta;
+        float offset;
+        if (row <= p.rings) {
+            theta = 0.5f * kPi * static_cast<float>(row) / static_cast<float>(p.rings);
+            offset = half;
+        } else {
+            theta = 0.5f * kPi * (1.0f + static_cast<float>(row - p.rings - 1) / static_cast<float>(p.rings));
+            offset = -half;
+        }
+        const float phi = u * kTwoPi;
+        const glm::vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+        return Vertex{n * p.radius + glm::vec3{0.0f, offset, 0.0f}, n};
+    });
+}
+
+void Box(MeshData& m, const MeshParams& p) {
+    const glm::vec3 h = p.size * 0.5f;
+    // Each face: normal, and two axes spanning it.
+    const std::array<std::array<glm::vec3, 3>, 6> faces{{
+        {glm::vec3{1, 0, 0}, glm::vec3{0, 0, 1}, glm::vec3{0, 1, 0}},
+        {glm::vec3{-1, 0, 0}, glm::vec3{0, 0, -1}, glm::vec3{0, 1, 0}},
+        {glm::vec3{0, 1, 0}, glm::vec3{1, 0, 0}, glm::vec3{0, 0, 1}},
+        {glm::vec3{0, -1, 0}, glm::vec3{1, 0, 0}, glm::vec3{0, 0, -1}},
+        {glm::vec3{0, 0, 1}, glm::vec3{-1, 0, 0}, glm::vec3{0, 1, 0}},
+        {glm::vec3{0, 0, -1}, glm::vec3{1, 0, 0}, glm::vec3{0, 1, 0}},
+    }};
+    for (const auto& f : faces) {
+        const glm::vec3 n = f[0], a = f[1], b = f[2];
+        std::array<std::uint32_t, 4> v{};
+        for (int i = 0; i < 4; ++i) {
+            const float su = (i & 1) ? 1.0f : -1.0f, sv = (i & 2) ? 1.0f : -1.0f;
+            v[static_cast<std::size_t>(i)] = AddVertex(m, (n + a * su + b * sv) * h, n, {0.5f + 0.5f * su, 0.5f + 0.5f * sv});
+        }
+        AddQuad(m, v[0], v[1], v[2], v[3]);
+    }
+}
+
+void Cylinder(MeshData& m, const MeshParams& p) {
+    const float h = p.height * 0.5f;
+    Surface(m, p.segments, std::max(1, p.rings), true, [&](float u, float v) {
+        const float phi = u * kTwoPi;
+        const glm::vec3 n{std::cos(phi), 0.0f, std::sin(phi)};
+        return Vertex{n * p.radius + glm::vec3{0.0f, -h + v * p.height, 0.0f}, n};
+    });
+    Disc(m, p.radius, h, 1.0f, p.segments);
+    Disc(m, p.radius, -h, -1.0f, p.segments);
+}
+
+void Cone(MeshData& m, const MeshParams& p) {
+    const float h = p.height * 0.5f;
+    const float slope = std::sqrt(p.height * p.height + p.radius * p.radius);
+    Surface(m, p.segments, std::max(1, p.rings), true, [&](float u, float v) {
+        const float phi = u * kTwoPi;
+        const glm::vec3 d{std::cos(phi), 0.0f, std::sin(phi)};
+        const glm::vec3 n = glm::vec3{d.x * p.height, p.radius, d.z * p.height} / slope;
+        return Vertex{d * (p.radius * (1.0f - v)) + glm::vec3{0.0f, -h + v * p.height, 0.0f}, n};
+    });
+    Disc(m, p.radius, -h, -1.0f, p.segments);
+}
+
+void Torus(MeshData& m, const MeshParams& p) {
+    Surface(m, p.segments, p.rings, true, [&](float u, float v) {
+        const float a = u * kTwoPi;
+        // Rows wrap too: reuse the first row's position at v = 1.
+        const float b = (v >= 1.0f ? 0.0f : v) * kTwoPi;
+        const glm::vec3 d{std::cos(a), 0.0f, std::sin(a)};
+        const glm::vec3 n = d * std::cos(b) + glm::vec3{0.0f, std::sin(b), 0.0f};
+        return Vertex{d * p.radius + n * p.thickness, n};
+    });
+}
+
+void Plane(MeshData& m, const MeshParams& p) {
+    const int cells = std::max(1, std::min(p.segments, MeshFactory::kMaxSegments));
+    Surface(m, cells, cells, false, [&](float u, float v) {
+        return Vertex{{(u - 0.5f) * p.size.x, 0.0f, (0.5f - v) * p.size.z}, {0.0f, 1.0f, 0.0f}};
+    });
+}
+
+void Quad(MeshData& m, const MeshParams& p) {
+    Surface(m, 1, 1, false, [&](float u, float v) {
+        return Vertex{{(u - 0.5f) * p.size.x, (v - 0.5f) * p.size.y, 0.0f}, {0.0f, 0.0f, -1.0f}};
+    });
+}
+
+float ProfileAt(const MeshParams& p, float v) {
+    if (p.profile.empty()) return p.radius;
+    if (p.profile.size() == 1) return p.profile.front();
+    const float x = v * static_cast<float>(p.profile.size() - 1);
+    const auto i = std::min(static_cast<std::size_t>(x), p.profile.size() - 2);
+    const float t = x - static_cast<float>(i);
+    const float s = t * t * (3.0f - 2.0f * t);  // smooth between the given radii
+    return p.profile[i] + (p.profile[i + 1] - p.profile[i]) * s;
+}
+
+// Smooth bumps that wrap around the tube; fixed phases keep it deterministic.
+float Bumps(float u, float v) {
+    const float a = u * kTwoPi;
+    return 0.5f * std::sin(3.0f * a + 7.0f * v + 0.4f) + 0.3f * std::sin(5.0f * a - 11.0f * v + 1.9f) +
+           0.2f * std::sin(2.0f * a + 17.0f * v + 4.1f);
+}
+
+void Tube(MeshData& m, const MeshParams& p) {
+    const float bend = glm::radians(p.bend);
+    Surface(m, p.segments, p.rings, true, [&](float u, float v) {
+        glm::vec3 centre{0.0f, 0.0f, v * p.length};
+        glm::vec3 up{0.0f, 1.0f, 0.0f};
+        if (std::abs(bend) > 1e-5f) {
+            const float r = p.length / bend, a = v * bend;
+            centre = {0.0f, r * (1.0f - std::cos(a)), r * std::sin(a)};
+            up = {0.0f, std::cos(a), -std::sin(a)};
+        }
+        const float phi = u * kTwoPi;
+        const glm::vec3 out = glm::vec3{std::cos(phi), 0.0f, 0.0f} + up * std::sin(phi);
+        const float radius = ProfileAt(p, v) * (1.0f + p.noise * Bumps(u, v));
+        return Vertex{centre + out * radius, -out};  // seen from inside
+    });
+    MeshFactory::ComputeNormals(m);  // the profile and the bumps tilt them
+}
+
+}  // namespace
+
+bool IsBuiltIn(std::string_view s) {
+    return s == "sphere" || s == "capsule" || s == "box" || s == "cylinder" || s == "cone" || s == "torus" ||
+           s == "plane" || s == "quad" || s == "tube";
+}
+
+std::shared_ptr<MeshData> Make(const MeshParams& p) {
+    auto m = std::make_shared<MeshData>();
+    const std::string& s = p.shape;
+    if (s == "sphere") Sphere(*m, p);
+    else if (s == "capsule") Capsule(*m, p);
+    else if (s == "box") Box(*m, p);
+    else if (s == "cylinder") Cylinder(*m, p);
+    else if (s == "cone") Cone(*m, p);
+    else if (s == "torus") Torus(*m, p);
+    else if (s == "plane") Plane(*m, p);
+    else if (s == "quad") Quad(*m, p);
+    else if (s == "tube") Tube(*m, p);
+    else return nullptr;
+    return m;
+}
+
+}  // namespace ec::shapes

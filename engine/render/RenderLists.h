@@ -1,0 +1,36 @@
+// What the renderer draws this run: every camera, light, mesh, line and
+// particle system that is active and enabled, in the order it became so.
+// Render components join in OnEnable and leave in OnDisable, so drawing walks
+// short lists instead of every component of the world. Per run (RunState).
+#pragma once
+#include <algorithm>
+#include <vector>
+
+namespace ec {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class LineRenderer;
+class ParticleSystem;
+class RenderSettings;
+
+struct RenderLists {
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<LineRenderer*> lines;
+    std::vector<ParticleSystem*> particles;
+    std::vector<RenderSettings*> settings;
+
+    static RenderLists& Get();
+
+    template <class T> static void Join(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    }
+    template <class T> static void Leave(std::vector<T*>& list, T* item) {
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
+};
+
+}  // namespace ec

@@ -1,0 +1,191 @@
+#include "engine/render/Renderer.h"
+
+#include <chrono>
+#include <memory>
+#include <stb_image_write.h>
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Font.h"
+#include "engine/render/RendererState.h"
+#include "engine/render/Shaders.h"
+
+namespace ec {
+namespace render {
+namespace {
+// The GL objects belong to the window's context, which outlives runs.
+std::unique_ptr<State> g_state;
+}  // namespace
+
+State& S() { return *g_state; }
+
+}  // namespace render
+
+namespace {
+
+using render::State;
+
+bool BuildPrograms(State& s, std::string& error) {
+    s.lit.id = gl::MakeProgram("lit", shaders::kLitVertex, shaders::kLitFragment, error);
+    if (!s.lit.id) return false;
+    auto lit = [&](const char* n) { return glGetUniformLocation(s.lit.id, n); };
+    s.lit.model = lit("uModel");
+    s.lit.normalMatrix = lit("uNormalMatrix");
+    s.lit.viewProj = lit("uViewProj");
+    s.lit.cameraPos = lit("uCameraPos");
+    s.lit.lightCount = lit("uLightCount");
+    s.lit.lightPos = lit("uLightPos");
+    s.lit.lightDir = lit("uLightDir");
+    s.lit.lightColor = lit("uLightColor");
+    s.lit.lightParams = lit("uLightParams");
+    s.lit.ambientSky = lit("uAmbientSky");
+    s.lit.ambientGround = lit("uAmbientGround");
+    s.lit.color = lit("uColor");
+    s.lit.emission = lit("uEmission");
+    s.lit.surface = lit("uSurface");
+    s.lit.unlit = lit("uUnlit");
+
+    s.sprite.id = gl::MakeProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error);
+    if (!s.sprite.id) return false;
+    s.sprite.viewProj = glGetUniformLocation(s.sprite.id, "uViewProj");
+    s.sprite.shape = glGetUniformLocation(s.sprite.id, "uShape");
+
+    s.ui.id = gl::MakeProgram("ui", shaders::kUiVertex, shaders::kUiFragment, error);
+    if (!s.ui.id) return false;
+    s.ui.screen = glGetUniformLocation(s.ui.id, "uScreen");
+    s.ui.font = glGetUniformLocation(s.ui.id, "uFont");
+    s.ui.sprites = glGetUniformLocation(s.ui.id, "uSprites");
+    glUseProgram(s.ui.id);
+    glUniform1i(s.ui.font, 0);
+    glUniform1i(s.ui.sprites, 1);
+    glUseProgram(0);
+    return true;
+}
+
+void MakeFontTexture(State& s) {
+    glGenTextures(1, &s.fontTexture);
+    glBindTexture(GL_TEXTURE_2D, s.fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (const Font* f = Font::Default()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f->AtlasWidth(), f->AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, f->Atlas().data());
+    } else {
+        const std::uint8_t none = 0;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &none);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Until code paints sprites, a white texel stands in for the atlas.
+    glGenTextures(1, &s.spriteTexture);
+    glBindTexture(GL_TEXTURE_2D, s.spriteTexture);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+}  // namespace
+
+bool Renderer::Init(std::string& error) {
+    if (render::g_state) return true;
+    auto s = std::make_unique<State>();
+    if (!BuildPrograms(*s, error)) return false;
+    constexpr std::size_t kSpriteStride = 9 * sizeof(float);
+    s->spriteStream.Create(kSpriteStride, {{0, 3, 0}, {1, 4, 3 * sizeof(float)}, {2, 2, 7 * sizeof(float)}});
+    constexpr std::size_t kUiStride = 16 * sizeof(float);
+    s->uiStream.Create(kUiStride, {{0, 2, 0},
+                                   {1, 2, 2 * sizeof(float)},
+                                   {2, 2, 4 * sizeof(float)},
+                                   {3, 4, 6 * sizeof(float)},
+                                   {4, 2, 10 * sizeof(float)},
+                                   {5, 4, 12 * sizeof(float)}});
+    MakeFontTexture(*s);
+    s->spriteVersion = 0;
+    render::g_state = std::move(s);
+    return true;
+}
+
+void Renderer::Shutdown() {
+    if (!render::g_state) return;
+    State& s = *render::g_state;
+    render::ReleaseMeshes(s, true);
+    s.spriteStream.Destroy();
+    s.uiStream.Destroy();
+    for (GLuint* t : {&s.fontTexture, &s.spriteTexture})
+        if (*t) glDeleteTextures(1, t);
+    for (GLuint p : {s.lit.id, s.sprite.id, s.ui.id})
+        if (p) glDeleteProgram(p);
+    render::g_state.reset();
+}
+
+bool Renderer::Ready() { return render::g_state != nullptr; }
+
+void Renderer::SetDrawableSize(glm::ivec2 size) {
+    if (render::g_state) render::g_state->drawable = glm::max(size, glm::ivec2(1));
+}
+
+glm::ivec2 Renderer::DrawableSize() { return render::g_state ? render::g_state->drawable : glm::ivec2(0); }
+
+void Renderer::DrawFrame() {
+    if (!render::g_state) return;
+    State& s = *render::g_state;
+    const auto start = std::chrono::steady_clock::now();
+    s.stats = RenderStats{};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.drawable.x, s.drawable.y);
+    glDisable(GL_SCISSOR_TEST);
+    if (Engine::Running()) {
+        render::DrawScene(s, s.drawable);
+        render::DrawUi(s, Input::ScreenSize());
+    } else {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glUseProgram(0);
+    // Meshes of objects gone for a while give their buffers back.
+    if (++s.frames % 300 == 0) render::ReleaseMeshes(s, false);
+    s.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool Renderer::Capture(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
+    if (!render::g_state) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    DrawFrame();
+    State& s = *render::g_state;
+    size = s.drawable;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL reads from the bottom row up; images start at the top.
+    rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(size.y - 1 - y) * row), row,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Renderer::Screenshot(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size{0};
+    if (!Capture(rgba, size)) {
+        log::Error("no screenshot: there is no window to draw in");
+        return false;
+    }
+    if (!stbi_write_png(path.string().c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
+        log::Error("the screenshot could not be written to '{}'", path.string());
+        return false;
+    }
+    return true;
+}
+
+const RenderStats& Renderer::Stats() {
+    static const RenderStats none;
+    return render::g_state ? render::g_state->stats : none;
+}
+
+}  // namespace ec

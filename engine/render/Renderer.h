@@ -1,0 +1,53 @@
+// Draws the running scene into the current GL context: the 3D view of the
+// main camera (opaque meshes, then transparent meshes far to near, lines,
+// particles), then the UI canvases on top in their draw order. The window
+// makes the context and calls Init; the engine's render phase calls
+// DrawFrame. Without Init (headless runs) every call does nothing.
+//
+//   ec::Renderer::DrawFrame();                 // each frame, then Window::Present()
+//   ec::Renderer::Screenshot("room.png");      // draws a frame and writes it as PNG
+//
+// Not here: the window, swapping buffers, the debug console (Window.h).
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <glm/glm.hpp>
+
+namespace ec {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;  // mesh renderers drawn (after culling)
+    int culled = 0;
+    int triangles = 0;
+    int lines = 0;
+    int particles = 0;
+    int uiItems = 0;
+    double submitMilliseconds = 0.0;  // CPU time of the last DrawFrame
+};
+
+class Renderer {
+public:
+    // Needs a current OpenGL 3.3 core context. False (with why) if the
+    // shaders cannot be built.
+    static bool Init(std::string& error);
+    static void Shutdown();
+    static bool Ready();
+
+    // The framebuffer's size in pixels (the window tells it on resize).
+    static void SetDrawableSize(glm::ivec2 size);
+    static glm::ivec2 DrawableSize();
+
+    static void DrawFrame();
+    // Draws a frame and writes it to a PNG file. False (and one error line)
+    // without a context or when the file cannot be written.
+    static bool Screenshot(const std::filesystem::path& path);
+    // Draws a frame and reads it back: RGBA, row 0 at the top.
+    static bool Capture(std::vector<std::uint8_t>& rgba, glm::ivec2& size);
+
+    static const RenderStats& Stats();
+};
+
+}  // namespace ec

@@ -1,0 +1,76 @@
+// The renderer's GL objects and per-frame scratch, shared by its passes
+// (SceneDraw.cpp: the 3D view; UiDraw.cpp: the canvases). Internal to
+// engine/render.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+#include <glm/glm.hpp>
+#include "engine/render/GlUtil.h"
+#include "engine/render/Renderer.h"
+
+namespace ec {
+
+struct MeshData;
+class BlendShapes;
+
+namespace render {
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::weak_ptr<const MeshData> source;
+    // Blended copies: whose weights, and which of their versions is uploaded.
+    std::weak_ptr<void> owner;
+    const MeshData* mesh = nullptr;
+    std::uint64_t version = 0;
+    std::vector<float> scratch;
+};
+
+struct LitProgram {
+    GLuint id = 0;
+    GLint model, normalMatrix, viewProj, cameraPos, lightCount, lightPos, lightDir, lightColor, lightParams, ambientSky,
+        ambientGround, color, emission, surface, unlit;
+};
+struct SpriteProgram {
+    GLuint id = 0;
+    GLint viewProj, shape;
+};
+struct UiProgram {
+    GLuint id = 0;
+    GLint screen, font, sprites;
+};
+
+struct SpriteRect {
+    glm::vec2 uvMin{0.0f}, uvMax{0.0f};
+    glm::vec2 size{0.0f};
+};
+
+struct State {
+    LitProgram lit;
+    SpriteProgram sprite;
+    UiProgram ui;
+    gl::StreamBuffer spriteStream;  // lines and particles: pos3 colour4 uv2
+    gl::StreamBuffer uiStream;      // see UiDraw.cpp
+    GLuint fontTexture = 0;
+    GLuint spriteTexture = 0;
+    std::uint64_t spriteVersion = 0;
+    std::unordered_map<std::string, SpriteRect> spriteRects;
+    std::unordered_map<const MeshData*, GpuMesh> meshes;
+    std::unordered_map<const BlendShapes*, GpuMesh> blended;
+    glm::ivec2 drawable{540, 960};
+    RenderStats stats;
+    long long frames = 0;
+    std::vector<float> scratch;
+};
+
+State& S();
+
+void DrawScene(State& s, glm::ivec2 viewport);
+void DrawUi(State& s, glm::ivec2 viewport);
+void ReleaseMeshes(State& s, bool all);
+void BuildSpriteAtlas(State& s);
+
+}  // namespace render
+}  // namespace ec

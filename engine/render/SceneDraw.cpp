@@ -1,0 +1,386 @@
+// The 3D pass: the main camera's view of every active mesh renderer, line
+// renderer and particle system. Opaque meshes first (back faces culled unless
+// double-sided), then transparent meshes far to near, then lines and
+// particles (depth tested, not written). Blend shapes are applied on the CPU
+// and uploaded only when a weight changed.
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include "engine/render/BlendShapes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderLists.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RendererState.h"
+#include "engine/scene/GameObject.h"
+
+namespace ec::render {
+namespace {
+
+constexpr std::size_t kVertexFloats = 8;  // position, normal, uv
+
+glm::vec3 Linear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+
+void Interleave(const MeshData& m, std::vector<float>& out) {
+    out.resize(m.positions.size() * kVertexFloats);
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+        float* v = &out[i * kVertexFloats];
+        v[0] = m.positions[i].x, v[1] = m.positions[i].y, v[2] = m.positions[i].z;
+        v[3] = m.normals[i].x, v[4] = m.normals[i].y, v[5] = m.normals[i].z;
+        v[6] = m.uvs[i].x, v[7] = m.uvs[i].y;
+    }
+}
+
+void Destroy(GpuMesh& g) {
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    g = GpuMesh{};
+}
+
+void Upload(GpuMesh& g, const MeshData& m, const std::vector<float>& vertices, GLenum usage) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(kVertexFloats * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(m.indices.size());
+}
+
+GpuMesh& StaticMesh(State& s, const std::shared_ptr<const MeshData>& m) {
+    GpuMesh& g = s.meshes[m.get()];
+    if (g.vao && !g.source.expired()) return g;
+    if (g.vao) Destroy(g);  // the address now belongs to another mesh
+    Interleave(*m, s.scratch);
+    Upload(g, *m, s.scratch, GL_STATIC_DRAW);
+    g.source = m;
+    return g;
+}
+
+// The mesh with the weights applied, or null when every weight is 0.
+GpuMesh* BlendedMesh(State& s, const BlendShapes& b, const std::shared_ptr<const MeshData>& m) {
+    bool any = false;
+    const auto& w = b.Weights();
+    for (std::size_t i = 0; i < w.size() && i < m->blendShapes.size(); ++i) any = any || w[i] > 0.0f;
+    if (!any) return nullptr;
+    GpuMesh& g = s.blended[&b];
+    if (g.vao && (g.owner.expired() || g.mesh != m.get() || g.source.expired())) Destroy(g);
+    if (g.vao && g.version == b.Version()) return &g;
+
+    Interleave(*m, g.scratch);
+    for (std::size_t k = 0; k < w.size() && k < m->blendShapes.size(); ++k) {
+        const float f = w[k] / 100.0f;
+        if (f <= 0.0f) continue;
+        const BlendShape& shape = m->blendShapes[k];
+        for (std::size_t i = 0; i < m->positions.size(); ++i) {
+            float* v = &g.scratch[i * kVertexFloats];
+            const glm::vec3 dp = shape.positionDeltas[i] * f, dn = shape.normalDeltas[i] * f;
+            v[0] += dp.x, v[1] += dp.y, v[2] += dp.z;
+            v[3] += dn.x, v[4] += dn.y, v[5] += dn.z;
+        }
+    }
+    for (std::size_t i = 0; i < m->positions.size(); ++i) {
+        float* v = &g.scratch[i * kVertexFloats];
+        const glm::vec3 n{v[3], v[4], v[5]};
+        const float len = glm::length(n);
+        if (len > 1e-8f) v[3] = n.x / len, v[4] = n.y / len, v[5] = n.z / len;
+    }
+    if (!g.vao) {
+        Upload(g, *m, g.scratch, GL_DYNAMIC_DRAW);
+        g.owner = b.AliveToken();
+        g.mesh = m.get();
+        g.source = m;
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(g.scratch.size() * sizeof(float)), g.scratch.data());
+    }
+    g.version = b.Version();
+    return &g;
+}
+
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]},
+            r2{m[0][2], m[1][2], m[2][2], m[3][2]}, r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(const glm::vec3& c, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+struct MeshItem {
+    const MeshRenderer* renderer;
+    GpuMesh* gpu;
+    glm::mat4 model;
+    float depth;
+};
+
+void SetLights(State& s, const Camera& cam) {
+    std::vector<const Light*> lights;
+    for (const Light* l : RenderLists::Get().lights)
+        if (l->lightType == LightType::Directional) lights.push_back(l);
+    for (const Light* l : RenderLists::Get().lights)
+        if (l->lightType != LightType::Directional && l->range > 0.0f) lights.push_back(l);
+    const int n = std::min<int>(static_cast<int>(lights.size()), Light::kMaxLights);
+    std::array<glm::vec4, Light::kMaxLights> pos{}, dir{}, color{}, params{};
+    for (int i = 0; i < n; ++i) {
+        const Light& l = *lights[static_cast<std::size_t>(i)];
+        const auto k = static_cast<std::size_t>(i);
+        pos[k] = glm::vec4(l.transform().Position(), static_cast<float>(static_cast<int>(l.lightType)));
+        dir[k] = glm::vec4(glm::normalize(l.transform().Forward()), 0.0f);
+        color[k] = glm::vec4(Linear(glm::vec3(l.color)) * std::max(0.0f, l.intensity), 0.0f);
+        const float half = glm::radians(std::clamp(l.spotAngle, 0.1f, 179.0f)) * 0.5f;
+        params[k] = {l.range, std::cos(half), std::cos(half * std::clamp(l.innerSpotAngle, 0.0f, 0.999f)), 0.0f};
+    }
+    glUniform1i(s.lit.lightCount, n);
+    glUniform4fv(s.lit.lightPos, Light::kMaxLights, glm::value_ptr(pos[0]));
+    glUniform4fv(s.lit.lightDir, Light::kMaxLights, glm::value_ptr(dir[0]));
+    glUniform4fv(s.lit.lightColor, Light::kMaxLights, glm::value_ptr(color[0]));
+    glUniform4fv(s.lit.lightParams, Light::kMaxLights, glm::value_ptr(params[0]));
+    const Ambient a = RenderSettings::Current();
+    glUniform3fv(s.lit.ambientSky, 1, glm::value_ptr(Linear(glm::vec3(a.sky)) * a.intensity));
+    glUniform3fv(s.lit.ambientGround, 1, glm::value_ptr(Linear(glm::vec3(a.ground)) * a.intensity));
+    glUniform3fv(s.lit.cameraPos, 1, glm::value_ptr(cam.transform().Position()));
+}
+
+void DrawMesh(State& s, const MeshItem& item) {
+    const Material& mat = item.renderer->material;
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+    glUniformMatrix4fv(s.lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(s.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(s.lit.color, 1, glm::value_ptr(mat.color));
+    glUniform3fv(s.lit.emission, 1, glm::value_ptr(Linear(mat.emission)));
+    glUniform4f(s.lit.surface, mat.smoothness, mat.rim, mat.noise, mat.noiseScale);
+    glUniform1i(s.lit.unlit, mat.unlit ? 1 : 0);
+    if (mat.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(item.gpu->vao);
+    glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    s.stats.drawCalls++;
+    s.stats.meshes++;
+    s.stats.triangles += item.gpu->indexCount / 3;
+}
+
+void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::mat4& viewProj) {
+    const Frustum frustum(viewProj);
+    std::vector<MeshItem> opaque, transparent;
+    for (const MeshRenderer* r : RenderLists::Get().meshes) {
+        const std::shared_ptr<const MeshData>& mesh = r->SharedMesh();
+        if (!mesh || mesh->indices.empty() || r->material.color.a <= 0.0f) continue;
+        const glm::mat4 model = r->transform().LocalToWorldMatrix();
+        const glm::vec3 scale{glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))};
+        if (std::min({scale.x, scale.y, scale.z}) < 1e-7f) continue;  // scaled to nothing
+        GpuMesh* gpu = nullptr;
+        const auto* blend = mesh->blendShapes.empty() ? nullptr : r->gameObject().GetComponent<BlendShapes>();
+        if (blend) gpu = BlendedMesh(s, *blend, mesh);
+        const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
+        if (!gpu) {  // blended shapes may leave the base bounds: not culled
+            const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * std::max({scale.x, scale.y, scale.z});
+            if (!frustum.Sees(centre, radius)) {
+                s.stats.culled++;
+                continue;
+            }
+            gpu = &StaticMesh(s, mesh);
+        }
+        MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z};
+        (r->material.Transparent() ? transparent : opaque).push_back(item);
+    }
+    glUseProgram(s.lit.id);
+    glUniformMatrix4fv(s.lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    SetLights(s, cam);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // Near first, so hidden pixels fail the depth test early.
+    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
+    for (const MeshItem& item : opaque) DrawMesh(s, item);
+    if (!transparent.empty()) {
+        std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const MeshItem& item : transparent) DrawMesh(s, item);
+        glDepthMask(GL_TRUE);
+    }
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+}
+
+// --- lines and particles -------------------------------------------------------------
+
+void Push(std::vector<float>& v, const glm::vec3& p, const glm::vec4& c, float u, float w) {
+    v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, w});
+}
+
+void FlushSprites(State& s, std::vector<float>& v, int shape, bool additive) {
+    if (v.empty()) return;
+    s.spriteStream.Upload(v.data(), v.size() * sizeof(float));
+    glUniform1i(s.sprite.shape, shape);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+    s.stats.drawCalls++;
+    v.clear();
+}
+
+void AddLine(const LineRenderer& l, const glm::vec3& eye, std::vector<float>& v) {
+    const std::vector<glm::vec3> pts = l.WorldPositions();
+    if (pts.size() < 2) return;
+    float total = 0.0f;
+    for (std::size_t i = 1; i < pts.size(); ++i) total += glm::distance(pts[i - 1], pts[i]);
+    if (total <= 0.0f) return;
+    std::vector<glm::vec3> left, right;
+    std::vector<glm::vec4> colors;
+    float along = 0.0f;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (i > 0) along += glm::distance(pts[i - 1], pts[i]);
+        const float t = along / total;
+        const glm::vec3 tangent = pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0];
+        glm::vec3 side = glm::cross(tangent, eye - pts[i]);
+        const float len = glm::length(side);
+        side = len > 1e-8f ? side / len : glm::vec3{1.0f, 0.0f, 0.0f};
+        const float half = 0.5f * (l.width + (l.EndWidth() - l.width) * t);
+        left.push_back(pts[i] - side * half);
+        right.push_back(pts[i] + side * half);
+        colors.push_back(l.color + (l.EndColor() - l.color) * t);
+    }
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        Push(v, left[i], colors[i], 0.0f, 0.0f);
+        Push(v, right[i], colors[i], 0.0f, 1.0f);
+        Push(v, right[i + 1], colors[i + 1], 1.0f, 1.0f);
+        Push(v, left[i], colors[i], 0.0f, 0.0f);
+        Push(v, right[i + 1], colors[i + 1], 1.0f, 1.0f);
+        Push(v, left[i + 1], colors[i + 1], 1.0f, 0.0f);
+    }
+}
+
+int ShapeOf(const std::string& sprite) {
+    if (sprite == "disc") return 2;
+    if (sprite == "ring") return 3;
+    if (sprite == "star") return 4;
+    return 1;
+}
+
+void DrawLinesAndParticles(State& s, const Camera& cam, const glm::mat4& view, const glm::mat4& viewProj) {
+    const auto& lists = RenderLists::Get();
+    if (lists.lines.empty() && lists.particles.empty()) return;
+    glUseProgram(s.sprite.id);
+    glUniformMatrix4fv(s.sprite.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    s.spriteStream.Bind();
+    const glm::vec3 eye = cam.transform().Position();
+    std::vector<float>& v = s.scratch;
+    v.clear();
+    for (bool additive : {false, true}) {
+        for (const LineRenderer* l : lists.lines)
+            if (l->additive == additive) {
+                AddLine(*l, eye, v);
+                s.stats.lines++;
+            }
+        FlushSprites(s, v, 0, additive);
+    }
+
+    const glm::quat camRot = cam.transform().Rotation();
+    const glm::vec3 right = camRot * glm::vec3{1.0f, 0.0f, 0.0f}, up = camRot * glm::vec3{0.0f, 1.0f, 0.0f};
+    struct Sprite {
+        glm::vec3 p;
+        float half;
+        glm::vec4 c;
+        float depth;
+    };
+    std::vector<Sprite> sprites;
+    for (const ParticleSystem* ps : lists.particles) {
+        if (ps->Particles().empty()) continue;
+        const glm::mat4 toWorld = ps->worldSpace ? glm::mat4(1.0f) : ps->transform().LocalToWorldMatrix();
+        sprites.clear();
+        for (const Particle& p : ps->Particles()) {
+            const glm::vec3 w = ps->worldSpace ? p.position : glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
+            const glm::vec4 c = ps->ColorOf(p);
+            const float half = ps->SizeOf(p) * 0.5f;
+            if (c.a <= 0.0f || half <= 0.0f) continue;
+            sprites.push_back({w, half, c, (view * glm::vec4(w, 1.0f)).z});
+        }
+        if (!ps->additive)
+            std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
+        for (const Sprite& sp : sprites) {
+            const glm::vec3 r = right * sp.half, u = up * sp.half;
+            Push(v, sp.p - r - u, sp.c, 0.0f, 0.0f);
+            Push(v, sp.p + r - u, sp.c, 1.0f, 0.0f);
+            Push(v, sp.p + r + u, sp.c, 1.0f, 1.0f);
+            Push(v, sp.p - r - u, sp.c, 0.0f, 0.0f);
+            Push(v, sp.p + r + u, sp.c, 1.0f, 1.0f);
+            Push(v, sp.p - r + u, sp.c, 0.0f, 1.0f);
+        }
+        s.stats.particles += static_cast<int>(sprites.size());
+        FlushSprites(s, v, ShapeOf(ps->sprite), ps->additive);
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace
+
+void DrawScene(State& s, glm::ivec2 viewport) {
+    const Camera* cam = Camera::Main();
+    const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4{0.0f, 0.0f, 0.0f, 1.0f};
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam) return;
+    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(1, viewport.y));
+    const glm::mat4 view = cam->ViewMatrix();
+    const glm::mat4 viewProj = cam->ProjectionMatrix(aspect) * view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    DrawMeshes(s, *cam, view, viewProj);
+    DrawLinesAndParticles(s, *cam, view, viewProj);
+    glBindVertexArray(0);
+}
+
+void ReleaseMeshes(State& s, bool all) {
+    for (auto it = s.meshes.begin(); it != s.meshes.end();) {
+        if (all || it->second.source.expired()) {
+            Destroy(it->second);
+            it = s.meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = s.blended.begin(); it != s.blended.end();) {
+        if (all || it->second.owner.expired() || it->second.source.expired()) {
+            Destroy(it->second);
+            it = s.blended.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace ec::render

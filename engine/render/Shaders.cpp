@@ -1,0 +1,312 @@
+#include "engine/render/Shaders.h"
+
+namespace ec::shaders {
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vLocalPos;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorldPos = w.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vLocalPos = aPos;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vLocalPos;
+out vec4 oColor;
+uniform vec3 uCameraPos;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];     // xyz; w: 0 spot, 1 directional, 2 point
+uniform vec4 uLightDir[8];     // where the light shines
+uniform vec4 uLightColor[8];   // linear colour times intensity
+uniform vec4 uLightParams[8];  // range, cos of the outer and inner half angles
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uColor;
+uniform vec3 uEmission;        // linear
+uniform vec4 uSurface;         // smoothness, rim, noise, noise scale
+uniform int uUnlit;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x), mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+
+void main() {
+    vec3 base = pow(max(uColor.rgb, vec3(0.0)), vec3(2.2));
+    if (uSurface.z > 0.0) {
+        vec3 q = vLocalPos * uSurface.w;
+        float n = Noise(q) * 0.65 + Noise(q * 2.7 + 3.1) * 0.35;
+        base *= max(0.0, 1.0 + uSurface.z * (n - 0.5) * 1.4);
+    }
+    if (uUnlit == 1) {
+        oColor = vec4(pow(clamp(base + uEmission, 0.0, 1.0), vec3(1.0 / 2.2)), uColor.a);
+        return;
+    }
+    vec3 N = normalize(vNormal);
+    if (!gl_FrontFacing) N = -N;
+    vec3 V = normalize(uCameraPos - vWorldPos);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
+    vec3 diffuse = ambient;
+    vec3 specular = vec3(0.0);
+    float smoothness = uSurface.x;
+    float shininess = mix(6.0, 160.0, smoothness * smoothness);
+    float specStrength = smoothness * 0.55;
+    for (int i = 0; i < uLightCount; ++i) {
+        int type = int(uLightPos[i].w + 0.5);
+        vec3 L;
+        float att = 1.0;
+        if (type == 1) {
+            L = -uLightDir[i].xyz;
+        } else {
+            vec3 d = uLightPos[i].xyz - vWorldPos;
+            float dist = length(d);
+            L = d / max(dist, 1e-5);
+            float r = max(uLightParams[i].x, 1e-4);
+            float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+            att = x * x;
+            if (type == 0) att *= smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));
+        }
+        if (att <= 0.0) continue;
+        float ndl = dot(N, L);
+        float wrapped = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
+        diffuse += uLightColor[i].rgb * (wrapped * att);
+        vec3 H = normalize(L + V);
+        specular += uLightColor[i].rgb * (pow(max(dot(N, H), 0.0), shininess) * specStrength * att * clamp(ndl * 4.0, 0.0, 1.0));
+    }
+    float fresnel = pow(1.0 - clamp(dot(N, V), 0.0, 1.0), 3.0);
+    vec3 rim = uSurface.y * fresnel * (ambient * 1.5 + vec3(0.12));
+    vec3 c = base * (diffuse + rim) + specular + uEmission;
+    oColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), uColor.a);
+}
+)";
+
+const char* const kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+out vec4 oColor;
+uniform int uShape;  // 0 line, 1 soft circle, 2 disc, 3 ring, 4 star
+void main() {
+    vec2 p = vUv * 2.0 - 1.0;
+    float r = length(p);
+    float a = 1.0;
+    if (uShape == 0) {
+        a = 1.0 - smoothstep(0.55, 1.0, abs(p.y));
+    } else if (uShape == 1) {
+        float x = clamp(1.0 - r, 0.0, 1.0);
+        a = x * x * (3.0 - 2.0 * x);
+    } else if (uShape == 2) {
+        a = 1.0 - smoothstep(0.82, 1.0, r);
+    } else if (uShape == 3) {
+        a = smoothstep(0.5, 0.66, r) * (1.0 - smoothstep(0.84, 1.0, r));
+    } else {
+        float ang = atan(p.y, p.x) - 1.5707963;
+        float edge = mix(0.42, 1.0, pow(0.5 + 0.5 * cos(5.0 * ang), 2.0));
+        a = 1.0 - smoothstep(edge - 0.12, edge, r);
+    }
+    if (a <= 0.002) discard;
+    oColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;     // pixels from the bottom-left corner
+layout(location = 1) in vec2 aUv;      // atlas coordinates (sprites, text)
+layout(location = 2) in vec2 aLocal;   // 0..1 across the image's rect
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aRect;    // the rect's size in pixels
+layout(location = 5) in vec4 aParams;  // kind, shape parameter, fill amount, fill code
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+out vec2 vRect;
+flat out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vColor = aColor;
+    vRect = aRect;
+    vParams = aParams;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+in vec2 vRect;
+flat in vec4 vParams;
+out vec4 oColor;
+uniform sampler2D uFont;
+uniform sampler2D uSprites;
+
+const float PI = 3.14159265;
+
+float Segment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+float RoundBox(vec2 p, vec2 hs, float r) {
+    r = min(r, min(hs.x, hs.y));
+    vec2 q = abs(p) - hs + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Star5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float Heart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return sqrt(dot(p - vec2(0.25, 0.75), p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    return sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)), dot(p - 0.5 * max(p.x + p.y, 0.0), p - 0.5 * max(p.x + p.y, 0.0)))) *
+           sign(p.x - p.y);
+}
+// Angle in degrees, 0..360, counter-clockwise from +x.
+float Angle(vec2 d) {
+    float a = degrees(atan(d.y, d.x));
+    return a < 0.0 ? a + 360.0 : a;
+}
+float Sweep(vec2 d, float start, bool clockwise) {
+    float a = Angle(d);
+    float delta = clockwise ? start - a : a - start;
+    return mod(delta + 720.0, 360.0);
+}
+
+// Whether the fill shows this point of the rect.
+bool Filled(vec2 uv, float amount, int code) {
+    if (code < 0) return true;
+    int method = code / 16;
+    int origin = (code / 2) % 8;
+    bool cw = (code % 2) == 1;
+    if (amount >= 1.0) return true;
+    if (amount <= 0.0) return false;
+    if (method == 0) return origin == 0 ? uv.x <= amount : uv.x >= 1.0 - amount;
+    if (method == 1) return origin == 0 ? uv.y <= amount : uv.y >= 1.0 - amount;
+    if (method == 2) {
+        vec2 corner = origin == 0 ? vec2(0, 0) : origin == 1 ? vec2(0, 1) : origin == 2 ? vec2(1, 1) : vec2(1, 0);
+        float bisector = origin == 0 ? 45.0 : origin == 1 ? -45.0 : origin == 2 ? -135.0 : 135.0;
+        float start = cw ? bisector + 45.0 : bisector - 45.0;
+        return Sweep(uv - corner, start, cw) <= amount * 90.0;
+    }
+    if (method == 3) {
+        vec2 pivot = origin == 0 ? vec2(0.5, 0) : origin == 1 ? vec2(0, 0.5) : origin == 2 ? vec2(0.5, 1) : vec2(1, 0.5);
+        float inward = origin == 0 ? 90.0 : origin == 1 ? 0.0 : origin == 2 ? -90.0 : 180.0;
+        float start = cw ? inward + 90.0 : inward - 90.0;
+        return Sweep(uv - pivot, start, cw) <= amount * 180.0;
+    }
+    float start = origin == 0 ? 270.0 : origin == 1 ? 0.0 : origin == 2 ? 90.0 : 180.0;
+    return Sweep(uv - 0.5, start, cw) <= amount * 360.0;
+}
+
+void main() {
+    int kind = int(vParams.x + 0.5);
+    float param = vParams.y;
+    vec4 c = vColor;
+    if (kind == 30) {  // text: signed distance in the red channel
+        float d = texture(uFont, vUv).r;
+        float w = max(fwidth(d) * 0.75, 1e-3);
+        c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+        if (c.a <= 0.002) discard;
+        oColor = c;
+        return;
+    }
+    if (!Filled(vLocal, vParams.z, int(floor(vParams.w + 0.5)))) discard;
+    vec2 hs = vRect * 0.5;
+    vec2 p = (vLocal - 0.5) * vRect;  // pixels from the centre, y up
+    float m = max(min(hs.x, hs.y), 1e-3);
+    vec2 q = p / m;                    // the inscribed unit square
+    float d = 0.0;                     // signed distance in pixels (inside < 0)
+    float soft = 1.0;
+    if (kind == 0) {
+        d = -1.0;
+    } else if (kind == 1) {
+        d = RoundBox(p, hs, param);
+    } else if (kind == 2) {
+        d = (length(p / max(hs, vec2(1e-3))) - 1.0) * m;
+    } else if (kind == 3) {
+        float t = clamp(param, 0.01, 1.0);
+        d = (abs(length(q) - (1.0 - t * 0.5)) - t * 0.5) * m;
+    } else if (kind == 4) {
+        d = Star5(vec2(q.x, q.y + 0.05), 0.98, 0.45) * m;
+    } else if (kind == 5) {
+        d = (min(Segment(q, vec2(-0.62, 0.02), vec2(-0.18, -0.44)), Segment(q, vec2(-0.18, -0.44), vec2(0.66, 0.5))) - 0.15) * m;
+    } else if (kind == 6) {
+        d = (min(Segment(q, vec2(-0.6, -0.6), vec2(0.6, 0.6)), Segment(q, vec2(-0.6, 0.6), vec2(0.6, -0.6))) - 0.15) * m;
+    } else if (kind == 7) {
+        float n = max(param, 3.0);
+        float s = cos(atan(q.y, q.x) * n);
+        float r = length(q);
+        c.a *= smoothstep(0.15, 0.45, s) * (1.0 - smoothstep(0.35, 1.0, r));
+        d = -1.0;
+    } else if (kind == 8) {
+        d = Heart(vec2(q.x, q.y + 0.6) * 0.82) * m / 0.82;
+    } else if (kind == 9) {
+        vec2 a = vec2(0.0, 0.9), b = vec2(-0.95, -0.75), e = vec2(0.95, -0.75);
+        float inside = step(0.0, (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) *
+                       step(0.0, (a.x - e.x) * (q.y - e.y) - (a.y - e.y) * (q.x - e.x)) * step(b.y, q.y);
+        float edge = min(min(Segment(q, a, b), Segment(q, b, e)), Segment(q, e, a));
+        d = (inside > 0.5 ? -edge : edge) * m;
+    } else if (kind == 10) {
+        float x = clamp(1.0 - length(q), 0.0, 1.0);
+        c.a *= x * x;
+        d = -1.0;
+    } else if (kind == 11) {
+        c.rgb *= mix(0.78, 1.12, vLocal.y);
+        d = RoundBox(p, hs, param);
+    } else if (kind == 20) {
+        c *= texture(uSprites, vUv);
+        d = -1.0;
+    }
+    c.a *= clamp(0.5 - d / soft, 0.0, 1.0);
+    if (c.a <= 0.002) discard;
+    oColor = c;
+}
+)";
+
+}  // namespace ec::shaders

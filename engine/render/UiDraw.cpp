@@ -1,0 +1,185 @@
+// The UI pass: every graphic of UI::DrawList() in its order, as one batch
+// of quads over the 3D view (no depth test). Images are procedural shapes or
+// atlas sprites with their fill amount applied in the shader; texts are SDF
+// glyph quads laid out by TextLayout. A button's own image is tinted the way
+// phone UIs do by default: darker while pressed, faded while not interactable.
+#include <algorithm>
+#include <set>
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/RendererState.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/TextLayout.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+
+namespace ec::render {
+namespace {
+
+constexpr int kTextKind = 30;
+constexpr std::size_t kFloats = 16;
+
+struct Corner {
+    glm::vec2 pos, uv, local;
+};
+
+// Two triangles: bottom-left, top-left, top-right, bottom-right.
+void Quad(std::vector<float>& v, const std::array<Corner, 4>& c, const glm::vec4& color, glm::vec2 rect, const glm::vec4& params) {
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        const Corner& k = c[static_cast<std::size_t>(i)];
+        v.insert(v.end(), {k.pos.x, k.pos.y, k.uv.x, k.uv.y, k.local.x, k.local.y, color.r, color.g, color.b, color.a, rect.x,
+                           rect.y, params.x, params.y, params.z, params.w});
+    }
+}
+
+float FrameScale(const UIFrame& f) { return glm::length(glm::vec2(f.toScreen[0])); }
+
+glm::vec4 Tinted(const Graphic& g) {
+    glm::vec4 c = g.Color();
+    if (const auto* b = g.gameObject().GetComponent<Button>()) {
+        if (!b->Interactable()) c *= glm::vec4(0.784f, 0.784f, 0.784f, 0.5f);
+        else if (b->IsPressed()) c *= glm::vec4(0.784f, 0.784f, 0.784f, 1.0f);
+    }
+    return c;
+}
+
+void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<float>& v) {
+    const glm::vec4 color = Tinted(img);
+    if (color.a <= 0.0f) return;
+    UIFrame frame = item.frame;
+    float kind = 0.0f, param = 0.0f;
+    glm::vec2 uvMin{0.0f}, uvMax{0.0f};
+    const std::string& name = img.Sprite();
+    if (auto shape = Sprites::Shape(name)) {
+        kind = static_cast<float>(shape->kind);
+        param = shape->scaleParam ? shape->param * FrameScale(frame) : shape->param;
+    } else if (auto it = s.spriteRects.find(Sprites::Lower(name)); it != s.spriteRects.end()) {
+        kind = static_cast<float>(Sprites::kShapeBitmap);
+        uvMin = it->second.uvMin;
+        uvMax = it->second.uvMax;
+        if (img.PreserveAspect() && it->second.size.y > 0.0f) {
+            // Shrink the rect about its centre to the sprite's proportions.
+            const float want = it->second.size.x / it->second.size.y;
+            const glm::vec2 size = frame.RectSize();
+            const glm::vec2 centre = (frame.rectMin + frame.rectMax) * 0.5f;
+            glm::vec2 fit = size;
+            if (size.y > 0.0f && size.x / size.y > want) fit.x = size.y * want;
+            else if (want > 0.0f) fit.y = size.x / want;
+            frame.rectMin = centre - fit * 0.5f;
+            frame.rectMax = centre + fit * 0.5f;
+        }
+    } else {
+        static std::set<std::string> warned;
+        if (warned.insert(name).second) log::Warn("no sprite named '{}': drawn as a plain rectangle", name);
+    }
+    const auto p = frame.Corners();
+    const glm::vec2 rect{glm::distance(p[0], p[3]), glm::distance(p[0], p[1])};
+    float fill = -1.0f;
+    if (img.Type() == ImageType::Filled)
+        fill = static_cast<float>(static_cast<int>(img.FillMethod()) * 16 + std::clamp(img.FillOrigin(), 0, 3) * 2 + (img.FillClockwise() ? 1 : 0));
+    Quad(v,
+         {Corner{p[0], {uvMin.x, uvMax.y}, {0, 0}}, Corner{p[1], {uvMin.x, uvMin.y}, {0, 1}}, Corner{p[2], {uvMax.x, uvMin.y}, {1, 1}},
+          Corner{p[3], {uvMax.x, uvMax.y}, {1, 0}}},
+         color, rect, {kind, param, img.FillAmount(), fill});
+    s.stats.uiItems++;
+}
+
+void AddText(State& s, const Text& text, const UIDrawItem& item, std::vector<float>& v) {
+    const Font* font = Font::Default();
+    const glm::vec4 color = text.Color();
+    if (!font || color.a <= 0.0f || text.String().empty()) return;
+    const UIFrame& f = item.frame;
+    const TextLayoutResult layout = LayoutText(*font, text.String(), text.FontSize(), f.rectMin, f.rectMax, text.Alignment());
+    const glm::vec4 params{static_cast<float>(kTextKind), 0.0f, 1.0f, -1.0f};
+    for (const GlyphQuad& q : layout.quads) {
+        Quad(v,
+             {Corner{f.ToScreen(q.min), {q.uvMin.x, q.uvMax.y}, {0, 0}},
+              Corner{f.ToScreen({q.min.x, q.max.y}), {q.uvMin.x, q.uvMin.y}, {0, 1}},
+              Corner{f.ToScreen(q.max), {q.uvMax.x, q.uvMin.y}, {1, 1}},
+              Corner{f.ToScreen({q.max.x, q.min.y}), {q.uvMax.x, q.uvMax.y}, {1, 0}}},
+             color, glm::vec2{1.0f}, params);
+    }
+    s.stats.uiItems++;
+}
+
+}  // namespace
+
+void BuildSpriteAtlas(State& s) {
+    if (s.spriteVersion == Sprites::Version()) return;
+    s.spriteVersion = Sprites::Version();
+    s.spriteRects.clear();
+    const auto& bitmaps = Sprites::Bitmaps();
+    // Shelf packing, tallest first, one texel apart.
+    std::vector<const SpriteBitmap*> order;
+    for (const auto& b : bitmaps) order.push_back(&b);
+    std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->height > b->height; });
+    constexpr int kWidth = 2048;
+    int x = 1, y = 1, row = 0;
+    std::vector<glm::ivec2> at(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (x + order[i]->width + 1 > kWidth) {
+            x = 1;
+            y += row + 1;
+            row = 0;
+        }
+        at[i] = {x, y};
+        x += order[i]->width + 1;
+        row = std::max(row, order[i]->height);
+    }
+    int height = 1;
+    while (height < y + row + 1) height *= 2;
+    if (height > 4096) {
+        log::Error("the painted sprites do not fit in one atlas; they are not drawn");
+        return;
+    }
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(kWidth * height * 4), 0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const SpriteBitmap& b = *order[i];
+        for (int r = 0; r < b.height; ++r)
+            std::copy_n(b.rgba.begin() + r * b.width * 4, b.width * 4, texels.begin() + ((at[i].y + r) * kWidth + at[i].x) * 4);
+        const glm::vec2 texel{1.0f / kWidth, 1.0f / static_cast<float>(height)};
+        s.spriteRects[b.name] = {glm::vec2(at[i]) * texel, glm::vec2(at[i] + glm::ivec2(b.width, b.height)) * texel,
+                                 glm::vec2(b.width, b.height)};
+    }
+    if (!s.spriteTexture) glGenTextures(1, &s.spriteTexture);
+    glBindTexture(GL_TEXTURE_2D, s.spriteTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void DrawUi(State& s, glm::ivec2 screen) {
+    const std::vector<UIDrawItem> items = UI::DrawList();
+    if (items.empty()) return;
+    BuildSpriteAtlas(s);
+    std::vector<float>& v = s.scratch;
+    v.clear();
+    for (const UIDrawItem& item : items) {
+        if (item.graphic->Kind() == GraphicKind::Image) AddImage(s, static_cast<const Image&>(*item.graphic), item, v);
+        else AddText(s, static_cast<const Text&>(*item.graphic), item, v);
+    }
+    if (v.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.ui.id);
+    glUniform2f(s.ui.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.fontTexture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.spriteTexture);
+    glActiveTexture(GL_TEXTURE0);
+    s.uiStream.Upload(v.data(), v.size() * sizeof(float));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / kFloats));
+    s.stats.drawCalls++;
+    glBindVertexArray(0);
+}
+
+}  // namespace ec::render

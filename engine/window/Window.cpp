@@ -1,0 +1,372 @@
+#include "engine/window/Window.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/FingerIds.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+
+namespace ec {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMouseFinger = 0;
+constexpr double kThreeFingerTapSeconds = 0.6;
+
+struct WindowState {
+    WindowConfig config;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool imgui = false;
+    bool closeRequested = false;
+    bool minimized = false;
+    bool mouseDown = false;
+    FingerIds fingers{0};
+    int touchCount = 0;
+    int gesturePeak = 0;
+    Clock::time_point gestureStart{};
+    bool debugVisible = false;
+    Clock::time_point nextFrame{};
+    Clock::time_point lastFrame{};
+    bool paced = false;
+};
+
+std::unique_ptr<WindowState> g_window;
+// Set by the debug console layer whenever it likes, window or not.
+std::function<void()> g_debugUi;
+
+// SDL warns on every start when XDG_RUNTIME_DIR is missing (containers, CI).
+void EnsureRuntimeDir() {
+    if (std::getenv("XDG_RUNTIME_DIR")) return;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ear-clinic-runtime-" + std::to_string(::getuid()));
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    ::chmod(dir.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
+}
+
+bool Running() { return Engine::Running(); }
+
+void UpdateSizes(WindowState& w) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+    Renderer::SetDrawableSize({dw, dh});
+    if (Running()) Input::SetScreenSize({dw, dh});
+    if (w.imgui) ImGui::GetIO().FontGlobalScale = std::max(1.0f, static_cast<float>(dh) / 960.0f);
+}
+
+// Window coordinates (top-left origin, points) to drawable pixels from the bottom-left.
+glm::vec2 MousePixel(const WindowState& w, int x, int y) {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
+    return {static_cast<float>(x) * sx, static_cast<float>(wh - y) * sy};
+}
+
+glm::vec2 TouchPixel(const WindowState& w, float nx, float ny) {
+    int dw = 1, dh = 1;
+    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+    return {nx * static_cast<float>(dw), (1.0f - ny) * static_cast<float>(dh)};
+}
+
+void CancelInput(WindowState& w) {
+    w.mouseDown = false;
+    w.fingers.Clear();
+    w.touchCount = 0;
+    w.gesturePeak = 0;
+    if (Running()) Input::CancelAllFingers();
+}
+
+void SetPaused(WindowState& w, bool paused) {
+    if (w.minimized == paused) return;
+    w.minimized = paused;
+    if (paused) CancelInput(w);
+    if (Running()) Application::NotifyPause(paused);
+}
+
+void SetFocused(WindowState& w, bool focused) {
+    if (!focused) CancelInput(w);
+    if (Running()) Application::NotifyFocus(focused);
+}
+
+void OnWindowEvent(WindowState& w, const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSizes(w); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!w.config.hidden) SetPaused(w, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(w, false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(w, true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(w, false); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            w.closeRequested = true;
+            if (Running()) Application::Quit();
+            break;
+        default: break;
+    }
+}
+
+// A quick tap of three fingers toggles the console: all three down, then all
+// up, within a short time.
+void TrackGesture(WindowState& w, bool down) {
+    if (down) {
+        if (w.touchCount == 0) w.gestureStart = Clock::now();
+        ++w.touchCount;
+        w.gesturePeak = std::max(w.gesturePeak, w.touchCount);
+        return;
+    }
+    w.touchCount = std::max(0, w.touchCount - 1);
+    if (w.touchCount > 0) return;
+    const double held = std::chrono::duration<double>(Clock::now() - w.gestureStart).count();
+    if (w.gesturePeak == 3 && held <= kThreeFingerTapSeconds) Window::ToggleDebugUi();
+    w.gesturePeak = 0;
+}
+
+void OnEvent(WindowState& w, const SDL_Event& e) {
+    const bool consoleMouse = w.imgui && w.debugVisible && ImGui::GetIO().WantCaptureMouse;
+    const bool consoleKeys = w.imgui && w.debugVisible && ImGui::GetIO().WantCaptureKeyboard;
+    const bool input = Running();
+    switch (e.type) {
+        case SDL_QUIT:
+            w.closeRequested = true;
+            if (input) Application::Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(w, true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(w, false); break;
+        case SDL_WINDOWEVENT: OnWindowEvent(w, e.window); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || consoleMouse) break;
+            if (!w.mouseDown && input) Input::FingerDown(kMouseFinger, MousePixel(w, e.button.x, e.button.y));
+            w.mouseDown = true;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !w.mouseDown) break;
+            if (input) Input::FingerMove(kMouseFinger, MousePixel(w, e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !w.mouseDown) break;
+            w.mouseDown = false;
+            if (input) Input::FingerUp(kMouseFinger, MousePixel(w, e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN: {
+            TrackGesture(w, true);
+            if (consoleMouse) break;
+            const int id = w.fingers.Acquire(e.tfinger.fingerId);
+            if (input) Input::FingerDown(id, TouchPixel(w, e.tfinger.x, e.tfinger.y));
+            break;
+        }
+        case SDL_FINGERMOTION:
+            if (auto id = w.fingers.Find(e.tfinger.fingerId); id && input)
+                Input::FingerMove(*id, TouchPixel(w, e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            TrackGesture(w, false);
+            if (auto id = w.fingers.Release(e.tfinger.fingerId); id && input)
+                Input::FingerUp(*id, TouchPixel(w, e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F1) {
+                Window::ToggleDebugUi();
+                break;
+            }
+            if (!consoleKeys && input) Input::KeyPressed(e.key.keysym.sym);
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym != SDLK_F1 && input) Input::KeyReleased(e.key.keysym.sym);
+            break;
+        default: break;
+    }
+}
+
+void DrawDebugConsole(WindowState& w) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (g_debugUi) {
+        g_debugUi();
+    } else {
+        ImGui::SetNextWindowPos({10.0f, 10.0f}, ImGuiCond_FirstUseEver);
+        ImGui::Begin("Debug");
+        ImGui::TextUnformatted("No debug options are registered.");
+        ImGui::End();
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace
+
+bool Window::Open(const WindowConfig& config) {
+    if (g_window) return true;
+    EnsureRuntimeDir();
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::Warn("no display: the window cannot open ({})", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    auto w = std::make_unique<WindowState>();
+    w->config = config;
+    Uint32 flags = SDL_WINDOW_OPENGL | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    w->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, config.width),
+                                 std::max(1, config.height), flags);
+    if (w->window) w->context = SDL_GL_CreateContext(w->window);
+    if (!w->window || !w->context) {
+        log::Warn("no display: the window cannot open ({})", SDL_GetError());
+        if (w->window) SDL_DestroyWindow(w->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GL_MakeCurrent(w->window, w->context);
+    if (epoxy_gl_version() < 33) {
+        log::Warn("no display: OpenGL 3.3 is not available (found {}.{})", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        SDL_GL_DeleteContext(w->context);
+        SDL_DestroyWindow(w->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GL_SetSwapInterval(config.vSyncCount > 0 ? 1 : 0);
+    if (config.sleepTimeout == -1) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+
+    std::string error;
+    if (!Renderer::Init(error)) {
+        log::Error("the renderer cannot start: {}", error);
+        SDL_GL_DeleteContext(w->context);
+        SDL_DestroyWindow(w->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini in the working folder
+    ImGui::StyleColorsDark();
+    w->imgui = ImGui_ImplSDL2_InitForOpenGL(w->window, w->context) && ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!w->imgui) log::Warn("the debug console is not available");
+
+    UpdateSizes(*w);
+    w->lastFrame = w->nextFrame = Clock::now();
+    g_window = std::move(w);
+    return true;
+}
+
+void Window::Close() {
+    if (!g_window) return;
+    WindowState& w = *g_window;
+    Renderer::Shutdown();
+    if (w.imgui) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    SDL_GL_DeleteContext(w.context);
+    SDL_DestroyWindow(w.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    g_window.reset();
+}
+
+bool Window::IsOpen() { return g_window != nullptr; }
+
+void Window::PollEvents() {
+    if (!g_window) return;
+    WindowState& w = *g_window;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (w.imgui) ImGui_ImplSDL2_ProcessEvent(&e);
+        OnEvent(w, e);
+    }
+    // Keep Input's screen size right for a run that started after a resize.
+    if (Running()) {
+        const glm::ivec2 d = Renderer::DrawableSize();
+        if (Input::ScreenSize() != d) Input::SetScreenSize(d);
+    }
+}
+
+bool Window::CloseRequested() { return g_window && g_window->closeRequested; }
+
+void Window::Present() {
+    if (!g_window) return;
+    WindowState& w = *g_window;
+    if (w.imgui && w.debugVisible) DrawDebugConsole(w);
+    SDL_GL_SwapWindow(w.window);
+}
+
+float Window::WaitForNextFrame() {
+    const auto now0 = Clock::now();
+    if (!g_window) return 1.0f / 60.0f;
+    WindowState& w = *g_window;
+    const int fps = w.config.targetFrameRate;
+    if (fps > 0) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        w.nextFrame += period;
+        if (w.nextFrame < now0 - period) w.nextFrame = now0;  // fell far behind: start again from now
+        // Sleep most of the wait, then yield to the deadline for a steady pace.
+        const auto sleepUntil = w.nextFrame - std::chrono::milliseconds(2);
+        if (sleepUntil > now0) std::this_thread::sleep_until(sleepUntil);
+        while (Clock::now() < w.nextFrame) std::this_thread::yield();
+    }
+    const auto now = Clock::now();
+    const float dt = std::chrono::duration<float>(now - w.lastFrame).count();
+    w.lastFrame = now;
+    return std::clamp(dt, 0.0f, 0.25f);
+}
+
+glm::ivec2 Window::Size() {
+    if (!g_window) return {0, 0};
+    int x = 0, y = 0;
+    SDL_GetWindowSize(g_window->window, &x, &y);
+    return {x, y};
+}
+
+glm::ivec2 Window::DrawableSize() { return g_window ? Renderer::DrawableSize() : glm::ivec2{0, 0}; }
+
+void Window::SetTitle(const std::string& title) {
+    if (g_window) SDL_SetWindowTitle(g_window->window, title.c_str());
+}
+
+std::string Window::VideoDriver() {
+    const char* d = g_window ? SDL_GetCurrentVideoDriver() : nullptr;
+    return d ? d : "";
+}
+
+void Window::SetDebugUi(std::function<void()> draw) { g_debugUi = std::move(draw); }
+
+bool Window::DebugUiVisible() { return g_window && g_window->debugVisible; }
+
+void Window::SetDebugUiVisible(bool visible) {
+    if (g_window) g_window->debugVisible = visible && g_window->imgui;
+}
+
+void Window::ToggleDebugUi() { SetDebugUiVisible(!DebugUiVisible()); }
+
+}  // namespace ec
