@@ -1,0 +1,14 @@
+#include "game/presentation/CameraController.h"
+
+#include "engine/scene/Fields.h"
+
+namespace ec::game {
+
+void CameraController::Read(Fields& f) { f("cameraTransform", cameraTransform); }
+
+Transform& CameraController::CameraTransform() const {
+    GameObject* rig = cameraTransform.Get();
+    return rig ? rig->transform() : transform();
+}
+
+}  // namespace ec::game

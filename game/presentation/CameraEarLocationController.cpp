@@ -1,0 +1,82 @@
+#include "game/presentation/CameraEarLocationController.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/tween/Tweens.h"
+#include "framework/core/PubSubManager.h"
+#include "framework/flow/FadeGameManager.h"
+
+namespace ec::game {
+
+EC_REGISTER_COMPONENT(CameraEarLocationController);
+
+using fw::PubSubManager;
+
+namespace {
+fw::NonParameterizedAction Deactivate(CameraEarLocationController* c) {
+    return fw::NonParameterizedAction::Bind<&CameraEarLocationController::DeactivateCamera>(c);
+}
+fw::ParameterizedAction<fw::ShakeCameraEvent> Shake(CameraEarLocationController* c) {
+    return fw::ParameterizedAction<fw::ShakeCameraEvent>::Bind<&CameraEarLocationController::ShakeCamera>(c);
+}
+}  // namespace
+
+void CameraEarLocationController::Read(Fields& f) {
+    CameraController::Read(f);
+    f("initPosition", initPosition);
+    f("minZPosition", minZPosition);
+}
+
+void CameraEarLocationController::InitData() {
+    PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(Deactivate(this));
+    PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(Deactivate(this));
+    PubSubManager::RegisterListener<fw::ShakeCameraEvent>(Shake(this));
+    CameraTransform().SetPosition(initPosition);
+    cameraOnPosition = false;
+}
+
+void CameraEarLocationController::OnDestroy() {
+    PubSubManager::UnregisterListener<fw::EarLevelDoneEvent>(Deactivate(this));
+    PubSubManager::UnregisterListener<fw::EarLevelFailedEvent>(Deactivate(this));
+    PubSubManager::UnregisterListener<fw::ShakeCameraEvent>(Shake(this));
+}
+
+void CameraEarLocationController::RunActivateAnimation() {
+    const Tween flight = Tweens::Move(CameraTransform(), {0.0f, 0.0f, minZPosition}, kFlightDuration)
+                             .SetEase(Ease::InOutBack)
+                             .SetDelay(kFlightInDelay)
+                             .SetLink(*this);
+    // The announcement goes by the flight's time, whatever the eased position
+    // is then. The flight's own handle is asked: moveTween may already hold
+    // the return flight.
+    flight.OnUpdate([this, flight] {
+        if (flight.ElapsedPercentage(false) >= kOnPositionFraction) CameraOnPosition();
+    });
+    moveTween = flight;
+}
+
+void CameraEarLocationController::CameraOnPosition() {
+    if (cameraOnPosition) return;
+    cameraOnPosition = true;
+    PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+}
+
+void CameraEarLocationController::ShakeCamera(fw::ShakeCameraEvent data) {
+    shakeTween.Kill();
+    shakeTween = Tweens::ShakeScale(CameraTransform(), data.Duration, glm::vec3(data.Strength), kShakeVibrato,
+                                    kShakeRandomness, true)
+                     .SetEase(Ease::InOutExpo);
+}
+
+void CameraEarLocationController::DeactivateCamera() {
+    // The flight in, if still running, is left to finish.
+    moveTween = Tweens::Move(CameraTransform(), initPosition, kFlightDuration)
+                    .SetEase(Ease::InOutBack)
+                    .SetDelay(kFlightBackDelay)
+                    .SetLink(*this)
+                    .OnComplete([this] { CameraDeactivated(); });
+}
+
+void CameraEarLocationController::CameraDeactivated() { fw::FadeGameManager::StartGameFade(fw::FadeType::FadeIn); }
+
+}  // namespace ec::game

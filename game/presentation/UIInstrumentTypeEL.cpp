@@ -1,0 +1,44 @@
+#include "game/presentation/UIInstrumentTypeEL.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UITweens.h"
+
+namespace ec::game {
+
+EC_REGISTER_COMPONENT(UIInstrumentTypeEL);
+
+void UIInstrumentTypeEL::Read(Fields& f) {
+    UIInstrumentType::Read(f);
+    f("isDoneIcon", isDoneIcon);
+    f("bgImage", bgImage);
+    f("activeBgColor", activeBgColor);
+    f("noActiveBgColor", noActiveBgColor);
+    f("selectedInstrumentScale", selectedInstrumentScale);
+}
+
+void UIInstrumentTypeEL::InitData() {
+    if (GameObject* done = isDoneIcon.Get()) done->transform().SetLocalScale(glm::vec3(0.0f));
+    if (Image* bg = bgImage.Get()) bg->SetColor(noActiveBgColor);
+    initScale = transform().LocalScale().x;
+    transform().SetLocalScale(glm::vec3(0.0f));
+}
+
+void UIInstrumentTypeEL::Open(float delay) {
+    Tweens::Scale(transform(), initScale, kAnimDuration).SetEase(Ease::OutBounce).SetDelay(delay);
+}
+
+void UIInstrumentTypeEL::SelectInstrument() {
+    if (Image* bg = bgImage.Get())
+        UITweens::Color(*bg, activeBgColor, kAnimDuration).SetEase(Ease::Flash).SetDelay(kSelectDelay);
+    Tweens::Scale(transform(), selectedInstrumentScale, kAnimDuration).SetEase(Ease::OutBack).SetDelay(kSelectDelay);
+}
+
+void UIInstrumentTypeEL::InstrumentDone() {
+    Tweens::Scale(transform(), initScale, kAnimDuration).SetEase(Ease::InOutFlash).SetDelay(kDoneDelay);
+    if (GameObject* done = isDoneIcon.Get())
+        Tweens::Scale(done->transform(), 1.0f, kAnimDuration).SetEase(Ease::OutBack).SetDelay(kDoneDelay);
+}
+
+}  // namespace ec::game
