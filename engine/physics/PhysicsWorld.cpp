@@ -32,6 +32,7 @@ struct PhysicsWorld::Body {
     bool trigger = false;
     bool inBullet = false;
     bool usable = false;  // the shape could be made
+    btTransform pose = btTransform::getIdentity();  // last pose given to Bullet
     // Member order matters: the object goes before its shape, the shape
     // before the mesh it scales.
     std::shared_ptr<MeshShape> mesh;
@@ -263,6 +264,8 @@ void PhysicsWorld::SyncBody(Body& body) {
     btTransform pose;
     pose.setOrigin(Bt(t.Position() + r * body.desc.offset));
     pose.setRotation(Bt(r));
+    if (body.inBullet && pose == body.pose) return;  // unmoved: its bounds still hold
+    body.pose = pose;
     body.object.setWorldTransform(pose);
     if (!body.inBullet) {
         world_.addCollisionObject(&body.object);
@@ -284,7 +287,10 @@ void PhysicsWorld::Step(float dt) {
     for (Rigidbody* b : bodies)
         if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) b->ApplyMoves(dt);
     Sync();
-    world_.performDiscreteCollisionDetection();
+    // The discrete detection without its pass over every bounding box: Sync
+    // updated those of the colliders that moved.
+    world_.computeOverlappingPairs();
+    dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), world_.getDispatchInfo(), &dispatcher_);
 
     // The overlapping pairs of this step.
     std::map<Key, Contact> now;
