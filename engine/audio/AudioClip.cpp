@@ -1,0 +1,54 @@
+#include "engine/audio/AudioClip.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/resources/Resources.h"
+
+namespace ec {
+namespace {
+std::atomic<std::uint64_t> g_nextId{1};
+
+struct ClipCache {
+    // Null entries remember a failed load, so it is reported once.
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+};
+ClipCache& Cache() { return RunState::Get<ClipCache>(); }
+
+std::shared_ptr<AudioClip> ReadClip(std::string_view path) {
+    const std::filesystem::path file = Resources::Root() / (std::string(path) + ".wav");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log::Warn("audio: no sound \"{}\" ({} is missing)", path, file.string());
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto pcm = DecodeWav(bytes, error);
+    if (!pcm) {
+        log::Error("audio: {}: {}", file.string(), error);
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(std::string(path), std::move(*pcm));
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, PcmData pcm) : name_(std::move(name)), pcm_(std::move(pcm)), id_(g_nextId++) {}
+
+float AudioClip::Length() const {
+    return pcm_.sampleRate > 0 ? static_cast<float>(Samples()) / static_cast<float>(pcm_.sampleRate) : 0.0f;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
+    if (path.empty()) return nullptr;
+    auto& clips = Cache().clips;
+    if (auto it = clips.find(path); it != clips.end()) return it->second;
+    auto clip = ReadClip(path);
+    clips.emplace(std::string(path), clip);
+    return clip;
+}
+
+}  // namespace ec

@@ -1,0 +1,34 @@
+// Local notifications. Not implemented in this game: every operation does
+// nothing, and the manager is not started at launch. NotificationSettings
+// holds what a notification would show and when (hours after scheduling).
+#pragma once
+#include <string>
+#include "engine/scene/Fields.h"
+
+namespace ec::fw {
+
+class NotificationSettings {
+public:
+    void Read(Fields& f) {
+        f("actionText", actionText);
+        f("bodyText", bodyText);
+        f("additionalHours", additionalHours);
+    }
+    const std::string& ActionText() const { return actionText; }
+    const std::string& BodyText() const { return bodyText; }
+    int AdditionalHours() const { return additionalHours; }
+
+private:
+    std::string actionText;
+    std::string bodyText;
+    int additionalHours = 0;
+};
+
+class NotificationsManager {
+public:
+    static void RegisterForNotifications() {}
+    static void ClearLocalNotifications() {}
+    static void ScheduleNotification(const NotificationSettings& settings) {}
+};
+
+}  // namespace ec::fw
