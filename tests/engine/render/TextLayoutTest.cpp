@@ -1,0 +1,94 @@
+// Text layout with the UI font: line breaks, alignment in the rect, and
+// characters the font lacks. Skipped where DejaVu Sans is not installed.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include "engine/render/Font.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/TextLayout.h"
+
+namespace ec {
+namespace {
+
+const Font* TheFont() { return std::filesystem::exists(Font::kDefaultPath) ? Font::Default() : nullptr; }
+
+glm::vec2 Min(const TextLayoutResult& r) {
+    glm::vec2 m{1e9f};
+    for (const auto& q : r.quads) m = glm::min(m, q.min);
+    return m;
+}
+glm::vec2 Max(const TextLayoutResult& r) {
+    glm::vec2 m{-1e9f};
+    for (const auto& q : r.quads) m = glm::max(m, q.max);
+    return m;
+}
+
+TEST(TextLayout, LinesBreakAtNewlinesAndBetweenWordsThatDoNotFit) {
+    const Font* font = TheFont();
+    if (!font) GTEST_SKIP() << "no DejaVu Sans";
+    EXPECT_EQ(LayoutText(*font, "LEVEL 12", 40, {0, 0}, {1000, 100}, TextAlignment::MiddleCenter).lines, 1);
+    EXPECT_EQ(LayoutText(*font, "LEVEL\n12", 40, {0, 0}, {1000, 100}, TextAlignment::MiddleCenter).lines, 2);
+    const auto narrow = LayoutText(*font, "tap to play now", 40, {0, 0}, {200, 300}, TextAlignment::UpperLeft);
+    EXPECT_GE(narrow.lines, 2);
+    EXPECT_LE(narrow.size.x, 200.0f);
+    // A word wider than the rect stays whole on its own line.
+    const auto word = LayoutText(*font, "Extraordinarily", 40, {0, 0}, {50, 300}, TextAlignment::UpperLeft);
+    EXPECT_EQ(word.lines, 1);
+    EXPECT_EQ(word.quads.size(), 15u);
+    // Spaces draw nothing.
+    EXPECT_EQ(LayoutText(*font, "a b", 40, {0, 0}, {500, 100}, TextAlignment::UpperLeft).quads.size(), 2u);
+}
+
+TEST(TextLayout, TheBlockIsAlignedInTheRect) {
+    const Font* font = TheFont();
+    if (!font) GTEST_SKIP() << "no DejaVu Sans";
+    const glm::vec2 lo{-200, -50}, hi{200, 50};
+    const auto left = LayoutText(*font, "100%", 36, lo, hi, TextAlignment::MiddleLeft);
+    const auto right = LayoutText(*font, "100%", 36, lo, hi, TextAlignment::LowerRight);
+    const auto centre = LayoutText(*font, "100%", 36, lo, hi, TextAlignment::MiddleCenter);
+    const auto top = LayoutText(*font, "100%", 36, lo, hi, TextAlignment::UpperCenter);
+    EXPECT_NEAR(Min(left).x, lo.x, 6.0f);
+    EXPECT_NEAR(Max(right).x, hi.x, 6.0f);
+    EXPECT_NEAR((Min(centre).x + Max(centre).x) * 0.5f, 0.0f, 4.0f);
+    EXPECT_NEAR((Min(centre).y + Max(centre).y) * 0.5f, 0.0f, 8.0f);
+    EXPECT_NEAR(Max(top).y, hi.y, 12.0f);
+    EXPECT_LT(Min(right).y, Min(centre).y);
+    // Glyphs grow with the font size.
+    const auto big = LayoutText(*font, "100%", 72, lo, hi, TextAlignment::MiddleCenter);
+    EXPECT_NEAR(big.size.x, centre.size.x * 2.0f, 1.0f);
+}
+
+TEST(TextLayout, MalformedTextAndMissingCharactersStillDraw) {
+    EXPECT_EQ(DecodeUtf8("a\xC3\xA9"), U"a\u00E9");
+    EXPECT_EQ(DecodeUtf8("\xE2\x9C\x93"), U"\u2713");
+    EXPECT_EQ(DecodeUtf8("x\xFF" "y"), U"x\uFFFDy");
+    EXPECT_EQ(DecodeUtf8("\xE2\x9C"), U"\uFFFD\uFFFD");  // cut short
+    const Font* font = TheFont();
+    if (!font) GTEST_SKIP() << "no DejaVu Sans";
+    // A character the font lacks shows as '?'.
+    const auto r = LayoutText(*font, "\xF0\x9F\x98\x80", 40, {0, 0}, {500, 100}, TextAlignment::UpperLeft);
+    ASSERT_EQ(r.quads.size(), 1u);
+    EXPECT_EQ(r.quads[0].uvMin, font->Find(U'?').uvMin);
+}
+
+TEST(Sprites, NamesGiveShaderShapesWithTheirNumber) {
+    EXPECT_EQ(Sprites::Shape("")->kind, 0);
+    EXPECT_EQ(Sprites::Shape("Rounded")->kind, 1);
+    EXPECT_EQ(Sprites::Shape("rounded")->param, 16.0f);
+    EXPECT_EQ(Sprites::Shape("rounded:24")->param, 24.0f);
+    EXPECT_TRUE(Sprites::Shape("rounded:24")->scaleParam);
+    EXPECT_EQ(Sprites::Shape("RAYS:8")->param, 8.0f);
+    EXPECT_FALSE(Sprites::Shape("rounded:x"));
+    EXPECT_FALSE(Sprites::Shape("Icons/Brush"));
+    EXPECT_TRUE(Sprites::Register("Icons/Brush", 4, 4, [](std::uint8_t* px, int w, int h) { std::fill_n(px, w * h * 4, 255); }));
+    EXPECT_TRUE(Sprites::Has("icons/brush"));
+    EXPECT_FALSE(Sprites::Register("Huge", 4096, 4, [](std::uint8_t*, int, int) {}));
+    const auto& b = Sprites::Bitmaps();
+    auto it = std::find_if(b.begin(), b.end(), [](const SpriteBitmap& s) { return s.name == "icons/brush"; });
+    ASSERT_NE(it, b.end());
+    EXPECT_EQ(it->rgba.size(), 64u);
+    EXPECT_EQ(it->rgba[5], 255);
+}
+
+}  // namespace
+}  // namespace ec
