@@ -1,0 +1,46 @@
+// Shows the ear level that the level progression chose: finds every EarLevel
+// under the levels container (inactive ones too, in hierarchy order) and
+// activates only the one at EarLevelManager::LoadLevelIndex, so that only
+// that level is created and registers its elements. With testLevel set the
+// authored active states are left alone (a level placed active in the scene
+// is played, for testing).
+//
+//   {"type": "EarLevelsController", "levelsContainer": "Levels", "testLevel": false}
+//
+// Not here: what a level does once shown (EarLevel).
+#pragma once
+#include <vector>
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/ear/levels/EarLevel.h"
+
+namespace ec::game {
+
+class EarLevelsController : public Component {
+    EC_COMPONENT(EarLevelsController)
+public:
+    // Authored.
+    Ref<GameObject> levelsContainer;
+    // Authored and kept for the editor; no operation reads them.
+    int showLevelIndex = 0;
+    int levelIndex = 0;
+    int currentShowLevelIndex = 0;
+    bool testLevel = false;
+
+    void GetAllLevels();
+    // 1-based; −1 shows every level; a value outside 1..count hides them all.
+    void ShowLevelByIndex(int index);
+
+    const std::vector<Ref<EarLevel>>& LevelsList() const { return levelsList; }
+
+    void Read(Fields& f) override;
+    void Awake() override { InitData(); }
+
+private:
+    void InitData();
+
+    std::vector<Ref<EarLevel>> levelsList;
+};
+
+}  // namespace ec::game
