@@ -1,0 +1,44 @@
+// Builds a small Ear location for the tweezers and laser tests: the canal,
+// the given instruments under "Instruments" with their activation manager,
+// one level of `elements` under "Levels", and a canvas holding the tweezers'
+// gauge. PlayTurn then grows the level in and waits until the first
+// instrument steers.
+#pragma once
+#include <string>
+#include <vector>
+#include "framework/core/PubSubManager.h"
+#include "game/ear/instruments/IInstrumentMove.h"
+#include "game/ear/instruments/InstrumentStateController.h"
+#include "tests/game/ear/EarTestSupport.h"
+
+namespace ec::game::test {
+
+class InstrumentScene : public EarFixture {
+protected:
+    void LoadScene(const std::vector<std::string>& instruments, json elements) {
+        json list = json::array();
+        for (const std::string& name : instruments) list.push_back({{"template", "Ear/Instruments/" + name}});
+        json doc = {{"name", "Instrument Test"},
+                    {"objects",
+                     {{{"template", "Ear/Ear Canal"}},
+                      {{"name", "Instruments"}, {"children", list}},
+                      {{"name", "Instrument Activation"},
+                       {"components", {{{"type", "ActivateInstrumentManager"}, {"instrumentsContainer", "Instruments"}}}}},
+                      {{"name", "Levels"}, {"children", {Level("Level 1", std::move(elements))}}},
+                      {{"name", "Ear Levels"}, {"components", {{{"type", "EarLevelsController"}, {"levelsContainer", "Levels"}}}}},
+                      {{"name", "Canvas"},
+                       {"components", {{{"type", "Canvas"}, {"referenceResolution", {1080, 1920}}}}},
+                       {"children", {{{"template", "Ear/Tweezer Panel"}}}}}}}};
+        SceneLoader::LoadScene(std::make_shared<json>(std::move(doc)), "Instrument Test.json", TheWorld().ActiveScene());
+    }
+    // The camera arrives, the elements grow, and the first turn's instrument
+    // comes in; true once it steers.
+    bool PlayTurn(const std::string& instrument) {
+        Frames(1);
+        fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+        IInstrumentMove* move = Find("Instruments/" + instrument).GetComponent<IInstrumentMove>();
+        return FramesUntil([move] { return move->CanUpdate(); }, 300);
+    }
+};
+
+}  // namespace ec::game::test

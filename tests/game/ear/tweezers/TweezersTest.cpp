@@ -1,0 +1,121 @@
+#include <cmath>
+#include "engine/core/Time.h"
+#include "game/ear/instruments/TweezerCollectController.h"
+#include "game/ear/instruments/TweezerMoveController.h"
+#include "game/ear/levels/EarElementController.h"
+#include "game/ear/ui/UITweezerPanel.h"
+#include "tests/game/ear/InstrumentSceneSupport.h"
+
+namespace ec::game::test {
+namespace {
+
+class Tweezers : public InstrumentScene {
+protected:
+    UITweezerPanel& Panel() { return Get<UITweezerPanel>("Canvas/Tweezer Panel"); }
+    void OpenGauge() {
+        std::function<void(float)> none = [](float) {};
+        fw::PubSubManager::Publish(fw::EarElementIFocusEvent{fw::EarElementType::Hair, none});
+    }
+};
+
+// The gauge alone: its needle, its zone and its opening.
+TEST_F(Tweezers, TheNeedleSwingsWithTheTouchAndStopsAtBothEnds) {
+    LoadScene({"Tweezers"}, json::array());
+    Frames(1);
+    UITweezerPanel& panel = Panel();
+    ASSERT_EQ(panel.transform().LocalScale(), glm::vec3(0.0f));
+    OpenGauge();
+    Touch({0, 0});
+    Frames(29);  // opening: the needle stays at rest and nothing is in the zone
+    EXPECT_FALSE(panel.CanUpdate());
+    EXPECT_FALSE(UITweezerPanel::IsInGoodAngle());
+    EXPECT_NEAR(panel.ZRotation(), panel.maxAngle, 1e-3f);
+    Frames(2);
+    ASSERT_TRUE(panel.CanUpdate());
+
+    // Holding: 5 × rotationSpeed degrees per second towards minAngle.
+    const float start = panel.ZRotation();
+    Frames(30);
+    const float perSecond = 5.0f * panel.rotationSpeed;
+    EXPECT_NEAR(start - panel.ZRotation(), perSecond * 0.5f, 0.05f);
+    bool seenIn = false, seenOut = false;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        const float z = panel.ZRotation();
+        const bool inside = z > panel.maxGoodAngle && z < panel.minGoodAngle;
+        EXPECT_EQ(UITweezerPanel::IsInGoodAngle(), inside) << z;
+        (inside ? seenIn : seenOut) = true;
+    }
+    EXPECT_TRUE(seenIn && seenOut);
+    const glm::vec3 e = Find("Canvas/Tweezer Panel/Needle").transform().LocalEulerAngles();
+    EXPECT_NEAR(e.z - 360.0f, panel.minAngle, 1e-3f);  // stopped at minAngle
+
+    Release();
+    Frames(300);
+    EXPECT_NEAR(Find("Canvas/Tweezer Panel/Needle").transform().LocalEulerAngles().z, panel.maxAngle, 1e-3f);
+    EXPECT_FALSE(UITweezerPanel::IsInGoodAngle());
+}
+
+TEST_F(Tweezers, TheZoneIsOpenAtBothBounds) {
+    LoadScene({"Tweezers"}, json::array());
+    const UITweezerPanel& panel = Panel();
+    struct Case { float angle; bool inside; };
+    for (const Case c : {Case{panel.maxGoodAngle, false}, Case{panel.minGoodAngle, false},
+                         Case{panel.maxGoodAngle + 0.01f, true}, Case{panel.minGoodAngle - 0.01f, true},
+                         Case{(panel.maxGoodAngle + panel.minGoodAngle) * 0.5f, true}, Case{panel.maxAngle, false}})
+        EXPECT_EQ(panel.InGoodZone(c.angle), c.inside) << c.angle;
+}
+
+TEST_F(Tweezers, AWaxFocusOpensNeitherTheGaugeNorThePull) {
+    LoadScene({"Tweezers"}, json::array());
+    Frames(1);
+    std::function<void(float)> none = [](float) {};
+    fw::PubSubManager::Publish(fw::EarElementIFocusEvent{fw::EarElementType::Wax, none});
+    Frames(40);
+    EXPECT_EQ(Panel().transform().LocalScale(), glm::vec3(0.0f));
+    EXPECT_FALSE(Panel().CanUpdate());
+    auto& collect = Get<TweezerCollectController>("Instruments/Tweezers");
+    EXPECT_FALSE(collect.HasElementInFocus());
+    EXPECT_EQ(collect.TipsWeight(), 0.0f);
+}
+
+// In play: steer onto a hair, then keep the needle in the zone by holding
+// above the zone's middle and releasing below it, as a careful player does.
+TEST_F(Tweezers, AHairComesOutOnThe334thFrameInTheZone) {
+    LoadScene({"Tweezers"}, {Element("Hair", 0, 0.6f, "Hair 1")});
+    ASSERT_TRUE(PlayTurn("Tweezers"));
+    auto& hair = Get<EarElementController>("Levels/Level 1/Hair 1");
+    auto& collect = Get<TweezerCollectController>("Instruments/Tweezers");
+    auto& move = Get<TweezerMoveController>("Instruments/Tweezers");
+    Touch({0, 60});  // deeper along the canal until the tips meet the hair
+    ASSERT_TRUE(FramesUntil([&] { return collect.HasElementInFocus(); }, 600));
+    EXPECT_EQ(move.CurrentMoveSpeed(), 0.0f);  // frozen while pulling
+    EXPECT_EQ(move.CurrentRotationSpeed(), 0.0f);
+    EXPECT_FALSE(move.CanUpdateRotation());
+    Frames(20);
+    EXPECT_NEAR(collect.TipsWeight(), 100.0f, 1e-3f);  // the tips closed in 0.3 s
+
+    UITweezerPanel& panel = Panel();
+    const float middle = (panel.maxGoodAngle + panel.minGoodAngle) * 0.5f;
+    int inZone = 0;
+    for (int frame = 0; frame < 2000 && !hair.IsCollected(); ++frame) {
+        if (panel.ZRotation() > middle) Touch({0, 0});
+        else Release();
+        Frames(1);
+        if (UITweezerPanel::IsInGoodAngle()) ++inZone;
+        if (inZone == 333) {
+            EXPECT_FALSE(hair.IsCollected());
+            EXPECT_NEAR(hair.NewSkinMeshValue(), 99.9f, 0.01f);
+        }
+    }
+    EXPECT_TRUE(hair.IsCollected());
+    EXPECT_EQ(inZone, 334);
+    // Free again: normal speeds and turning, the tips still closed.
+    EXPECT_EQ(move.CurrentMoveSpeed(), move.moveSpeed);
+    EXPECT_TRUE(move.CanUpdateRotation());
+    EXPECT_NEAR(collect.TipsWeight(), 100.0f, 1e-3f);
+    EXPECT_FALSE(panel.CanUpdate());  // the gauge closes
+}
+
+}  // namespace
+}  // namespace ec::game::test
