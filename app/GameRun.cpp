@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include "app/LaunchRegistry.h"
+#include "catalogs/LayerCatalog.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@ bool GameRun::Launch() {
     fw::SaveManager::Open(dir.writable ? dataDir_ : std::filesystem::path{});
     platform::ReportLog::SetFolder(dir.writable ? dataDir_ : std::filesystem::path{});
     if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
+    catalogs::DefineEngineLayers();  // layer names for the scene files
     Input::SetScreenSize({options_.screenWidth, options_.screenHeight});
     if (script_) {
         engine_->SetInputSource([this] { script_->Play(Time::FrameCount(), Input::ScreenSize()); });

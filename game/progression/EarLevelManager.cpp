@@ -7,6 +7,7 @@
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "framework/utilities/CustomExtensions.h"
 #include "game/presentation/EarLocationScreen.h"
 #include "game/progression/InstrumentsManager.h"
 
@@ -68,11 +69,9 @@ void EarLevelManager::AddElementsTypes(EarElementType elementType, int amountEle
 
 void EarLevelManager::AllElementSpawned() {
     auto& s = S();
-    std::vector<InstrumentType> sorted;
-    for (InstrumentType key : instrumentOrder)
-        for (InstrumentType t : s.instrumentTypesForLevel)
-            if (t == key) sorted.push_back(t);
-    s.instrumentTypesForLevel = std::move(sorted);
+    s.instrumentTypesForLevel = fw::CustomExtensions::SortBy(
+        s.instrumentTypesForLevel, std::vector<InstrumentType>(instrumentOrder.begin(), instrumentOrder.end()),
+        [](InstrumentType t) { return t; });
     if (!EarLocationScreen::ActivatePanel().Empty()) EarLocationScreen::ActivatePanel()();
     ActivateNextInstrument();
 }

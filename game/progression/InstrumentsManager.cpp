@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
-#include "engine/resources/Resources.h"
+#include "catalogs/ResourceCatalog.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 
@@ -21,7 +21,7 @@ struct InstrumentsState {
     int deltaLevel = 0;
     int maxLevelNextInstrument = 0;
     float currentNextInstrumentPercent = 0.0f;
-    std::shared_ptr<InstrumentEarElementTargetsData> targets;
+    std::shared_ptr<const InstrumentEarElementTargetsData> targets;
 };
 InstrumentsState& S() { return RunState::Get<InstrumentsState>(); }
 const std::vector<InstrumentEarElementTarget> kNoTargets;
@@ -42,7 +42,7 @@ void InstrumentsManager::InitData() {
     s.nextInstrumentIndex = SaveManager::Load<int>(SaveKeys::NextInstrumentIndex, 0);
     s.allOpen = SaveManager::Load<bool>(SaveKeys::AllInstrumentOpen, false);
     s.deltaLevel = SaveManager::Load<int>(SaveKeys::DeltaLevel, 0);
-    s.targets = Resources::Load<InstrumentEarElementTargetsData>(InstrumentEarElementTargetsData::ResourcePath);
+    s.targets = catalogs::ResourceCatalog::InstrumentEarElementTargetsData().Load();
     if (!s.targets) log::Error("without the instrument targets asset no element kind has an instrument");
     s.maxLevelNextInstrument = Span(s.nextInstrumentIndex);
 }
