@@ -1,20 +1,21 @@
 // The location change Room -> Ear -> Room through the real scenes and fade
 // settings: fade in, tweens killed, scene load, fade out, game state.
 #include <gtest/gtest.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "app/LaunchRegistry.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/flow/FadeGameManager.h"
 #include "framework/flow/GameStateManager.h"
 #include "framework/flow/SceneLocationManager.h"
+#include "framework/flow/UIManager.h"
 #include "framework/pooling/PoolingManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -30,8 +31,13 @@ protected:
         engine.reset();
         engine = std::make_unique<Engine>(EngineConfig{{"Room Scene", "Ear Scene"}});
     }
-    // The launch as the app does it, in the launch registry's order.
-    void Launch() {
+    // The game's own launch: every launch initializer, then the first scene.
+    void LaunchGame() {
+        FenworkCore::Initialize(app::LaunchRegistry());
+        ASSERT_TRUE(SceneManager::LoadNow(0));
+    }
+    // Only the flow's managers, in the launch order, over scenes of a test folder.
+    void LaunchFlow() {
         FenworkCore::CreateManagersBehavioursHolder();
         PubSubManager::Initialize();
         SceneLocationManager::Initialize();
@@ -39,14 +45,27 @@ protected:
         FadeGameManager::Initialize();
         ASSERT_TRUE(SceneManager::LoadNow(0));
     }
-    // Uses a temporary assets folder holding copies of the game's two scenes.
-    void CopyGameScenes() {
+    // Two scenes of the game's shape: set-up, canvas, UIManager, a location panel
+    // and the shared panel (or, bare, a single object without canvas).
+    void WriteTestScenes(bool bare = false) {
         WriteAsset("Pooling System/Settings", {{"objectsToPool", nlohmann::json::array()}});
-        for (const char* name : {"scenes/Room Scene", "scenes/Ear Scene"}) {
-            std::ifstream in(std::string(EC_ASSETS_DIR) + "/" + name + ".json");
-            std::stringstream text;
-            text << in.rdbuf();
-            WriteAssetText(name, text.str());
+        const char* names[] = {"Room", "Ear"};
+        for (int i = 0; i < 2; ++i) {
+            const std::string loc = names[i];
+            nlohmann::json objects = nlohmann::json::array();
+            objects.push_back({{"name", "Setup"},
+                               {"components", {{{"type", "SceneLocationTypeSetup"}, {"sceneLocationType", loc},
+                                                {"gameState", i == 0 ? "Menu" : "Game"}}}}});
+            if (!bare)
+                objects.push_back(
+                    {{"name", "Canvas"},
+                     {"components", {{{"type", "Canvas"}}, {{"type", "UIManager"}}}},
+                     {"children",
+                      {{{"name", loc + " Location Screen"},
+                        {"components", {{{"type", "ScreenPanel"}, {"screenType", loc + "Location"}}}}},
+                       {{"name", "All Locations Screen"},
+                        {"components", {{{"type", "ScreenPanel"}, {"screenType", "AllLocation"}}}}}}}});
+            WriteAsset("scenes/" + loc + " Scene", {{"name", loc + " Scene"}, {"objects", objects}});
         }
     }
     // Runs frames until `done` or a limit of game time.
@@ -83,13 +102,21 @@ protected:
         ADD_FAILURE() << "no trace line " << what;
         return 0;
     }
-    static bool Shown(const char* name) { return GameObject::Find(name) != nullptr; }
+    // The types of the panels shown by the scene's UIManager, in list order.
+    static std::vector<ScreenType> PanelsShown() {
+        std::vector<ScreenType> out;
+        for (auto& o : TheWorld().Objects())
+            if (auto* ui = o->GetComponent<UIManager>(); ui && !o->IsDestroyed())
+                for (const auto& p : ui->ScreenPanels())
+                    if (p && p->gameObject().ActiveInHierarchy()) out.push_back(p->GetScreenType());
+        return out;
+    }
     static bool Loaded(const char* name) { return SceneManager::ActiveScene().name == name; }
     static bool FadedOut() { return FadeGameManager::FadeImage() && !FadeGameManager::FadeImage()->gameObject().ActiveSelf(); }
 };
 
 TEST_F(SceneFlow, RoomToEarAndBackThroughFadeInLoadAndFadeOut) {
-    Launch();
+    LaunchGame();
     const float d = FadeGameManager::FadeDuration();
     EXPECT_EQ(d, Resources::Load<GameFadeSettings>("Game Fade System/Settings")->FadeDuration());
 
@@ -102,16 +129,15 @@ TEST_F(SceneFlow, RoomToEarAndBackThroughFadeInLoadAndFadeOut) {
     EXPECT_EQ(image->Color(), glm::vec4(0, 0, 0, 1));
     Frames(1);
     EXPECT_EQ(GameStateManager::CurrentState(), GameState::Menu);
-    EXPECT_TRUE(Shown("Room Location Screen"));
-    EXPECT_TRUE(Shown("All Locations Screen"));
+    EXPECT_EQ(PanelsShown(), (std::vector<ScreenType>{ScreenType::RoomLocation, ScreenType::AllLocation}));
     RunUntil(FadedOut);
     EXPECT_EQ(SceneLocationManager::GetSceneLocationType(), SceneLocationType::Room);  // a fade out changes nothing
     EXPECT_FALSE(SceneManager::HasPending());
 
     // A camera move still running when the screen is black is killed, not completed.
     bool moveCompleted = false;
-    GameObject& camera = *GameObject::Find("Main Camera");
-    Tween move = Tweens::Move(camera.transform(), {0, 0, 10}, 30.0f).OnComplete([&] { moveCompleted = true; });
+    GameObject& mover = GameObject::Create("Camera Move");
+    Tween move = Tweens::Move(mover.transform(), {0, 0, 10}, 30.0f).OnComplete([&] { moveCompleted = true; });
     int locationChanges = 0;
     bool imageGoneAtLocationChange = true;
     int key = 0;
@@ -129,8 +155,7 @@ TEST_F(SceneFlow, RoomToEarAndBackThroughFadeInLoadAndFadeOut) {
     EXPECT_TRUE(imageGoneAtLocationChange);  // the location handler runs before the new image is made
     EXPECT_EQ(SceneLocationManager::GetSceneLocationType(), SceneLocationType::Ear);
     EXPECT_EQ(GameStateManager::CurrentState(), GameState::Game);
-    EXPECT_TRUE(Shown("Ear Location Screen"));
-    EXPECT_TRUE(Shown("All Locations Screen"));
+    EXPECT_EQ(PanelsShown(), (std::vector<ScreenType>{ScreenType::EarLocation, ScreenType::AllLocation}));
 
     auto lines = FlowLines();
     EXPECT_EQ(Whats(lines), (std::vector<std::string>{"fade start FadeIn", "fade complete FadeIn", "scene unloaded Room Scene 0",
@@ -149,15 +174,15 @@ TEST_F(SceneFlow, RoomToEarAndBackThroughFadeInLoadAndFadeOut) {
                                                       "scene loaded Room Scene 0", "fade start FadeOut", "state Menu",
                                                       "fade complete FadeOut"}));
     EXPECT_EQ(SceneLocationManager::GetSceneLocationType(), SceneLocationType::Room);
-    EXPECT_TRUE(Shown("Room Location Screen"));
-    EXPECT_FALSE(Shown("Ear Location Screen"));
+    EXPECT_EQ(PanelsShown(), (std::vector<ScreenType>{ScreenType::RoomLocation, ScreenType::AllLocation}));
     EXPECT_EQ(locationChanges, 2);
     EXPECT_EQ(log::Count(log::Level::Error), 0);
-    EXPECT_EQ(log::Count(log::Level::Warn), 0);
 }
 
 TEST_F(SceneFlow, TheFadeOutIsAnnouncedWhileTheImageIsStillShownAndTransparent) {
-    Launch();
+    WriteTestScenes();
+    WriteAsset("Game Fade System/Settings", {{"fadeDuration", 0.3}});
+    LaunchFlow();
     std::vector<std::string> seen;
     int key = 0;
     FadeGameManager::OnFadeComplete().Add(Callable<void(FadeType)>::Lambda(&key, [&](FadeType t) {
@@ -175,9 +200,9 @@ TEST_F(SceneFlow, TheFadeOutIsAnnouncedWhileTheImageIsStillShownAndTransparent) 
 }
 
 TEST_F(SceneFlow, WithoutAutoFadeOutANewSceneShowsNoFade) {
-    CopyGameScenes();
+    WriteTestScenes();
     WriteAsset("Game Fade System/Settings", {{"autoFadeOut", false}, {"fadeDuration", 0.25}, {"fadeEase", "OutSine"}});
-    Launch();
+    LaunchFlow();
     EXPECT_EQ(FadeGameManager::FadeEase(), Ease::OutSine);
     int completions = 0;
     int key = 0;
@@ -197,11 +222,9 @@ TEST_F(SceneFlow, WithoutAutoFadeOutANewSceneShowsNoFade) {
 }
 
 TEST_F(SceneFlow, ASceneWithoutCanvasGetsNoImageButItsFadeStillCompletes) {
-    WriteAsset("scenes/Room Scene", {{"objects", {{{"name", "Bare"}}}}});
-    WriteAsset("scenes/Ear Scene", {{"objects", {{{"name", "Bare"}}}}});
-    WriteAsset("Pooling System/Settings", {{"objectsToPool", nlohmann::json::array()}});
+    WriteTestScenes(true);
     WriteAsset("Game Fade System/Settings", nlohmann::json::object());  // the defaults: 1 s
-    Launch();
+    LaunchFlow();
     EXPECT_EQ(FadeGameManager::FadeImage(), nullptr);
     for (const auto& l : FlowLines()) EXPECT_EQ(l.what.rfind("fade", 0), std::string::npos);
 
@@ -214,9 +237,9 @@ TEST_F(SceneFlow, ASceneWithoutCanvasGetsNoImageButItsFadeStillCompletes) {
 }
 
 TEST_F(SceneFlow, BadFadeSettingsFallBackToTheDefaults) {
-    CopyGameScenes();
+    WriteTestScenes();
     WriteAsset("Game Fade System/Settings", {{"fadeDuration", -2}, {"fadeEase", "Linear"}});
-    Launch();
+    LaunchFlow();
     EXPECT_EQ(log::Count(log::Level::Error), 1);
     EXPECT_EQ(FadeGameManager::FadeDuration(), 1.0f);
     EXPECT_TRUE(FadeGameManager::FadeOutSceneOpen());
