@@ -59,7 +59,9 @@ TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
     const long long brushDone = Time::FrameCount();
     // The collected debris ride on the brush.
     for (auto& e : Get<EarLevel>("Levels/Level 1").LevelElementList())
-        if (e->ElementType() == EarElementType::Debris) EXPECT_TRUE(e->transform().IsChildOf(Brush().transform()));
+        if (e->ElementType() == EarElementType::Debris) {
+            EXPECT_TRUE(e->transform().IsChildOf(Brush().transform()));
+        }
     // The brush withdraws at once and leaves the ear (1.1 s); the hook comes in after 0.5 s.
     EXPECT_FALSE(Brush().GetComponent<InstrumentStateController>()->sphereTrigger->Enabled());
     EXPECT_FALSE(Move(Brush()).CanUpdate());
