@@ -68,7 +68,14 @@ void UpgradeButton::CreateUpgradeValues() {
     }
     Transform* parent = upgradeValuesParent ? &upgradeValuesParent->transform() : &transform();
     for (std::size_t i = 0; i < values.size(); ++i) {
-        GameObject& row = GameObject::Instantiate(*tmpl, parent);
+        GameObject* made = nullptr;
+        try {
+            made = &GameObject::Instantiate(*tmpl, parent);
+        } catch (const DataError& e) {
+            log::Error("upgrade button '{}': {}", gameObject().Name(), e.what());
+            return;
+        }
+        GameObject& row = *made;
         // No layout groups in the UI: rows are stacked by the row's own height.
         if (auto* rect = row.GetComponent<RectTransform>()) {
             const glm::vec2 p = rect->AnchoredPosition();
