@@ -20,7 +20,8 @@ protected:
         for (const std::string& name : instruments) list.push_back({{"template", "Ear/Instruments/" + name}});
         json doc = {{"name", "Instrument Test"},
                     {"objects",
-                     {{{"template", "Ear/Ear Canal"}},
+                     // Under a parent: a template included at the top level is not woken by the loader.
+                     {{{"name", "Ear"}, {"children", {{{"template", "Ear/Ear Canal"}}}}},
                       {{"name", "Instruments"}, {"children", list}},
                       {{"name", "Instrument Activation"},
                        {"components", {{{"type", "ActivateInstrumentManager"}, {"instrumentsContainer", "Instruments"}}}}},

@@ -9,13 +9,14 @@ namespace ec::game::test {
 namespace {
 
 // The laser comes in at depth 0 pointing up (+y) and ahead; its beam meets
-// the wall a little deeper than the laser. The pimple sits straight up, deep
-// enough that the first rays land on the ear.
+// the wall a little deeper than the laser. The first pimple sits straight up,
+// deep enough that the first rays land on the ear; a second one, out of the
+// beam's way, keeps the level going after the first is gone.
 class Laser : public InstrumentScene {
 protected:
     void SetUp() override {
         InstrumentScene::SetUp();
-        LoadScene({"Laser"}, {Element("Pimple", 0, 1.0f, "Pimple 1")});
+        LoadScene({"Laser"}, {Element("Pimple", 0, 1.0f, "Pimple 1"), Element("Pimple", 180, 2.0f, "Pimple 2")});
         ASSERT_TRUE(PlayTurn("Laser"));
         laser = &Get<LaserCollectController>("Instruments/Laser");
         move = &Get<LaserMoveController>("Instruments/Laser");
@@ -36,20 +37,6 @@ protected:
     ParticleSystem* earVfx = nullptr;
     ParticleSystem* evaporateVfx = nullptr;
 };
-
-TEST_F(Laser, Dbg) {
-    Transform& e = Find("Instruments/Laser/Emitter").transform();
-    auto hits = Physics::RaycastAll(e.Position(), e.Forward(), 20.0f);
-    printf("origin %f %f %f dir %f %f %f hits %zu\n", e.Position().x, e.Position().y, e.Position().z, e.Forward().x, e.Forward().y, e.Forward().z, hits.size());
-    for (auto& h : hits) printf(" %s %f %f %f\n", h.gameObject->Name().c_str(), h.point.x, h.point.y, h.point.z);
-    int hit = 0, n = 0;
-    for (float ang = 0; ang < 360; ang += 7.3f) for (float tilt : {10.f, 30.f, 50.f, 70.f, 89.f}) {
-        const float a = glm::radians(ang), t = glm::radians(tilt);
-        glm::vec3 d(std::sin(a) * std::sin(t), std::cos(a) * std::sin(t), std::cos(t));
-        for (float z : {0.03f, 1.0f, 2.0f}) { ++n; if (!Physics::RaycastAll({0.0f, 0.1f, z}, d, 20.0f).empty()) ++hit; else if (tilt > 40) printf("miss ang %.1f tilt %.0f z %.2f\n", ang, tilt, z); }
-    }
-    printf("hit %d of %d\n", hit, n);
-}
 
 TEST_F(Laser, OnTheEarTheBeamRunsFromTheEmitterToTheWallAndSteeringIsNormal) {
     EXPECT_FALSE(beam->gameObject().ActiveSelf());
@@ -77,10 +64,14 @@ TEST_F(Laser, APimpleLocksTheLaserUntilItIsGoneThenTheEarReleasesIt) {
     EXPECT_EQ(move->CurrentRotationSpeed(), 0.0f);
     EXPECT_EQ(laser->CurrentPimple(), pimple);
     EXPECT_EQ(laser->TouchSubscriptions(), 2);
-    const float z = move->Body()->position().z;
     int frames = 1;  // the locking frame burnt too
     const float afterLock = pimple->PimpleHp();
     EXPECT_TRUE(afterLock == 99.0f || afterLock == 99.5f) << afterLock;  // one or both casts of that frame
+    // The move asked for in the physics step before the lock is still made;
+    // nothing moves after it.
+    Frames(1);
+    ++frames;
+    const float z = move->Body()->position().z;
     while (!pimple->IsCollected() && frames < 300) {
         Frames(1);
         ++frames;
@@ -93,6 +84,8 @@ TEST_F(Laser, APimpleLocksTheLaserUntilItIsGoneThenTheEarReleasesIt) {
     Frames(1);
     EXPECT_FALSE(laser->IsLocked());
     EXPECT_EQ(laser->CurrentLaserHitVfx(), LaserHitVfxType::Ear);
+    EXPECT_EQ(move->CurrentMoveSpeed(), move->moveSpeed);
+    EXPECT_TRUE(earVfx->IsPlaying());
 }
 
 TEST_F(Laser, LiftingTheFingerHidesTheBeamButKeepsTheLock) {
