@@ -94,7 +94,7 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     GameObject& obj = TheWorld().CreateObject(name, parent);
-    if (!parent && b.includeDepth == 0) b.tops.push_back(&obj);
+    if (!parent) b.tops.push_back(&obj);  // a top-level object of the file, included or not
     if (b.scope.awaitingRoot) {
         b.scope.root = &obj;
         b.scope.awaitingRoot = false;
