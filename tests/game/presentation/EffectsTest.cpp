@@ -124,3 +124,38 @@ TEST_F(Effects, AnEntryWithoutAnEffectTemplateStopsTheLoad) {
 
 }  // namespace
 }  // namespace ec::game
+
+namespace ec::game {
+namespace {
+
+// The game's own effect templates and pool settings.
+class GameEffects : public test::EngineFixture {};
+
+TEST_F(GameEffects, TheAuthoredEffectsArePrefilledPlayAndSwitchThemselvesOff) {
+    fw::PoolingManager::InitializePool();
+    json doc = {{"name", "Fx"},
+                {"objects",
+                 {{{"name", "Spawner"},
+                   {"components",
+                    {{{"type", "SpawnVfxManager"}, {"vfxTypesList", {"Effects/Pimple Hit", "Effects/Pimple Explosion"}}}}}}}}};
+    SceneLoader::LoadScene(std::make_shared<json>(std::move(doc)), "Fx.json", TheWorld().ActiveScene());
+    Frames(1);
+    const std::size_t made = fw::PoolingManager::PoolContainer()->ChildCount();
+    ASSERT_GE(made, 2u);  // made in advance from "Pooling System/Settings"
+    fw::PubSubManager::Publish(fw::SpawnVfxEvent{VfxType::PimpleHit, {0, 0.5f, 1}, {0, 1, 0}});
+    fw::PubSubManager::Publish(fw::SpawnVfxEvent{VfxType::PimpleExplosion, {0.5f, 0, 1}, {}});
+    EXPECT_EQ(fw::PoolingManager::PoolContainer()->ChildCount(), made);  // nothing new was made
+    int active = 0;
+    for (Transform* t : fw::PoolingManager::PoolContainer()->Children())
+        if (t->gameObject().ActiveSelf()) {
+            ++active;
+            EXPECT_TRUE(t->gameObject().GetComponent<ParticleSystem>()->IsPlaying()) << t->gameObject().Name();
+        }
+    EXPECT_EQ(active, 2);
+    Frames(120);  // two seconds: both have played out
+    for (Transform* t : fw::PoolingManager::PoolContainer()->Children())
+        EXPECT_FALSE(t->gameObject().ActiveSelf()) << t->gameObject().Name();
+}
+
+}  // namespace
+}  // namespace ec::game

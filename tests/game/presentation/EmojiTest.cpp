@@ -137,3 +137,26 @@ TEST_F(Emoji, NoneShowsNothingAndADestroyedManagerStopsListening) {
 
 }  // namespace
 }  // namespace ec::game
+
+namespace ec::game {
+namespace {
+
+TEST(EmojiTemplate, TheAuthoredPopUpShowsEachFace) {
+    Engine engine(EngineConfig{{"A"}});
+    nlohmann::json doc = {{"name", "Emoji Scene"},
+                          {"objects",
+                           {{{"name", "Emoji Manager"}, {"components", {{{"type", "EmojiManager"}, {"emojiContainer", "Rig/Emoji"}}}}},
+                            {{"name", "Rig"}, {"children", {{{"template", "Ear/Emoji"}}}}}}}};
+    SceneLoader::LoadScene(std::make_shared<nlohmann::json>(std::move(doc)), "Emoji Scene.json", TheWorld().ActiveScene());
+    auto* manager = GameObject::Find("Emoji Manager")->GetComponent<EmojiManager>();
+    ASSERT_EQ(manager->EmojiControllersList().size(), 1u);
+    EmojiController* popUp = manager->EmojiControllersList()[0].Get();
+    for (EmojiType type : {EmojiType::Happy, EmojiType::Sad, EmojiType::Normal}) {
+        EmojiManager::RunEmoji()(type);
+        ASSERT_NE(popUp->CurrentEmoji(), nullptr);
+        EXPECT_EQ(popUp->CurrentEmoji()->gameObject().Name(), NameOf(type));
+    }
+}
+
+}  // namespace
+}  // namespace ec::game
