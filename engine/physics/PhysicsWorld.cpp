@@ -282,9 +282,14 @@ void PhysicsWorld::Sync() {
 
 // ---- the step -----------------------------------------------------------------
 
+PhysicsWorld::ContactList::iterator PhysicsWorld::Find(ContactList& list, const Key& key) {
+    auto it = std::lower_bound(list.begin(), list.end(), key, [](const auto& e, const Key& k) { return e.first < k; });
+    return (it != list.end() && it->first == key) ? it : list.end();
+}
+
 void PhysicsWorld::Step(float dt) {
-    const std::vector<Rigidbody*> bodies = bodies_;
-    for (Rigidbody* b : bodies)
+    bodiesScratch_.assign(bodies_.begin(), bodies_.end());
+    for (Rigidbody* b : bodiesScratch_)
         if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) b->ApplyMoves(dt);
     Sync();
     // The discrete detection without its pass over every bounding box: Sync
@@ -293,7 +298,8 @@ void PhysicsWorld::Step(float dt) {
     dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), world_.getDispatchInfo(), &dispatcher_);
 
     // The overlapping pairs of this step.
-    std::map<Key, Contact> now;
+    ContactList& now = now_;
+    now.clear();
     const int n = dispatcher_.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -307,21 +313,24 @@ void PhysicsWorld::Step(float dt) {
         Rigidbody* ra = ba->owner->attachedRigidbody();
         if (ra && ra == bb->owner->attachedRigidbody()) continue;
         if (ba->serial > bb->serial) std::swap(ba, bb);
-        now.emplace(Key{ba->serial, bb->serial}, Contact{ba->ref, bb->ref, false});
+        now.emplace_back(Key{ba->serial, bb->serial}, Contact{ba->ref, bb->ref, false});
     }
+    std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    now.erase(std::unique(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first == y.first; }), now.end());
 
-    std::vector<std::pair<Key, Hook>> events;
+    auto& events = events_;
+    events.clear();
     for (auto& [key, k] : contacts_)
-        if (!now.contains(key)) queue_.push_back(Event{Hook::Exit, k.a, k.b});
+        if (Find(now, key) == now.end()) queue_.push_back(Event{Hook::Exit, k.a, k.b});
     for (auto& [key, k] : now) {
-        if (auto it = contacts_.find(key); it != contacts_.end()) {
+        if (auto it = Find(contacts_, key); it != contacts_.end()) {
             k.entered = it->second.entered;
             events.emplace_back(key, Hook::Stay);
         } else {
             events.emplace_back(key, Hook::Enter);
         }
     }
-    contacts_ = std::move(now);
+    contacts_.swap(now);
 
     // Exits first, then enters, then stays, each in pair order. A collider
     // that leaves during a callback ends its contacts: its enters and stays
@@ -331,7 +340,7 @@ void PhysicsWorld::Step(float dt) {
     for (Hook hook : {Hook::Enter, Hook::Stay})
         for (auto& [key, h] : events) {
             if (h != hook) continue;
-            auto it = contacts_.find(key);
+            auto it = Find(contacts_, key);
             if (it == contacts_.end()) continue;
             it->second.entered = true;
             const Ref<Collider> a = it->second.a, b = it->second.b;
@@ -343,11 +352,16 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::FlushQueue() {
+    // A delivery may queue more (and flush re-entrantly): take a batch at a time.
     while (!queue_.empty()) {
         std::vector<Event> q;
+        q.swap(queueScratch_);
+        q.clear();
         q.swap(queue_);
         for (Event& e : q)
             if (e.a && e.b) Deliver(e.hook, *e.a, *e.b);
+        q.clear();
+        if (queueScratch_.capacity() < q.capacity()) queueScratch_.swap(q);
     }
 }
 

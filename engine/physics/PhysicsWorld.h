@@ -86,9 +86,18 @@ private:
     std::map<const TriangleMesh*, std::weak_ptr<MeshShape>> meshes_;
     btCollisionWorld world_{&dispatcher_, &broadphase_, &config_};
 
+    // Contacts are kept sorted by key in vectors that keep their capacity, so a
+    // steady step allocates nothing.
+    using ContactList = std::vector<std::pair<Key, Contact>>;
+    static ContactList::iterator Find(ContactList& list, const Key& key);
+
     std::vector<Rigidbody*> bodies_;
-    std::map<Key, Contact> contacts_;
+    std::vector<Rigidbody*> bodiesScratch_;
+    ContactList contacts_;
+    ContactList now_;
+    std::vector<std::pair<Key, Hook>> events_;
     std::vector<Event> queue_;
+    std::vector<Event> queueScratch_;
     int dispatching_ = 0;
     std::uint64_t nextSerial_ = 1;
 };
