@@ -4,25 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "app/LaunchRegistry.h"
 #include "framework/core/FenworkCore.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec::fw {
 namespace {
 
-// The managers of the game in declaration order, with their dependencies.
-std::vector<InitializeOnLaunch> TableRegistry(std::vector<std::string>& ran) {
-    const std::vector<std::pair<std::string, std::vector<std::string>>> table{
-        {"EarLevelManager", {"PubSubManager"}}, {"InstrumentsManager", {"PubSubManager"}},
-        {"SceneLocationManager", {"PubSubManager"}}, {"VibrationManager", {"PubSubManager"}},
-        {"UpgradesManager", {}}, {"StoreReviewManager", {}}, {"SocialManager", {"ScoreManager"}},
-        {"ScoreManager", {"PubSubManager"}}, {"RankingManager", {"PubSubManager"}}, {"PubSubManager", {}},
-        {"PoolingManager", {}}, {"OfflineManager", {"PubSubManager"}}, {"InputManager", {}},
-        {"FadeGameManager", {"PubSubManager"}}, {"GameCurrencyManager", {"PubSubManager"}},
-        {"CreativeManager", {"InputManager"}}, {"AudioManager", {"PubSubManager"}},
-        {"AppMetricaManager", {"PubSubManager"}}, {"FacebookManager", {"PubSubManager"}}};
-    std::vector<InitializeOnLaunch> r;
-    for (auto& [name, deps] : table) r.push_back({name, deps, [&ran, n = name] { ran.push_back(n); }});
+// The game's launch registry, with each initializer replaced by a recorder.
+std::vector<InitializeOnLaunch> RecordingRegistry(std::vector<std::string>& ran) {
+    std::vector<InitializeOnLaunch> r = app::LaunchRegistry();
+    for (auto& e : r) e.initialize = [&ran, n = e.owner] { ran.push_back(n); };
     return r;
 }
 
@@ -30,7 +22,13 @@ class Bootstrap : public test::EngineFixture {};
 
 TEST_F(Bootstrap, TheGamesRegistryRunsInTheDocumentedOrder) {
     std::vector<std::string> ran;
-    FenworkCore::InitializeManagers(TableRegistry(ran));
+    const auto registry = app::LaunchRegistry();
+    ASSERT_EQ(registry.size(), 19u);
+    EXPECT_EQ(registry.front().owner, "EarLevelManager");
+    EXPECT_EQ(registry[6].owner, "SocialManager");
+    EXPECT_EQ(registry[6].Dependencies, std::vector<std::string>{"ScoreManager"});
+    EXPECT_EQ(registry[9].owner, "PubSubManager");
+    FenworkCore::InitializeManagers(RecordingRegistry(ran));
     const std::vector<std::string> expected{
         "PubSubManager", "InstrumentsManager", "SceneLocationManager", "VibrationManager", "UpgradesManager",
         "StoreReviewManager", "ScoreManager", "SocialManager", "RankingManager", "EarLevelManager",
