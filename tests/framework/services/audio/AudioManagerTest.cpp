@@ -212,8 +212,10 @@ TEST_F(AudioManagerTest, TheButtonClickPlaysItsSound) {
     click.SetAudioClip(AudioClip::Load("Audio/Click"));
     button.Click();
     EXPECT_EQ(B().ThisAudioSource()->OneShotsPlayed(), 1);
+    EXPECT_EQ(button.OnClick().Count(), 1u);
     GameObject::Destroy(click);
     Frames(1);
+    EXPECT_EQ(button.OnClick().Count(), 0u);
     button.Click();
     EXPECT_EQ(B().ThisAudioSource()->OneShotsPlayed(), 1) << "a removed controller leaves no listener";
 }
