@@ -1,20 +1,26 @@
 #include "app/GameRun.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include "app/LaunchRegistry.h"
 #include "catalogs/LayerCatalog.h"
+#include "debug/DebugOptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/window/Window.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/SaveManager.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/progression/EarLevelManager.h"
 #include "platform/analytics/ReportLog.h"
+#include "platform/debugconsole/DebugConsole.h"
+#include "platform/debugconsole/DebugConsolePanel.h"
 #include "platform/system/DataDir.h"
 
 namespace ec::app {
@@ -43,13 +49,22 @@ bool GameRun::Launch() {
     if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
     catalogs::DefineEngineLayers();  // layer names for the scene files
     Input::SetScreenSize({options_.screenWidth, options_.screenHeight});
-    if (script_) {
-        engine_->SetInputSource([this] { script_->Play(Time::FrameCount(), Input::ScreenSize()); });
-    }
+    // Each frame: the window's events, the script's actions, then the bot's.
+    engine_->SetInputSource([this] {
+        if (windowed_) Window::PollEvents();
+        if (script_) script_->Play(Time::FrameCount(), Input::ScreenSize());
+        for (auto& source : inputSources_) source();
+    });
 
     // The two launch hooks, before the first scene.
     fw::GraphicsManager::Initialize();
     fw::FenworkCore::Initialize(LaunchRegistry());
+
+    if (!options_.headless && !OpenWindow()) {
+        if (!options_.screenshotPath.empty()) return false;  // a picture needs GL
+        std::fprintf(stderr, "ear-clinic: the window could not be opened; running headless instead\n");
+        options_.headless = true;
+    }
 
     // --start-level opens the Ear at that level for this run only.
     int firstScene = 0;
@@ -63,13 +78,46 @@ bool GameRun::Launch() {
         return false;
     }
     launched_ = true;
-    AfterFirstScene();
+    return AfterFirstScene();
+}
+
+void GameRun::AddInputSource(std::function<void()> source) { inputSources_.push_back(std::move(source)); }
+
+bool GameRun::OpenWindow() {
+    // No display at all: draw offscreen for a screenshot, else let the caller
+    // fall back to headless.
+    const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if (noDisplay && !options_.screenshotPath.empty()) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const fw::GraphicsSettings& g = fw::GraphicsManager::Settings();
+    WindowConfig config;
+    if (options_.screenGiven) {
+        config.width = options_.screenWidth;
+        config.height = options_.screenHeight;
+    }
+    config.targetFrameRate = g.targetFrameRate;
+    config.vSyncCount = g.vSyncCount;
+    config.sleepTimeout = g.sleepTimeout;
+    if (!Window::Open(config)) return false;
+    windowed_ = true;
+    engine_->SetRenderer([] {
+        Renderer::DrawFrame();
+        Window::Present();
+    });
+    Window::SetDebugUi([] { platform::DebugConsolePanel::Draw(); });
     return true;
 }
 
-void GameRun::AfterFirstScene() {
-    if (firstSceneHandled_) return;
-    firstSceneHandled_ = true;
+bool GameRun::AfterFirstScene() {
+    game::DebugOptions::OnStartup();
+    for (const std::string& name : options_.debugOptions) {
+        std::string error;
+        if (!platform::DebugConsole::Press(name, &error)) {
+            std::fprintf(stderr, "ear-clinic: --debug-option %s: %s\n", name.c_str(), error.c_str());
+            exitCode_ = 2;
+            return false;
+        }
+    }
+    return true;
 }
 
 long long GameRun::Frame() const { return Time::FrameCount(); }
@@ -86,17 +134,47 @@ bool GameRun::Step(double unscaledDelta) {
     return !Application::IsQuitRequested() && !ReachedLimit();
 }
 
+int GameRun::Run() {
+    if (!launched_ && !Launch()) {
+        Shutdown();
+        return exitCode_ != 0 ? exitCode_ : 1;
+    }
+    if (!options_.screenshotPath.empty()) return RunScreenshot();
+    return windowed_ ? RunWindowed() : RunHeadless();
+}
+
 int GameRun::RunHeadless() {
-    if (!launched_ && !Launch()) return 1;
+    if (!launched_ && !Launch()) return exitCode_ != 0 ? exitCode_ : 1;
     while (Step(kHeadlessFrame)) {
     }
     Shutdown();
-    return 0;
+    return exitCode_;
+}
+
+int GameRun::RunWindowed() {
+    // The display's pace; the engine's fixed physics steps catch up inside.
+    double delta = 1.0 / 60.0;
+    while (Step(delta)) delta = Window::WaitForNextFrame();
+    Shutdown();
+    return exitCode_;
+}
+
+int GameRun::RunScreenshot() {
+    // Fixed frames, so the picture at a game time is the same every run.
+    const double at = options_.screenshotAt.value_or(0.0);
+    while (Time::GameTime() + 1e-9 < at && Step(kHeadlessFrame)) {
+    }
+    const bool ok = windowed_ && Renderer::Screenshot(options_.screenshotPath);
+    if (!ok) log::Error("the screenshot {} could not be taken", options_.screenshotPath);
+    Shutdown();
+    return ok ? 0 : 1;
 }
 
 void GameRun::Shutdown() {
     if (!engine_) return;
     fw::SaveManager::Close();  // drains every queued write first
+    if (windowed_) Window::Close();
+    windowed_ = false;
     engine_.reset();
     launched_ = false;
 }

@@ -1,8 +1,11 @@
 // One run of the game from launch to quit: the engine, the data folder, the
-// save store, the launch hooks, the first scene and the frame loop (headless
-// or in a window). Tests make a GameRun to play the game in-process.
+// save store, the launch hooks, the first scene and the frame loop — headless
+// (exactly 1/60 s per frame, as fast as the CPU allows), in a window at the
+// display's pace, or for a screenshot (fixed frames, drawn, then one PNG).
+// Tests make a GameRun to play the game in-process.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include "app/Options.h"
@@ -19,27 +22,37 @@ public:
     GameRun(const Options& options, std::optional<Script> script);
     ~GameRun();
 
-    // Launch: engine, store, managers, first scene. False when the game cannot start.
+    // Launch: engine, store, managers, window (unless headless), first scene.
+    // False when the game cannot start.
     bool Launch();
     // Advances one frame of the loop; false once the run should end.
     bool Step(double unscaledDelta);
-    // Runs headless until the end condition; returns the exit code.
+    // Launches if needed, runs to the end and returns the exit code.
+    int Run();
     int RunHeadless();
     void Shutdown();
 
+    bool Windowed() const { return windowed_; }
     long long Frame() const;
     const std::filesystem::path& DataDir() const { return dataDir_; }
+    // A frame source the app adds besides the script (the bot).
+    void AddInputSource(std::function<void()> source);
 
 private:
     bool ReachedLimit() const;
-    void AfterFirstScene();
+    bool OpenWindow();
+    bool AfterFirstScene();
+    int RunWindowed();
+    int RunScreenshot();
 
     Options options_;
     std::optional<Script> script_;
+    std::vector<std::function<void()>> inputSources_;
     std::filesystem::path dataDir_;
     std::unique_ptr<Engine> engine_;
     bool launched_ = false;
-    bool firstSceneHandled_ = false;
+    bool windowed_ = false;
+    int exitCode_ = 0;
 };
 
 }  // namespace ec::app

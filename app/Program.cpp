@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include "app/GameRun.h"
 #include "app/Options.h"
@@ -26,9 +27,18 @@ int Main(int argc, char** argv) {
     }
     if (!options->tracePath.empty() && !trace::Open(options->tracePath)) return 2;
 
+    // Without a display the game still shows itself working: a bot demo.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+    if (!options->headless && !display && options->screenshotPath.empty()) {
+        std::fprintf(stderr, "ear-clinic: no display available; playing a headless bot demo instead\n");
+        options->headless = true;
+        if (options->bot.empty()) options->bot = "win";
+        if (!options->levels) options->levels = 3;
+    }
+
     try {
         GameRun run(*options, std::move(script));
-        return run.RunHeadless();
+        return run.Run();
     } catch (const std::exception& e) {
         log::Error("the game stopped: {}", e.what());
         return 1;
