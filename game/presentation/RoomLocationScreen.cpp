@@ -1,0 +1,87 @@
+#include "game/presentation/RoomLocationScreen.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "framework/core/PubSubManager.h"
+#include "framework/core/events/RoomEvents.h"
+#include "game/presentation/InstrumentPanelController.h"
+#include "game/presentation/PlayButtonAnimations.h"
+#include "game/presentation/UnlockInstrumentPopUp.h"
+#include "game/progression/EarLevelManager.h"
+#include "game/progression/InstrumentsManager.h"
+
+namespace ec::game {
+
+EC_REGISTER_COMPONENT(RoomLocationScreen);
+
+using fw::NonParameterizedAction;
+using fw::PubSubManager;
+
+namespace {
+NonParameterizedAction OnCameraDone(RoomLocationScreen* s) {
+    return NonParameterizedAction::Bind<&RoomLocationScreen::CameraStartAnimationDone>(s);
+}
+NonParameterizedAction OnOpenElements(RoomLocationScreen* s) {
+    return NonParameterizedAction::Bind<&RoomLocationScreen::OpenScreenElement>(s);
+}
+Callable<void()> OnPlay(RoomLocationScreen* s) { return Callable<void()>::Bind<&RoomLocationScreen::OnPlayButtonClick>(s); }
+}  // namespace
+
+void RoomLocationScreen::Read(Fields& f) {
+    ScreenPanel::Read(f);
+    f("playButtonPanel", playButtonPanel);
+    f("instrumentBarPanel", instrumentBarPanel);
+    f("unlockInstrumentPanel", unlockInstrumentPanel);
+    f("playButton", playButton);
+}
+
+void RoomLocationScreen::InitData() {
+    if (Button* b = playButton.Get()) b->OnClick().Add(OnPlay(this));
+    PubSubManager::RegisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
+    PubSubManager::RegisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+}
+
+void RoomLocationScreen::ResetData() {
+    if (PlayButtonAnimations* p = playButtonPanel.Get()) p->gameObject().SetActive(false);
+}
+
+void RoomLocationScreen::OnDestroy() {
+    PubSubManager::UnregisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
+    PubSubManager::UnregisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+    if (Button* b = playButton.Get()) b->OnClick().Remove(OnPlay(this));
+}
+
+void RoomLocationScreen::CameraStartAnimationDone() {
+    if (!EarLevelManager::BackFromGameLevel()) OpenScreenElement();
+}
+
+void RoomLocationScreen::OpenScreenElement() {
+    if (!InstrumentsManager::AllInstrumentOpen()) {
+        if (InstrumentPanelController* p = instrumentBarPanel.Get()) p->OpenInstrumentPanel();
+    } else {
+        OpenPlayButton();
+    }
+}
+
+void RoomLocationScreen::OnPlayButtonClick() {
+    if (EarLevelManager::LevelDone()) PubSubManager::Publish(fw::SpawnCharacterEvent{});
+    else PubSubManager::Publish(fw::FocusOnEarEvent{});
+}
+
+void RoomLocationScreen::OpenPlayButton() {
+    if (PlayButtonAnimations* p = playButtonPanel.Get()) p->OpenPanel();
+}
+
+void RoomLocationScreen::OpenUnlockInstrumentPanel() {
+    if (InstrumentPanelController* p = instrumentBarPanel.Get()) p->ClosePanel();
+    if (UnlockInstrumentPopUp* u = unlockInstrumentPanel.Get()) u->OpenPopUp();
+}
+
+void RoomLocationScreen::CloseUnlockInstrumentPanel() {
+    OpenPlayButton();
+    if (InstrumentPanelController* p = instrumentBarPanel.Get()) p->OpenInstrumentPanel();
+    if (UnlockInstrumentPopUp* u = unlockInstrumentPanel.Get()) u->ClosePopUp();
+}
+
+}  // namespace ec::game

@@ -1,0 +1,74 @@
+#include "game/presentation/UnlockInstrumentPopUp.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/tween/Tweens.h"
+#include "game/presentation/PlayButtonAnimations.h"
+#include "game/presentation/RoomLocationScreen.h"
+#include "game/progression/InstrumentsManager.h"
+
+namespace ec::game {
+
+EC_REGISTER_COMPONENT(UnlockInstrumentPopUp);
+
+namespace {
+Callable<void()> OnNext(UnlockInstrumentPopUp* p) { return Callable<void()>::Bind<&UnlockInstrumentPopUp::OnNextButtonClick>(p); }
+}  // namespace
+
+void UnlockInstrumentPopUp::Read(Fields& f) {
+    f("nextButton", nextButton);
+    f("playButtonAnimations", playButtonAnimations);
+    f("rayImageTransform", rayImageTransform);
+    f("roomLocationScreen", roomLocationScreen);
+    f("instrumentTypesList", instrumentTypesList);
+}
+
+void UnlockInstrumentPopUp::InitData() {
+    if (Button* b = nextButton.Get()) b->OnClick().Add(OnNext(this));
+    if (GameObject* rays = rayImageTransform.Get()) rays->transform().SetLocalScale(glm::vec3(0.0f));
+    for (auto& icon : instrumentTypesList)
+        if (icon) icon->gameObject().SetActive(false);
+}
+
+void UnlockInstrumentPopUp::OnDestroy() {
+    if (Button* b = nextButton.Get()) b->OnClick().Remove(OnNext(this));
+}
+
+void UnlockInstrumentPopUp::OpenPopUp() {
+    gameObject().SetActive(true);
+    if (GameObject* rays = rayImageTransform.Get()) {
+        Transform& t = rays->transform();
+        rayScaleTween = Tweens::Scale(t, 1.0f, kRayPopDuration)
+                            .SetEase(Ease::OutBounce)
+                            .SetDelay(kRayPopDelay)
+                            .SetLink(*this)
+                            .OnComplete([this] {
+                                if (GameObject* r = rayImageTransform.Get())
+                                    rayScaleTween = Tweens::Scale(r->transform(), kRayPulseScale, kRayPulseDuration)
+                                                        .SetEase(Ease::InBounce, 0.05f)
+                                                        .SetLoops(-1, LoopType::Yoyo);
+                            });
+        rayTurnTween = Tweens::Rotate(t, {0.0f, 0.0f, 90.0f}, kRayTurnDuration, RotateMode::FastBeyond360)
+                           .SetEase(Ease::Linear)
+                           .SetLoops(-1, LoopType::Incremental);
+    }
+    // The icon of the instrument due, read before the unlock moves it on.
+    const fw::InstrumentType unlocking = InstrumentsManager::NextToOpenInstrumentType();
+    for (auto& icon : instrumentTypesList)
+        if (icon) icon->gameObject().SetActive(icon->Type() == unlocking);
+    InstrumentsManager::OpenNextInstrument();
+    if (PlayButtonAnimations* p = playButtonAnimations.Get()) p->OpenPanel();
+}
+
+void UnlockInstrumentPopUp::ClosePopUp() {
+    if (PlayButtonAnimations* p = playButtonAnimations.Get()) p->ClosePanel();
+    rayScaleTween.Kill();
+    rayTurnTween.Kill();
+    gameObject().SetActive(false);
+}
+
+void UnlockInstrumentPopUp::OnNextButtonClick() {
+    if (RoomLocationScreen* s = roomLocationScreen.Get()) s->CloseUnlockInstrumentPanel();
+}
+
+}  // namespace ec::game
