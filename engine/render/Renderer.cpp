@@ -137,7 +137,10 @@ void Renderer::DrawFrame() {
     glDisable(GL_SCISSOR_TEST);
     if (Engine::Running()) {
         render::DrawScene(s, s.drawable);
+        const auto ui = std::chrono::steady_clock::now();
+        s.stats.sceneMilliseconds = std::chrono::duration<double, std::milli>(ui - start).count();
         render::DrawUi(s, Input::ScreenSize());
+        s.stats.uiMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ui).count();
     } else {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -26,6 +26,8 @@ struct RenderStats {
     int particles = 0;
     int uiItems = 0;
     double submitMilliseconds = 0.0;  // CPU time of the last DrawFrame
+    double sceneMilliseconds = 0.0;   // of which the 3D view
+    double uiMilliseconds = 0.0;      // and the canvases
 };
 
 class Renderer {

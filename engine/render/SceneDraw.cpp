@@ -164,20 +164,48 @@ void SetLights(State& s, const Camera& cam) {
     glUniform3fv(s.lit.cameraPos, 1, glm::value_ptr(cam.transform().Position()));
 }
 
-void DrawMesh(State& s, const MeshItem& item) {
+// GL state of the mesh pass, set only on change (each change costs the
+// software driver a state validation on the next draw).
+struct MeshPassState {
+    int cull = -1;    // 0 off, 1 on
+    int front = -1;   // 0 CW, 1 CCW
+    GLuint vao = 0;
+    bool haveMaterial = false;
+    Material material;
+};
+
+bool SameLook(const Material& a, const Material& b) {
+    return a.color == b.color && a.emission == b.emission && a.smoothness == b.smoothness && a.rim == b.rim &&
+           a.noise == b.noise && a.noiseScale == b.noiseScale && a.unlit == b.unlit;
+}
+
+void DrawMesh(State& s, const MeshItem& item, MeshPassState& ps) {
     const Material& mat = item.renderer->material;
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
     glUniformMatrix4fv(s.lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(s.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(s.lit.color, 1, glm::value_ptr(mat.color));
-    glUniform3fv(s.lit.emission, 1, glm::value_ptr(Linear(mat.emission)));
-    glUniform4f(s.lit.surface, mat.smoothness, mat.rim, mat.noise, mat.noiseScale);
-    glUniform1i(s.lit.unlit, mat.unlit ? 1 : 0);
-    if (mat.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
-    glFrontFace(mirrored ? GL_CCW : GL_CW);
-    glBindVertexArray(item.gpu->vao);
+    if (!ps.haveMaterial || !SameLook(ps.material, mat)) {
+        glUniform4fv(s.lit.color, 1, glm::value_ptr(mat.color));
+        glUniform3fv(s.lit.emission, 1, glm::value_ptr(Linear(mat.emission)));
+        glUniform4f(s.lit.surface, mat.smoothness, mat.rim, mat.noise, mat.noiseScale);
+        glUniform1i(s.lit.unlit, mat.unlit ? 1 : 0);
+        ps.material = mat;
+        ps.haveMaterial = true;
+    }
+    if (const int cull = mat.doubleSided ? 0 : 1; cull != ps.cull) {
+        if (cull) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        ps.cull = cull;
+    }
+    if (const int front = mirrored ? 1 : 0; front != ps.front) {
+        glFrontFace(front ? GL_CCW : GL_CW);
+        ps.front = front;
+    }
+    if (item.gpu->vao != ps.vao) {
+        glBindVertexArray(item.gpu->vao);
+        ps.vao = item.gpu->vao;
+    }
     glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     s.stats.drawCalls++;
     s.stats.meshes++;
@@ -215,13 +243,14 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
     glDepthMask(GL_TRUE);
     // Near first, so hidden pixels fail the depth test early.
     std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
-    for (const MeshItem& item : opaque) DrawMesh(s, item);
+    MeshPassState ps;
+    for (const MeshItem& item : opaque) DrawMesh(s, item, ps);
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const MeshItem& item : transparent) DrawMesh(s, item);
+        for (const MeshItem& item : transparent) DrawMesh(s, item, ps);
         glDepthMask(GL_TRUE);
     }
     glEnable(GL_CULL_FACE);
