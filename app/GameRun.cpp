@@ -6,6 +6,7 @@
 #include "catalogs/LayerCatalog.h"
 #include "debug/DebugOptions.h"
 #include "engine/core/Application.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -55,6 +56,9 @@ bool GameRun::Launch() {
         if (script_) script_->Play(Time::FrameCount(), Input::ScreenSize());
         for (auto& source : inputSources_) source();
     });
+
+    // Headless runs (tests, the bot) never play out loud.
+    AudioDevice::Configure(options_.headless ? AudioOutput::Off : AudioOutput::System);
 
     // The two launch hooks, before the first scene.
     fw::GraphicsManager::Initialize();
