@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
+#include <imgui.h>
 #include <stb_image.h>
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
@@ -13,6 +14,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/window/Window.h"
 #include "tests/support/EngineFixture.h"
 
@@ -99,6 +104,76 @@ TEST_F(RenderWindowTest, DrawsALitMeshInFrontOfTheClearColour) {
     stbi_image_free(png);
     if (const char* keep = std::getenv("EC_KEEP_SCREENSHOT")) std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(file);
+}
+
+TEST_F(RenderWindowTest, DrawsTheCanvasOverTheViewWithFillsShapesAndText) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto place = [&](const char* name, glm::vec2 lo, glm::vec2 hi) -> GameObject& {
+        GameObject& o = GameObject::Create(name, &canvas.transform());
+        auto& rt = RectTransform::Of(o);
+        rt.SetAnchorMin(lo);
+        rt.SetAnchorMax(hi);
+        rt.SetSizeDelta({0.0f, 0.0f});
+        return o;
+    };
+    // Bottom quarter: a bar filled halfway from the left.
+    auto& bar = place("Bar", {0.0f, 0.0f}, {1.0f, 0.25f}).AddComponent<Image>();
+    bar.SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    bar.SetType(ImageType::Filled);
+    bar.SetFillMethod(FillMethod::Horizontal);
+    bar.SetFillAmount(0.5f);
+    // Middle: a green circle in a square.
+    auto& dot = place("Dot", {0.3f, 0.4375f}, {0.7f, 0.5625f}).AddComponent<Image>();  // 108 x 60 px
+    dot.SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+    dot.SetSprite("circle");
+    // Top quarter: white text.
+    auto& label = place("Label", {0.0f, 0.75f}, {1.0f, 1.0f}).AddComponent<Text>();
+    label.SetText("WWW");
+    label.SetFontSize(60.0f);
+    Frames(1);
+
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(rgba, size));
+    auto at = [&](int x, int yFromBottom) { return Pixel(rgba, size, x, size.y - 1 - yFromBottom); };
+    EXPECT_EQ(at(60, 60), glm::u8vec3(255, 0, 0));
+    EXPECT_EQ(at(210, 60), glm::u8vec3(0, 0, 0));
+    EXPECT_EQ(at(135, 240), glm::u8vec3(0, 255, 0));
+    EXPECT_EQ(at(83, 212), glm::u8vec3(0, 0, 0));  // the circle leaves its rect's corners clear
+    int white = 0, dark = 0;
+    for (int y = 365; y < 475; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const glm::u8vec3 p = at(x, y);
+            if (p.r > 230 && p.g > 230 && p.b > 230) ++white;
+            else if (p.r < 20) ++dark;
+        }
+    EXPECT_GT(white, 1500);
+    EXPECT_GT(dark, white);
+    EXPECT_EQ(Renderer::Stats().uiItems, 3);
+    if (const char* keep = std::getenv("EC_KEEP_SCREENSHOT")) Renderer::Screenshot(std::string(keep) + ".ui.png");
+}
+
+TEST_F(RenderWindowTest, TheDebugConsoleDrawsOnlyWhileShown) {
+    int drawn = 0;
+    Window::SetDebugUi([&] {
+        ImGui::Begin("Options");
+        ImGui::TextUnformatted("Level");
+        ImGui::End();
+        ++drawn;
+    });
+    Window::Present();
+    EXPECT_EQ(drawn, 0);
+    Window::ToggleDebugUi();
+    EXPECT_TRUE(Window::DebugUiVisible());
+    Frames(1);
+    Window::Present();
+    Window::Present();
+    EXPECT_EQ(drawn, 2);
+    Window::ToggleDebugUi();
+    Window::Present();
+    EXPECT_EQ(drawn, 2);
+    Window::SetDebugUi(nullptr);
 }
 
 }  // namespace
