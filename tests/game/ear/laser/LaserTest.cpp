@@ -8,15 +8,16 @@
 namespace ec::game::test {
 namespace {
 
-// The laser comes in at depth 0 pointing up (+y) and ahead; its beam meets
-// the wall a little deeper than the laser. The first pimple sits straight up,
-// deep enough that the first rays land on the ear; a second one, out of the
-// beam's way, keeps the level going after the first is gone.
+// The laser comes in at depth 0 pointing up (+y); its beam goes out and ahead,
+// a little to +x, and meets a pimple's centre 9° off the body's angle and 0.2
+// deeper. The first pimple sits there, deep enough that the first rays land
+// on the ear; a second one, out of the beam's way, keeps the level going
+// after the first is gone.
 class Laser : public InstrumentScene {
 protected:
     void SetUp() override {
         InstrumentScene::SetUp();
-        LoadScene({"Laser"}, {Element("Pimple", 0, 1.0f, "Pimple 1"), Element("Pimple", 180, 2.0f, "Pimple 2")});
+        LoadScene({"Laser"}, {Element("Pimple", -9, 1.0f, "Pimple 1"), Element("Pimple", 180, 2.0f, "Pimple 2")});
         ASSERT_TRUE(PlayTurn("Laser"));
         laser = &Get<LaserCollectController>("Instruments/Laser");
         move = &Get<LaserMoveController>("Instruments/Laser");
