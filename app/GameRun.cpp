@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "app/LaunchRegistry.h"
+#include "app/bot/Bot.h"
 #include "catalogs/LayerCatalog.h"
 #include "debug/DebugOptions.h"
 #include "engine/core/Application.h"
@@ -63,6 +64,10 @@ bool GameRun::Launch() {
     // The two launch hooks, before the first scene.
     fw::GraphicsManager::Initialize();
     fw::FenworkCore::Initialize(LaunchRegistry());
+    if (!options_.bot.empty()) {
+        bot_ = std::make_unique<bot::Bot>(options_.bot == "fail" ? bot::BotMode::Fail : bot::BotMode::Win, options_.levels);
+        AddInputSource([this] { bot_->Tick(); });
+    }
 
     if (!options_.headless && !OpenWindow()) {
         if (!options_.screenshotPath.empty()) return false;  // a picture needs GL
@@ -127,6 +132,7 @@ bool GameRun::AfterFirstScene() {
 long long GameRun::Frame() const { return Time::FrameCount(); }
 
 bool GameRun::ReachedLimit() const {
+    if (bot_ && bot_->Finished()) return true;
     if (options_.frames && Time::FrameCount() >= *options_.frames) return true;
     if (options_.seconds && Time::GameTime() + 1e-9 >= *options_.seconds) return true;
     return false;
@@ -135,6 +141,7 @@ bool GameRun::ReachedLimit() const {
 bool GameRun::Step(double unscaledDelta) {
     if (!launched_ || Application::IsQuitRequested() || ReachedLimit()) return false;
     engine_->Frame(unscaledDelta);
+    if (bot_ && bot_->ExitCode() != 0) exitCode_ = bot_->ExitCode();  // it gave up
     return !Application::IsQuitRequested() && !ReachedLimit();
 }
 
@@ -176,6 +183,7 @@ int GameRun::RunScreenshot() {
 
 void GameRun::Shutdown() {
     if (!engine_) return;
+    bot_.reset();              // it listens on the bus of this run
     fw::SaveManager::Close();  // drains every queued write first
     if (windowed_) Window::Close();
     windowed_ = false;

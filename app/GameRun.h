@@ -14,6 +14,9 @@
 namespace ec {
 class Engine;
 }
+namespace ec::app::bot {
+class Bot;
+}
 
 namespace ec::app {
 
@@ -50,6 +53,7 @@ private:
     std::vector<std::function<void()>> inputSources_;
     std::filesystem::path dataDir_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<bot::Bot> bot_;  // with --bot; the run's input source
     bool launched_ = false;
     bool windowed_ = false;
     int exitCode_ = 0;

@@ -1,0 +1,60 @@
+// The bot that plays the game for a run (--bot win|fail): the run's input
+// source, called once per frame before the frame reads its input. It looks
+// (BotView) and acts with one synthesized finger (BotFinger): in the Room it
+// taps Play and Next (RoomPlayer), in the Ear it cleans the level or, in fail
+// mode, bursts a pimple with an earlier instrument (EarPlayer). A level that
+// has no pimple, or only the laser's turn, cannot be failed: fail mode clears
+// it and fails the next one it can.
+//
+// With a level limit (--levels N) the bot is finished once N levels have
+// ended (LevelCompleteEvent, cleared or failed) and the game is back in the
+// Room. A bot that sees no level end for kStallSeconds of game time reports
+// it in the error log and finishes with exit code 1, so that a stuck run
+// fails instead of playing forever.
+//
+// Not here: the run's other limits and its exit (GameRun).
+#pragma once
+#include <optional>
+#include "app/bot/BotFinger.h"
+#include "app/bot/BotView.h"
+#include "app/bot/EarPlayer.h"
+#include "app/bot/RoomPlayer.h"
+#include "framework/core/events/FrameworkEvents.h"
+
+namespace ec::app::bot {
+
+class Bot {
+public:
+    static constexpr double kStallSeconds = 180.0;
+
+    // Listens to level ends; make it after the launch hooks.
+    Bot(BotMode mode, std::optional<int> levels);
+    // Stops listening; destroy it before the engine.
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    void Tick();
+
+    bool Finished() const { return finished; }
+    int ExitCode() const { return exitCode; }
+    int LevelEnds() const { return levelEnds; }
+    int LevelsFailed() const { return levelsFailed; }
+
+private:
+    void OnLevelComplete(fw::LevelCompleteEvent e);
+
+    std::optional<int> levels;
+    BotView view;
+    BotFinger finger;
+    EarPlayer ear;
+    RoomPlayer room;
+    Location location = Location::None;
+    int levelEnds = 0;
+    int levelsFailed = 0;
+    double lastEnd = 0.0;
+    bool finished = false;
+    int exitCode = 0;
+};
+
+}  // namespace ec::app::bot

@@ -1,0 +1,152 @@
+#include "app/bot/BotView.h"
+
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ear/instruments/IInstrumentMove.h"
+#include "game/ear/instruments/InstrumentStateController.h"
+#include "game/ear/instruments/LaserCollectController.h"
+#include "game/ear/levels/EarElementController.h"
+#include "game/ear/ui/UITweezerPanel.h"
+
+namespace ec::app::bot {
+namespace {
+constexpr int kRoomBuildIndex = 0;
+constexpr int kEarBuildIndex = 1;
+constexpr float kGrown = 0.5f;
+
+// The object projects onto the screen in front of the camera.
+bool OnScreen(const Camera* camera, const glm::vec3& world) {
+    if (!camera) return false;
+    const glm::vec3 p = camera->WorldToScreenPoint(world);
+    const glm::vec2 s = glm::vec2(Input::ScreenSize());
+    return p.z > camera->nearClipPlane && p.x >= 0.0f && p.y >= 0.0f && p.x <= s.x && p.y <= s.y;
+}
+}  // namespace
+
+void BotView::Reset() {
+    instruments = {};
+    elementRefs = {};
+    homes = {};
+    elementRefCount = 0;
+    panel = {};
+    laser = {};
+    playRef = {};
+    nextRef = {};
+}
+
+void BotView::Look() {
+    const int handle = TheWorld().ActiveScene();
+    if (handle != sceneHandle) {
+        sceneHandle = handle;
+        Reset();
+        const int index = SceneManager::ActiveScene().buildIndex;
+        location = index == kEarBuildIndex ? Location::Ear : index == kRoomBuildIndex ? Location::Room : Location::None;
+        if (location == Location::Ear) FindEarObjects();
+        if (location == Location::Room) FindRoomObjects();
+    }
+    if (location == Location::Ear) LookAtEar();
+    if (location == Location::Room) LookAtRoom();
+}
+
+void BotView::FindEarObjects() {
+    std::size_t n = 0;
+    for (const auto& object : TheWorld().Objects()) {
+        if (object->IsDestroyed() || object->SceneHandle() != sceneHandle) continue;
+        if (auto* i = object->GetComponent<game::InstrumentStateController>(); i && n < instruments.size())
+            instruments[n++] = RefTo(i);
+        if (auto* l = object->GetComponent<game::LaserCollectController>()) laser = RefTo(l);
+        if (auto* p = object->GetComponent<game::UITweezerPanel>()) panel = RefTo(p);
+        // The level on show: only its elements are active.
+        if (auto* e = object->GetComponent<game::EarElementController>();
+            e && object->ActiveInHierarchy() && elementRefCount < kMaxElements) {
+            homes[elementRefCount] = object->transform().Parent();
+            elementRefs[elementRefCount++] = RefTo(e);
+        }
+    }
+}
+
+void BotView::FindRoomObjects() {
+    for (const auto& object : TheWorld().Objects()) {
+        if (object->IsDestroyed() || object->SceneHandle() != sceneHandle) continue;
+        if (object->Name() == "Play Button") playRef = RefTo(object->GetComponent<Button>());
+        if (object->Name() == "Next Button") nextRef = RefTo(object->GetComponent<Button>());
+    }
+}
+
+void BotView::LookAtEar() {
+    const Camera* camera = Camera::Main();
+
+    instrument = {};
+    for (const auto& ref : instruments) {
+        const game::InstrumentStateController* i = ref.Get();
+        if (!i || !i->gameObject().ActiveInHierarchy()) continue;
+        const game::IInstrumentMove* move = i->MoveController();
+        const Collider* tip = i->sphereTrigger.Get();
+        instrument.type = i->Type();
+        instrument.steerable = move && move->CanUpdate();
+        instrument.tip = ToCanal(tip ? tip->transform().Position() : i->transform().Position());
+        if (instrument.steerable) break;  // the one in use; others may still be leaving
+    }
+
+    elementCount = 0;
+    for (std::size_t k = 0; k < elementRefCount; ++k) {
+        const game::EarElementController* e = elementRefs[k].Get();
+        if (!e || !e->gameObject().ActiveInHierarchy()) continue;
+        const Transform& t = e->transform();
+        const glm::vec3 at = t.Position();
+        if (!OnScreen(camera, at)) continue;
+        SeenElement& seen = elements[elementCount++];
+        seen.id = e;
+        seen.kind = e->ElementType();
+        seen.at = ToCanal(at);
+        seen.scale = t.LossyScale().x;
+        seen.attached = t.Parent() != homes[k];
+        const Collider* c = e->ElementCollider();
+        seen.inPlace = !seen.attached && seen.scale >= kGrown && (!c || c->Enabled());
+    }
+
+    gauge = {};
+    if (const game::UITweezerPanel* p = panel.Get(); p && p->gameObject().ActiveInHierarchy()) {
+        gauge.open = p->transform().LocalScale().x >= 0.999f;
+        if (const GameObject* needle = p->lineTransform.Get())
+            gauge.needle = WrapDegrees(needle->transform().LocalEulerAngles().z);
+        gauge.low = p->maxGoodAngle;
+        gauge.high = p->minGoodAngle;
+    }
+
+    beam = {};
+    if (const game::LaserCollectController* l = laser.Get())
+        if (const LineRenderer* line = l->laser.Get(); line && line->IsActiveAndEnabled() && line->PositionCount() >= 2) {
+            beam.shown = true;
+            beam.end = line->GetPosition(1);
+            const ParticleSystem* smoke = l->laserEvaporateVfx.Get();
+            beam.burning = smoke && smoke->IsEmitting();
+        }
+}
+
+SeenButton BotView::LookAtButton(const Ref<Button>& ref) {
+    SeenButton seen;
+    const Button* b = ref.Get();
+    if (!b || !b->IsActiveAndEnabled() || !b->Interactable()) return seen;
+    const auto* rect = b->gameObject().GetComponent<RectTransform>();
+    if (!rect) return seen;
+    seen.ready = true;
+    seen.centre = rect->ScreenRect().Center();
+    return seen;
+}
+
+void BotView::LookAtRoom() {
+    playButton = LookAtButton(playRef);
+    nextButton = LookAtButton(nextRef);
+}
+
+}  // namespace ec::app::bot

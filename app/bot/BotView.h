@@ -1,0 +1,121 @@
+// What the bot sees, refreshed once per frame before it acts: which location
+// is on screen; in the Ear, the instrument in use (its kind, where its tip is,
+// whether it answers the finger), the ear elements drawn on screen (their
+// kind, where they sit in canal coordinates, whether they are still on the
+// wall or carried by an instrument), the tweezers' gauge (open or not, the
+// needle's angle, the green zone) and the laser's beam (shown, where it ends);
+// in the Room, the "Play Button" and "Next Button" (ready to take a tap, and
+// where they are on screen).
+//
+// Only what a player could see: positions of drawn objects, kept when they
+// project onto the screen through the main camera; never the game's counters
+// (elements left, pimple health, whose turn the progression thinks it is).
+//
+// The objects of a scene are looked up once, when the scene changes; a
+// steady frame allocates nothing.
+//
+// Not here: decisions (EarPlayer, RoomPlayer).
+#pragma once
+#include <array>
+#include <cstddef>
+#include <span>
+#include <glm/glm.hpp>
+#include "app/bot/CanalGeometry.h"
+#include "engine/scene/Ref.h"
+#include "framework/core/SharedTypes.h"
+
+namespace ec {
+class Button;
+class GameObject;
+class Transform;
+}  // namespace ec
+namespace ec::game {
+class EarElementController;
+class InstrumentStateController;
+class LaserCollectController;
+class UITweezerPanel;
+}  // namespace ec::game
+
+namespace ec::app::bot {
+
+enum class Location { None, Room, Ear };
+
+struct SeenElement {
+    const game::EarElementController* id = nullptr;  // identity only
+    fw::EarElementType kind = fw::EarElementType::None;
+    CanalPoint at;
+    float scale = 0.0f;     // grown 0 → 1; a pimple shrinks to 0 when it goes
+    bool inPlace = false;   // on the wall, grown and still there to touch
+    bool attached = false;  // moves with an instrument
+};
+
+struct SeenInstrument {
+    fw::InstrumentType type = fw::InstrumentType::None;
+    bool steerable = false;  // in the ear and answering the finger
+    CanalPoint tip;
+};
+
+struct SeenGauge {
+    bool open = false;
+    float needle = 0.0f;  // degrees
+    float low = 0.0f;     // the green zone, open interval (low, high)
+    float high = 0.0f;
+};
+
+struct SeenBeam {
+    bool shown = false;
+    glm::vec3 end{0.0f};
+    bool burning = false;  // the evaporation smoke rises where it ends
+};
+
+struct SeenButton {
+    bool ready = false;  // shown and taking taps
+    glm::vec2 centre{0.0f};
+};
+
+class BotView {
+public:
+    static constexpr std::size_t kMaxElements = 64;
+
+    void Look();
+
+    Location Where() const { return location; }
+    const SeenInstrument& Instrument() const { return instrument; }
+    std::span<const SeenElement> Elements() const { return {elements.data(), elementCount}; }
+    const SeenGauge& Gauge() const { return gauge; }
+    const SeenBeam& Beam() const { return beam; }
+    const SeenButton& PlayButton() const { return playButton; }
+    const SeenButton& NextButton() const { return nextButton; }
+
+private:
+    void Reset();
+    void FindEarObjects();
+    void FindRoomObjects();
+    void LookAtEar();
+    void LookAtRoom();
+    static SeenButton LookAtButton(const Ref<Button>& button);
+
+    int sceneHandle = -1;
+    Location location = Location::None;
+
+    // Found once per scene.
+    std::array<Ref<game::InstrumentStateController>, 4> instruments;
+    std::array<Ref<game::EarElementController>, kMaxElements> elementRefs;
+    std::array<const Transform*, kMaxElements> homes{};  // each element's parent on the wall
+    std::size_t elementRefCount = 0;
+    Ref<game::UITweezerPanel> panel;
+    Ref<game::LaserCollectController> laser;
+    Ref<Button> playRef;
+    Ref<Button> nextRef;
+
+    // This frame.
+    SeenInstrument instrument;
+    std::array<SeenElement, kMaxElements> elements{};
+    std::size_t elementCount = 0;
+    SeenGauge gauge;
+    SeenBeam beam;
+    SeenButton playButton;
+    SeenButton nextButton;
+};
+
+}  // namespace ec::app::bot
