@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libepoxy-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libglm-dev libimgui-dev libstb-dev libopenal-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 xdg-utils
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 xdg-utils python3
 )
 missing=()
 for p in "${packages[@]}"; do
