@@ -6,7 +6,7 @@
 // touch once it has opened; it closes (0.5 s, InBack) when the hair is out.
 //
 //   {"type": "UITweezerPanel", "lineTransform": "Tweezer Panel/Needle",
-//    "rotationSpeed": 14, "minAngle": -80, "maxAngle": 80,
+//    "rotationSpeed": 12, "minAngle": -80, "maxAngle": 80,
 //    "minGoodAngle": 20, "maxGoodAngle": -20}
 //
 // Angles are degrees about the needle's z axis; the needle rests at maxAngle
@@ -36,7 +36,7 @@ public:
 
     // Authored.
     Ref<GameObject> lineTransform;  // the needle
-    float rotationSpeed = 14.0f;
+    float rotationSpeed = 12.0f;
     float minAngle = -80.0f;
     float maxAngle = 80.0f;
     float minGoodAngle = 20.0f;   // the zone's upper bound

@@ -119,3 +119,45 @@ TEST_F(Tweezers, AHairComesOutOnThe334thFrameInTheZone) {
 
 }  // namespace
 }  // namespace ec::game::test
+
+namespace ec::game::test {
+namespace {
+
+// The authored gauge against a player who reacts late: each frame they hold
+// or release by where they saw the needle `delay` seconds ago (holding while
+// it was above the zone's middle). Kept in the zone nearly all the time up to
+// a quarter-second reaction, the hair's 334 frames take little more than
+// their own 5.6 s.
+TEST_F(Tweezers, AFeatheringPlayerWithAHumanReactionKeepsTheNeedleInTheZone) {
+    LoadScene({"Tweezers"}, json::array());
+    Frames(1);
+    UITweezerPanel& panel = Panel();
+    const float middle = (panel.maxGoodAngle + panel.minGoodAngle) * 0.5f;
+    for (float delay : {0.15f, 0.25f}) {
+        OpenGauge();
+        Release();
+        Frames(31);
+        ASSERT_TRUE(panel.CanUpdate());
+        const int lag = static_cast<int>(delay * 60.0f + 0.5f);
+        std::vector<float> seen(static_cast<std::size_t>(lag) + 1, panel.ZRotation());
+        int inZone = 0, frames = 0, entered = -1;
+        while (inZone < 334 && frames < 1200) {
+            seen.push_back(panel.ZRotation());
+            const float judged = seen[seen.size() - 1 - static_cast<std::size_t>(lag)];
+            if (judged > middle) Touch({0, 0});
+            else Release();
+            Frames(1);
+            ++frames;
+            if (UITweezerPanel::IsInGoodAngle()) {
+                if (entered < 0) entered = frames;
+                ++inZone;
+            }
+        }
+        ASSERT_EQ(inZone, 334) << delay;
+        const float seconds = static_cast<float>(frames - entered) / 60.0f;
+        EXPECT_LT(seconds, 334.0f / 60.0f * 1.05f) << "reaction " << delay << " s";
+    }
+}
+
+}  // namespace
+}  // namespace ec::game::test
