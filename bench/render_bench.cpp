@@ -85,8 +85,8 @@ void BuildBusyEar(std::vector<BlendShapes*>& pulled) {
     t.shape = "tube";
     t.length = 1.5f;
     t.profile = {0.35f, 0.28f, 0.22f, 0.18f};
-    t.segments = 64;
-    t.rings = 48;
+    t.segments = 48;
+    t.rings = 24;
     t.noise = 0.08f;
     t.bend = 25.0f;
     tube.SetMesh(t);
@@ -195,5 +195,40 @@ void BM_RenderBusyEarScene(benchmark::State& state) {
     Window::Close();
 }
 BENCHMARK(BM_RenderBusyEarScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The cost of one more drawn object: N small boxes (12 triangles each) in view.
+void BM_RenderSmallMeshes(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine engine(EngineConfig{{"Bench"}});
+    WindowConfig config;
+    config.width = 1080;
+    config.height = 1920;
+    config.hidden = true;
+    config.targetFrameRate = 0;
+    if (!Window::Open(config)) {
+        state.SkipWithError("no OpenGL 3.3 here");
+        return;
+    }
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.AddComponent<Camera>();
+    cam.transform().SetPosition({0.0f, 0.0f, -3.0f});
+    GameObject::Create("Lamp").AddComponent<Light>();
+    const auto n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        Mesh("Box", "box", {static_cast<float>(i % 20) * 0.1f - 1.0f, static_cast<float>(i / 20) * 0.1f - 1.0f, 0.0f},
+             {0.5f + 0.001f * static_cast<float>(i), 0.5f, 0.5f, 1.0f}, 0.02f);
+    Window::PollEvents();
+    engine.Frame(1.0f / 60.0f);
+    for (auto _ : state) {
+        Renderer::DrawFrame();
+        state.PauseTiming();
+        Window::Present();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["draws"] = Renderer::Stats().drawCalls;
+    Window::Close();
+}
+BENCHMARK(BM_RenderSmallMeshes)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
