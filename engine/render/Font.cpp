@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <stb_truetype.h>
 #include <fmt/format.h>
 #include "engine/core/Log.h"
@@ -72,17 +73,27 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string&
         float advance;
     };
     std::vector<Baked> baked;
-    const std::vector<char32_t> chars = Characters();
-    for (char32_t c : chars) {
+    for (char32_t c : Characters()) {
         const int cp = static_cast<int>(c);
         if (c != ' ' && stbtt_FindGlyphIndex(&info, cp) == 0) continue;
         int adv = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&info, cp, &adv, &lsb);
-        Baked b{c, 0, 0, 0, 0, nullptr, static_cast<float>(adv) * scale * em};
-        b.pixels = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, static_cast<unsigned char>(kOnEdge), kDistanceScale, &b.w,
-                                         &b.h, &b.xoff, &b.yoff);
-        baked.push_back(b);
+        baked.push_back(Baked{c, 0, 0, 0, 0, nullptr, static_cast<float>(adv) * scale * em});
     }
+    // Distance fields are slow to compute (about 0.7 ms a glyph): spread them
+    // over a few threads, each on its own glyphs; the font data is only read.
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    auto bake = [&](unsigned first) {
+        for (std::size_t i = first; i < baked.size(); i += workers) {
+            Baked& b = baked[i];
+            b.pixels = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(b.c), kPadding, static_cast<unsigned char>(kOnEdge),
+                                             kDistanceScale, &b.w, &b.h, &b.xoff, &b.yoff);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < workers; ++t) threads.emplace_back(bake, t);
+    bake(0);
+    for (std::thread& t : threads) t.join();
     int x = 1, y = 1, rowHeight = 0;
     struct Place {
         int x, y;
