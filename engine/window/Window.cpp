@@ -109,9 +109,9 @@ void SetFocused(WindowState& w, bool focused) {
 void OnWindowEvent(WindowState& w, const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSizes(w); break;
-        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(w, true); break;
         case SDL_WINDOWEVENT_HIDDEN:
-            if (!w.config.hidden) SetPaused(w, true);
+            if (!w.config.hidden) SetPaused(w, true);  // a window opened hidden is not paused
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
+#include <SDL.h>
 #include <imgui.h>
 #include <stb_image.h>
 #include "engine/core/Application.h"
@@ -174,6 +175,83 @@ TEST_F(RenderWindowTest, TheDebugConsoleDrawsOnlyWhileShown) {
     Window::Present();
     EXPECT_EQ(drawn, 2);
     Window::SetDebugUi(nullptr);
+}
+
+void Push(SDL_Event e) { SDL_PushEvent(&e); }
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+    }
+    return e;
+}
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id, e.tfinger.x = x, e.tfinger.y = y;
+    return e;
+}
+SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+TEST_F(RenderWindowTest, WindowEventsBecomeFingersPauseFocusAndQuit) {
+    engine->SetInputSource([] { Window::PollEvents(); });
+    // The mouse is finger 0, in pixels from the bottom-left corner.
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 30));
+    Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(10.0f, 450.0f));
+    Push(Mouse(SDL_MOUSEMOTION, 20, 40));
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(20.0f, 440.0f));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 20, 40));
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    // A touch-screen finger gets a small id; its position is a fraction of the window.
+    Push(Finger(SDL_FINGERDOWN, 987654321, 0.5f, 0.25f));
+    Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(135.0f, 360.0f));
+    // Losing focus cancels it.
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Frames(1);
+    EXPECT_FALSE(Application::IsFocused());
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    Frames(1);
+    EXPECT_TRUE(Application::IsFocused());
+    EXPECT_TRUE(Application::IsPaused());
+    Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    Frames(1);
+    EXPECT_FALSE(Application::IsPaused());
+
+    // A quick three-finger tap toggles the debug console.
+    for (SDL_FingerID id : {11, 12, 13}) Push(Finger(SDL_FINGERDOWN, id, 0.2f, 0.2f));
+    for (SDL_FingerID id : {11, 12, 13}) Push(Finger(SDL_FINGERUP, id, 0.2f, 0.2f));
+    Frames(1);
+    EXPECT_TRUE(Window::DebugUiVisible());
+    Window::SetDebugUiVisible(false);
+
+    Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    Frames(1);
+    EXPECT_TRUE(Window::CloseRequested());
+    EXPECT_TRUE(Application::IsQuitRequested());
 }
 
 }  // namespace
