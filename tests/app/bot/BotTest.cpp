@@ -1,0 +1,92 @@
+// The bot as a player: --bot fail bursts a pimple with an earlier instrument
+// and the failed level takes the game back to the Room; a bot that cannot get
+// on reports it and fails the run instead of playing forever; the steering
+// planner keeps the tip clear of pimples.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include "app/bot/SteeringPlanner.h"
+#include "tests/app/bot/BotRunSupport.h"
+
+namespace ec::app::test {
+namespace {
+namespace fs = std::filesystem;
+
+TEST_F(BotRun, FailModeBurstsAPimpleWithAnEarlierInstrument) {
+    ASSERT_EQ(Play("fail", 1, 4), 0);
+    EXPECT_EQ(VfxCount("PimpleHit"), 5);
+    EXPECT_EQ(VfxCount("PimpleExplosion"), 1);
+    ASSERT_EQ(Count("LevelCompleteEvent"), 1);
+    const auto end = Events("LevelCompleteEvent")[0];
+    EXPECT_EQ(end["fields"]["Success"], false);
+    EXPECT_EQ(end["fields"]["Level"], 4);
+    EXPECT_EQ(Count("EarLevelFailedEvent"), 1);
+    EXPECT_EQ(Count("EarLevelDoneEvent"), 0);
+    // The laser never came in: the pimple burst in the brush's turn.
+    EXPECT_EQ(Count("ActivateNextInstrumentEvent"), 1);
+    EXPECT_EQ(LastSceneLoaded(), "Room Scene");
+}
+
+// An assets folder like the game's whose first level holds a debris no tip can
+// reach.
+fs::path AssetsWithAnUnreachableLevel(const fs::path& root) {
+    const fs::path assets = fs::path(EC_SOURCE_DIR) / "assets";
+    fs::create_directories(root / "Ear Levels");
+    for (const auto& entry : fs::directory_iterator(assets))
+        if (entry.path().filename() != "Ear Levels") fs::create_symlink(entry.path(), root / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(assets / "Ear Levels"))
+        fs::create_symlink(entry.path(), root / "Ear Levels" / entry.path().filename());
+    fs::remove(root / "Ear Levels" / "Level 01.json");
+    std::ofstream(root / "Ear Levels" / "Level 01.json") << R"({"name": "Level 01", "components": [{"type": "EarLevel"}],
+        "children": [{"template": "Ear/Elements/Debris", "name": "Debris 1", "position": [0, 0.5, 3.2], "rotation": [0, 0, 180]}]})";
+    return root;
+}
+
+TEST_F(BotRun, AStuckBotFailsTheRun) {
+    const fs::path assets = AssetsWithAnUnreachableLevel(data / "assets");
+    EXPECT_EQ(Play("win", 1, 1, assets.string()), 1);
+    EXPECT_EQ(Count("LevelCompleteEvent"), 0);
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+}
+
+TEST(SteeringPlanner, KeepsTheTipClearOfPimples) {
+    using bot::CanalPoint;
+    using bot::SteeringPlanner;
+    struct Case {
+        CanalPoint from, to;
+        bool pimple;
+        std::size_t points;  // 1: straight
+    };
+    const Case cases[] = {
+        {{0, 1.0f}, {90, 1.0f}, false, 1},  // nothing in the way: straight
+        {{0, 1.0f}, {90, 1.0f}, true, 3},   // the pimple at 45° between: turn elsewhere
+        {{-170, 0.5f}, {170, 0.5f}, true, 1},  // the short way across 180° misses it
+    };
+    for (const Case& c : cases) {
+        SteeringPlanner planner;
+        if (c.pimple) planner.AddObstacle({45, 1.0f});
+        const bot::SteeringPath path = planner.Plan(c.from, c.to);
+        EXPECT_TRUE(path.clear);
+        ASSERT_EQ(path.count, c.points) << c.from.angle << " -> " << c.to.angle;
+        EXPECT_FLOAT_EQ(path.points[path.count - 1].angle, c.to.angle);
+        // Walk it: never within touch of the pimple.
+        CanalPoint at = c.from;
+        for (std::size_t i = 0; i < path.count; ++i) {
+            EXPECT_TRUE(planner.Clear(at, path.points[i]));
+            at = path.points[i];
+        }
+    }
+    // Rings of pimples at 1.2 and 1.6 deep, open only along the two angles:
+    // leave the rings' depths along the angle, turn there, and come back.
+    SteeringPlanner planner;
+    for (float a : {-120.0f, -90.0f, -60.0f, -30.0f, 60.0f, 90.0f, 120.0f})
+        for (float d : {1.2f, 1.6f}) planner.AddObstacle({a, d});
+    const bot::SteeringPath path = planner.Plan({-165, 1.6f}, {15, 1.6f});
+    EXPECT_TRUE(path.clear);
+    ASSERT_EQ(path.count, 3u);
+    const float turnDepth = path.points[1].depth;
+    EXPECT_TRUE(turnDepth < 1.2f - SteeringPlanner::kKeepAway || turnDepth > 1.6f + SteeringPlanner::kKeepAway) << turnDepth;
+}
+
+}  // namespace
+}  // namespace ec::app::test
