@@ -16,7 +16,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
+#include "framework/core/Events.h"
 #include "framework/core/FenworkCore.h"
+#include "framework/core/PubSubManager.h"
 #include "framework/core/SaveManager.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/progression/EarLevelManager.h"
@@ -116,7 +118,19 @@ bool GameRun::OpenWindow() {
     return true;
 }
 
+namespace {
+void AnnounceLevel(fw::LevelCompleteEvent e) {
+    // The shown number has already moved on after a cleared level.
+    if (e.Success) std::printf("level %d cleared at %.1f s of game time\n", e.Level - 1, Time::GameTime());
+    else std::printf("level %d failed at %.1f s of game time\n", e.Level, Time::GameTime());
+    std::fflush(stdout);
+}
+}  // namespace
+
 bool GameRun::AfterFirstScene() {
+    if (options_.announceLevels)
+        fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(
+            fw::ParameterizedAction<fw::LevelCompleteEvent>::From<&AnnounceLevel>());
     game::DebugOptions::OnStartup();
     for (const std::string& name : options_.debugOptions) {
         std::string error;

@@ -34,6 +34,7 @@ int Main(int argc, char** argv) {
         options->headless = true;
         if (options->bot.empty()) options->bot = "win";
         if (!options->levels) options->levels = 3;
+        options->announceLevels = true;
     }
 
     try {

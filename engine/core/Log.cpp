@@ -15,7 +15,7 @@ struct State {
     std::array<int, 4> counts{};
     State() {
         auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        err->set_level(spdlog::level::info);
+        err->set_level(spdlog::level::warn);  // info lines go to the log file only
         logger = std::make_shared<spdlog::logger>("ear-clinic", err);
         logger->set_level(spdlog::level::debug);
         logger->set_pattern("[%l] %v");
