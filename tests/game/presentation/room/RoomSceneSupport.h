@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "framework/core/FenworkCore.h"
+#include "framework/flow/GameStateManager.h"
 #include "game/presentation/SpawnCharactersManager.h"
 #include "game/progression/EarLevelManager.h"
 #include "tests/support/EngineFixture.h"
@@ -29,10 +30,17 @@ protected:
     }
     void OpenRoom() { ASSERT_TRUE(SceneManager::LoadNow(0)); }
 
-    // What the Ear location would do at a level's end: a level without
-    // elements completes at once; a burst pimple fails it.
-    static void CompleteLevel() { EarLevelManager::AllElementSpawned(); }
-    static void FailLevel() { EarLevelManager::LevelFailed(); }
+    // What a visit to the Ear location leaves behind: its game state (so that
+    // the Room's Menu shows the Room's panels again) and the level's outcome
+    // (a level without elements completes at once; a burst pimple fails it).
+    static void CompleteLevel() {
+        fw::GameStateManager::SetCurrentState(fw::GameState::Game);
+        EarLevelManager::AllElementSpawned();
+    }
+    static void FailLevel() {
+        fw::GameStateManager::SetCurrentState(fw::GameState::Game);
+        EarLevelManager::LevelFailed();
+    }
 
     static Transform* Find(const std::string& path) {
         const auto slash = path.find('/');
