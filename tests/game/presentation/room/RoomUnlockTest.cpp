@@ -98,6 +98,23 @@ TEST_F(RoomUnlock, At100ThePopUpShowsTheInstrumentDueUnlocksItAndNextBringsBackP
     EXPECT_EQ(log::Count(log::Level::Error), 0);
 }
 
+TEST_F(RoomUnlock, NextTappedWhileThePanelStillShrinksBringsThePanelBackClean) {
+    CompleteLevels(3);
+    OpenRoom();
+    const float restingAlpha = Percent().Alpha();
+    ASSERT_TRUE(RunUntil([] { return PopUpShown(); }));
+    ASSERT_TRUE(RunUntil([] { return Clickable(Next()); }));
+    ASSERT_TRUE(BarShown());  // 0.3 s into its 0.5 s shrink
+    Next().Click();
+    Frames(120);
+    EXPECT_TRUE(BarShown());
+    EXPECT_NEAR(Obj(kBar).transform().LocalScale().x, 1.0f, 1e-4f);
+    EXPECT_FALSE(Obj(kBar + "/Glow 1").ActiveSelf());
+    EXPECT_FLOAT_EQ(Percent().Alpha(), restingAlpha);
+    EXPECT_EQ(ShownIcon(kBar + "/Icons"), InstrumentType::Hook);
+    EXPECT_TRUE(Clickable(Play()));
+}
+
 TEST_F(RoomUnlock, AfterTheLastUnlockNextOpensOnlyPlay) {
     InstrumentsManager::OpenNextInstrument();
     InstrumentsManager::OpenNextInstrument();
