@@ -13,18 +13,27 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST_F(BotRun, FailModeBurstsAPimpleWithAnEarlierInstrument) {
-    ASSERT_EQ(Play("fail", 1, 4), 0);
-    EXPECT_EQ(VfxCount("PimpleHit"), 5);
-    EXPECT_EQ(VfxCount("PimpleExplosion"), 1);
-    ASSERT_EQ(Count("LevelCompleteEvent"), 1);
-    const auto end = Events("LevelCompleteEvent")[0];
-    EXPECT_EQ(end["fields"]["Success"], false);
-    EXPECT_EQ(end["fields"]["Level"], 4);
-    EXPECT_EQ(Count("EarLevelFailedEvent"), 1);
-    EXPECT_EQ(Count("EarLevelDoneEvent"), 0);
-    // The laser never came in: the pimple burst in the brush's turn.
-    EXPECT_EQ(Count("ActivateNextInstrumentEvent"), 1);
+    // From a fresh data folder: levels 1 to 3 have no pimple and are cleared;
+    // level 4 is failed, and failed again after Play in the Room.
+    ASSERT_EQ(Play("fail", 5), 0);
+    std::vector<std::pair<bool, int>> ends;
+    for (const auto& e : Events("LevelCompleteEvent")) ends.emplace_back(e["fields"]["Success"], e["fields"]["Level"]);
+    const std::vector<std::pair<bool, int>> expected{{true, 2}, {true, 3}, {true, 4}, {false, 4}, {false, 4}};
+    EXPECT_EQ(ends, expected);
+    EXPECT_EQ(VfxCount("PimpleHit"), 10);
+    EXPECT_EQ(VfxCount("PimpleExplosion"), 2);
+    EXPECT_EQ(Count("EarLevelFailedEvent"), 2);
+    EXPECT_EQ(Count("EarLevelDoneEvent"), 3);
+    // The pimple burst in the brush's turn, before the laser came in: each
+    // failed level saw one turn start.
+    const long firstFail = IndexOf("EarLevelFailedEvent");
+    EXPECT_LT(IndexOf("ActivateNextInstrumentEvent", 3), firstFail);
+    EXPECT_GT(IndexOf("ActivateNextInstrumentEvent", 4), firstFail);
+    // The replay: Play after a failed level goes straight back to the ear.
+    EXPECT_EQ(Count("SpawnCharacterEvent"), 4);  // the first Play and after each cleared level
+    EXPECT_EQ(Count("FocusOnEarEvent"), 5);
     EXPECT_EQ(LastSceneLoaded(), "Room Scene");
+    EXPECT_EQ(log::Count(log::Level::Error), 0);
 }
 
 // An assets folder like the game's whose first level holds a debris no tip can

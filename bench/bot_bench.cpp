@@ -1,0 +1,84 @@
+// The bot playing one level of every kind (level 23) in the real Ear scene,
+// headless, from --start-level to the way back to the Room: one iteration is
+// the whole level. Counters, per instrument, over its steady frames (the
+// instrument answers the finger this frame and the last, and no element was
+// taken in the frame): "<instrument>_frames" and
+// "<instrument>_allocs_per_frame" (heap allocations per steady frame; the
+// target is 0); "steering_frames" is the level's length in frames.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <benchmark/benchmark.h>
+#include "app/GameRun.h"
+#include "game/ear/instruments/IInstrumentMove.h"
+#include "game/ear/instruments/InstrumentStateController.h"
+#include "game/progression/EarLevelManager.h"
+
+namespace ec::bench {
+std::uint64_t HeapAllocationCount();
+}
+
+namespace ec::app {
+namespace {
+using fw::EarElementType;
+using fw::InstrumentType;
+
+int Left() {
+    int n = 0;
+    for (auto k : {EarElementType::Debris, EarElementType::Pimple, EarElementType::Wax, EarElementType::Hair})
+        n += game::EarLevelManager::ElementsLeft(k);
+    return n;
+}
+
+void BM_BotSteadyFrames(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ec-bot-bench-" + std::to_string(::getpid()));
+    struct Tally {
+        double frames = 0, allocs = 0;
+    } tally[5];
+    double steeringFrames = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        Options o;
+        o.headless = true;
+        o.dataDir = dir.string();
+        o.bot = "win";
+        o.levels = 1;
+        o.startLevel = 23;
+        GameRun run(o, std::nullopt);
+        if (!run.Launch()) {
+            state.SkipWithError("the game did not launch");
+            break;
+        }
+        bool wasSteering = false;
+        for (;;) {
+            const int left = Left();
+            const std::uint64_t before = bench::HeapAllocationCount();
+            if (!run.Step(1.0 / 60.0)) break;
+            const std::uint64_t allocations = bench::HeapAllocationCount() - before;
+            const auto* in = game::EarLevelManager::CurrentInstrument();
+            const bool steering = in && in->gameObject().ActiveInHierarchy() && in->MoveController() &&
+                                  in->MoveController()->CanUpdate() && game::EarLevelManager::CurrentInstrumentType() == in->Type();
+            if (steering) ++steeringFrames;
+            if (steering && wasSteering && Left() == left) {
+                Tally& t = tally[static_cast<int>(in->Type())];
+                ++t.frames;
+                t.allocs += static_cast<double>(allocations);
+            }
+            wasSteering = steering;
+        }
+        run.Shutdown();
+    }
+    std::filesystem::remove_all(dir);
+    const char* names[] = {"none", "brush", "hook", "tweezers", "laser"};
+    const double n = static_cast<double>(state.iterations());
+    for (int i = 1; i <= 4; ++i) {
+        state.counters[std::string(names[i]) + "_frames"] = tally[i].frames / n;
+        state.counters[std::string(names[i]) + "_allocs_per_frame"] = tally[i].frames > 0 ? tally[i].allocs / tally[i].frames : 0.0;
+    }
+    state.counters["steering_frames"] = steeringFrames / n;
+}
+BENCHMARK(BM_BotSteadyFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace ec::app
