@@ -226,6 +226,10 @@ bool Window::Open(const WindowConfig& config) {
         log::Warn("no display: the window cannot open ({})", SDL_GetError());
         return false;
     }
+    // Hold the GL library for the process: SDL unloads it with the last GL
+    // window otherwise, and the driver's own allocations then look leaked.
+    static const bool glHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glHeld;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -291,7 +295,7 @@ void Window::Close() {
     if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     SDL_GL_DeleteContext(w.context);
     SDL_DestroyWindow(w.window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video stays up for the process (see the GL library in Open).
     g_window.reset();
 }
 
