@@ -1,21 +1,28 @@
 #include "engine/core/RunState.h"
 
 namespace ec {
+namespace {
+// Slots and their creation order in one static, whose end (at process exit)
+// also ends whatever a late access made after the last run was thrown away.
+struct Storage {
+    std::vector<RunState::SlotData> slots;
+    std::vector<std::size_t> order;
+    ~Storage() { RunState::Reset(); }
+};
+Storage& TheStorage() {
+    static Storage storage;
+    return storage;
+}
+}  // namespace
 
 std::size_t RunState::NextIndex() {
     static std::size_t next = 0;
     return next++;
 }
 
-std::vector<RunState::Slot>& RunState::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
+std::vector<RunState::SlotData>& RunState::Slots() { return TheStorage().slots; }
 
-std::vector<std::size_t>& RunState::Order() {
-    static std::vector<std::size_t> order;
-    return order;
-}
+std::vector<std::size_t>& RunState::Order() { return TheStorage().order; }
 
 void RunState::Reset() {
     auto& order = Order();
@@ -24,8 +31,8 @@ void RunState::Reset() {
     while (!order.empty()) {
         const std::size_t i = order.back();
         order.pop_back();
-        Slot s = slots[i];
-        slots[i] = Slot{};
+        SlotData s = slots[i];
+        slots[i] = SlotData{};
         if (s.ptr) s.destroy(s.ptr);
     }
 }

@@ -29,13 +29,14 @@ public:
 
     static void Reset();
 
-private:
-    struct Slot {
+    struct SlotData {
         void* ptr = nullptr;
         void (*destroy)(void*) = nullptr;
     };
+
+private:
     static std::size_t NextIndex();
-    static std::vector<Slot>& Slots();
+    static std::vector<SlotData>& Slots();
     static std::vector<std::size_t>& Order();
 };
 
