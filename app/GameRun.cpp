@@ -21,6 +21,7 @@
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveManager.h"
 #include "framework/flow/SceneLocationManager.h"
+#include "framework/services/creative/CreativeManager.h"
 #include "game/progression/EarLevelManager.h"
 #include "platform/analytics/ReportLog.h"
 #include "platform/debugconsole/DebugConsole.h"
@@ -115,6 +116,10 @@ bool GameRun::OpenWindow() {
         Window::Present();
     });
     Window::SetDebugUi([] { platform::DebugConsolePanel::Draw(); });
+    fw::CreativeManager::SetScreenshotFolder(dataDir_ / "Screenshots");
+    fw::CreativeManager::SetCaptureHook([](int w, int h, const std::filesystem::path& file) {
+        return Renderer::ScreenshotAt({w, h}, file);
+    });
     return true;
 }
 

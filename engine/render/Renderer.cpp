@@ -127,12 +127,14 @@ void Renderer::SetDrawableSize(glm::ivec2 size) {
 
 glm::ivec2 Renderer::DrawableSize() { return render::g_state ? render::g_state->drawable : glm::ivec2(0); }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame() { DrawInto(0); }
+
+void Renderer::DrawInto(unsigned framebuffer) {
     if (!render::g_state) return;
     State& s = *render::g_state;
     const auto start = std::chrono::steady_clock::now();
     s.stats = RenderStats{};
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, s.drawable.x, s.drawable.y);
     glDisable(GL_SCISSOR_TEST);
     if (Engine::Running()) {
@@ -151,16 +153,12 @@ void Renderer::DrawFrame() {
     s.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-bool Renderer::Capture(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
-    if (!render::g_state) return false;
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    DrawFrame();
-    State& s = *render::g_state;
-    size = s.drawable;
+namespace {
+// Reads the bound framebuffer's pixels, top row first.
+void ReadPixels(glm::ivec2 size, GLenum buffer, std::vector<std::uint8_t>& rgba) {
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    glReadBuffer(buffer);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL reads from the bottom row up; images start at the top.
     rgba.resize(raw.size());
@@ -169,7 +167,73 @@ bool Renderer::Capture(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
         std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(size.y - 1 - y) * row), row,
                     rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+}
+
+bool WritePng(const std::filesystem::path& path, glm::ivec2 size, const std::vector<std::uint8_t>& rgba) {
+    if (!stbi_write_png(path.string().c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
+        log::Error("the screenshot could not be written to '{}'", path.string());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Renderer::Capture(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
+    if (!render::g_state) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    DrawFrame();
+    size = render::g_state->drawable;
+    ReadPixels(size, GL_BACK, rgba);
     return glGetError() == GL_NO_ERROR;
+}
+
+bool Renderer::ScreenshotAt(glm::ivec2 size, const std::filesystem::path& path) {
+    if (!render::g_state) {
+        log::Error("no screenshot: there is no window to draw in");
+        return false;
+    }
+    if (size.x < 1 || size.y < 1 || size.x > 8192 || size.y > 8192) {
+        log::Error("no screenshot at {}x{}: the size is out of range", size.x, size.y);
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // An offscreen target of that size; the UI is laid out for it too.
+    GLuint fbo = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    std::vector<std::uint8_t> rgba;
+    if (ok) {
+        State& s = *render::g_state;
+        const glm::ivec2 drawable = s.drawable;
+        const glm::ivec2 screen = Input::ScreenSize();
+        s.drawable = size;
+        Input::SetScreenSize(size);
+        DrawInto(fbo);
+        ReadPixels(size, GL_COLOR_ATTACHMENT0, rgba);
+        s.drawable = drawable;
+        Input::SetScreenSize(screen);
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteFramebuffers(1, &fbo);
+    if (!ok) {
+        log::Error("no screenshot at {}x{}: the offscreen target failed", size.x, size.y);
+        return false;
+    }
+    return WritePng(path, size, rgba);
 }
 
 bool Renderer::Screenshot(const std::filesystem::path& path) {
@@ -179,11 +243,7 @@ bool Renderer::Screenshot(const std::filesystem::path& path) {
         log::Error("no screenshot: there is no window to draw in");
         return false;
     }
-    if (!stbi_write_png(path.string().c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
-        log::Error("the screenshot could not be written to '{}'", path.string());
-        return false;
-    }
-    return true;
+    return WritePng(path, size, rgba);
 }
 
 const RenderStats& Renderer::Stats() {

@@ -46,10 +46,16 @@ public:
     // Draws a frame and writes it to a PNG file. False (and one error line)
     // without a context or when the file cannot be written.
     static bool Screenshot(const std::filesystem::path& path);
+    // Draws a frame at another size (offscreen, the UI laid out for it) and
+    // writes it to a PNG file: store-page screenshots.
+    static bool ScreenshotAt(glm::ivec2 size, const std::filesystem::path& path);
     // Draws a frame and reads it back: RGBA, row 0 at the top.
     static bool Capture(std::vector<std::uint8_t>& rgba, glm::ivec2& size);
 
     static const RenderStats& Stats();
+
+private:
+    static void DrawInto(unsigned framebuffer);
 };
 
 }  // namespace ec
