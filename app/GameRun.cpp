@@ -39,6 +39,7 @@ GameRun::GameRun(const Options& options, std::optional<Script> script) : options
 GameRun::~GameRun() { Shutdown(); }
 
 bool GameRun::Launch() {
+    profile_.Start();
     EngineConfig config;
     config.buildScenes = {"Room Scene", "Ear Scene"};
     config.seed = options_.seed.value_or(kHeadlessSeed);
@@ -111,9 +112,13 @@ bool GameRun::OpenWindow() {
     config.sleepTimeout = g.sleepTimeout;
     if (!Window::Open(config)) return false;
     windowed_ = true;
-    engine_->SetRenderer([] {
+    engine_->SetRenderer([this] {
+        const auto begin = FrameProfile::Clock::now();
         Renderer::DrawFrame();
         Window::Present();
+        if (options_.profile)
+            profile_.Drawn(Renderer::Stats().submitMilliseconds,
+                           std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count());
     });
     Window::SetDebugUi([] { platform::DebugConsolePanel::Draw(); });
     fw::CreativeManager::SetScreenshotFolder(dataDir_ / "Screenshots");
@@ -159,7 +164,9 @@ bool GameRun::ReachedLimit() const {
 
 bool GameRun::Step(double unscaledDelta) {
     if (!launched_ || Application::IsQuitRequested() || ReachedLimit()) return false;
+    if (options_.profile) profile_.FrameBegin();
     engine_->Frame(unscaledDelta);
+    if (options_.profile) profile_.FrameEnd();
     if (bot_ && bot_->ExitCode() != 0) exitCode_ = bot_->ExitCode();  // it gave up
     return !Application::IsQuitRequested() && !ReachedLimit();
 }
@@ -202,6 +209,7 @@ int GameRun::RunScreenshot() {
 
 void GameRun::Shutdown() {
     if (!engine_) return;
+    if (options_.profile) profile_.Print();
     bot_.reset();              // it listens on the bus of this run
     fw::SaveManager::Close();  // drains every queued write first
     if (windowed_) Window::Close();

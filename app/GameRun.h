@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include "app/FrameProfile.h"
 #include "app/Options.h"
 #include "app/Script.h"
 
@@ -57,6 +58,7 @@ private:
     bool launched_ = false;
     bool windowed_ = false;
     int exitCode_ = 0;
+    FrameProfile profile_;
 };
 
 }  // namespace ec::app

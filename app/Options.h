@@ -25,6 +25,7 @@ struct Options {
     std::optional<double> screenshotAt;
     std::vector<std::string> debugOptions;
     std::string assetsDir;
+    bool profile = false;
     bool announceLevels = false;  // the demo prints each level's result (no option)
 };
 

@@ -17,9 +17,8 @@ Bot::~Bot() {
     fw::PubSubManager::UnregisterListener<fw::LevelCompleteEvent>(LevelCompleteAction::Bind<&Bot::OnLevelComplete>(this));
 }
 
-void Bot::OnLevelComplete(fw::LevelCompleteEvent e) {
+void Bot::OnLevelComplete(fw::LevelCompleteEvent) {
     ++levelEnds;
-    if (!e.Success) ++levelsFailed;
     lastEnd = Time::GameTime();
 }
 

@@ -39,7 +39,6 @@ public:
     bool Finished() const { return finished; }
     int ExitCode() const { return exitCode; }
     int LevelEnds() const { return levelEnds; }
-    int LevelsFailed() const { return levelsFailed; }
 
 private:
     void OnLevelComplete(fw::LevelCompleteEvent e);
@@ -51,7 +50,6 @@ private:
     RoomPlayer room;
     Location location = Location::None;
     int levelEnds = 0;
-    int levelsFailed = 0;
     double lastEnd = 0.0;
     bool finished = false;
     int exitCode = 0;

@@ -138,11 +138,10 @@ void EarPlayer::Steer(const BotView& view, BotFinger& finger, EarElementType kin
     Follow(tip, finger);
 }
 
-bool EarPlayer::Follow(CanalPoint tip, BotFinger& finger) {
-    if (path.count == 0) return true;
+void EarPlayer::Follow(CanalPoint tip, BotFinger& finger) {
+    if (path.count == 0) return;
     while (waypoint + 1 < path.count && Reached(tip, path.points[waypoint])) ++waypoint;
     DragToward(tip, path.points[waypoint], finger);
-    return waypoint + 1 == path.count && Reached(tip, path.points[waypoint]);
 }
 
 void EarPlayer::DragToward(CanalPoint from, CanalPoint to, BotFinger& finger) {

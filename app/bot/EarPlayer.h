@@ -56,8 +56,8 @@ private:
     void PokePimple(const BotView& view, BotFinger& finger);
     // Drags so that `from` moves toward `to` (canal coordinates).
     void DragToward(CanalPoint from, CanalPoint to, BotFinger& finger);
-    // Follows `path` from `tip`; true once at its last point.
-    bool Follow(CanalPoint tip, BotFinger& finger);
+    // Follows `path` from `tip`, one waypoint after the other.
+    void Follow(CanalPoint tip, BotFinger& finger);
     const SeenElement* Nearest(const BotView& view, CanalPoint from, fw::EarElementType kind) const;
     static const SeenElement* Find(const BotView& view, const game::EarElementController* id);
     void PlanTo(const BotView& view, CanalPoint from, const SeenElement& target);

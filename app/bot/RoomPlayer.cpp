@@ -31,7 +31,6 @@ void RoomPlayer::Act(const BotView& view, BotFinger& finger, float dt) {
     ready = 0.0f;
     finger.Press(button.centre);
     tapFrames = kTapFrames;
-    ++taps;
 }
 
 }  // namespace ec::app::bot

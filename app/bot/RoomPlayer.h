@@ -18,13 +18,11 @@ public:
 
     void Act(const BotView& view, BotFinger& finger, float dt);
     void Reset();
-    int Taps() const { return taps; }
 
 private:
     float ready = 0.0f;  // how long a button has been ready
     float cooldown = 0.0f;
     int tapFrames = 0;
-    int taps = 0;
 };
 
 }  // namespace ec::app::bot
