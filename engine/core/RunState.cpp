@@ -1,32 +1,28 @@
 #include "engine/core/RunState.h"
 
 namespace ec {
-namespace {
-// Slots and their creation order in one static, whose end (at process exit)
-// also ends whatever a late access made after the last run was thrown away.
-struct Storage {
-    std::vector<RunState::SlotData> slots;
-    std::vector<std::size_t> order;
-    ~Storage() { RunState::Reset(); }
-};
-Storage& TheStorage() {
-    static Storage storage;
-    return storage;
-}
-}  // namespace
+
+RunState::Storage::~Storage() { RunState::Reset(); }
 
 std::size_t RunState::NextIndex() {
     static std::size_t next = 0;
     return next++;
 }
 
-std::vector<RunState::SlotData>& RunState::Slots() { return TheStorage().slots; }
-
-std::vector<std::size_t>& RunState::Order() { return TheStorage().order; }
+void* RunState::Make(std::size_t index, void* (*make)(), void (*destroy)(void*)) {
+    auto& slots = storage_.slots;
+    if (index >= slots.size()) slots.resize(index + 1);
+    if (!slots[index].ptr) {
+        void* p = make();  // may itself make other slots
+        storage_.slots[index] = SlotData{p, destroy};
+        storage_.order.push_back(index);
+    }
+    return storage_.slots[index].ptr;
+}
 
 void RunState::Reset() {
-    auto& order = Order();
-    auto& slots = Slots();
+    auto& order = storage_.order;
+    auto& slots = storage_.slots;
     // A destructor may touch other slots; destroy one at a time, newest first.
     while (!order.empty()) {
         const std::size_t i = order.back();

@@ -16,15 +16,11 @@ class RunState {
 public:
     template <class T> static T& Get() {
         static const std::size_t index = NextIndex();
-        auto& slots = Slots();
-        if (index >= slots.size()) slots.resize(index + 1);
-        auto& slot = slots[index];
-        if (!slot.ptr) {
-            slot.ptr = new T();
-            slot.destroy = [](void* p) { delete static_cast<T*>(p); };
-            Order().push_back(index);
-        }
-        return *static_cast<T*>(slot.ptr);
+        auto& slots = storage_.slots;
+        if (index < slots.size())
+            if (void* p = slots[index].ptr) return *static_cast<T*>(p);
+        return *static_cast<T*>(Make(index, [] { return static_cast<void*>(new T()); },
+                                     [](void* p) { delete static_cast<T*>(p); }));
     }
 
     static void Reset();
@@ -35,9 +31,16 @@ public:
     };
 
 private:
+    // Slots and their creation order; its end (at process exit) also ends
+    // whatever a late access made after the last run was thrown away.
+    struct Storage {
+        std::vector<SlotData> slots;
+        std::vector<std::size_t> order;
+        ~Storage();
+    };
     static std::size_t NextIndex();
-    static std::vector<SlotData>& Slots();
-    static std::vector<std::size_t>& Order();
+    static void* Make(std::size_t index, void* (*make)(), void (*destroy)(void*));
+    static inline Storage storage_;  // constant-initialized: usable from any static
 };
 
 }  // namespace ec

@@ -23,6 +23,7 @@ State& S() {
 bool Open(const std::filesystem::path& file) {
     Close();
     S().file = std::fopen(file.c_str(), "w");
+    detail::enabled = S().file || S().capture;
     if (!S().file) {
         log::Error("cannot open trace file {}", file.string());
         return false;
@@ -33,12 +34,15 @@ bool Open(const std::filesystem::path& file) {
 void Close() {
     if (S().file) std::fclose(S().file);
     S().file = nullptr;
+    detail::enabled = S().capture;
 }
 
-void Capture(bool on) { S().capture = on; }
+void Capture(bool on) {
+    S().capture = on;
+    detail::enabled = S().file || S().capture;
+}
 const std::vector<nlohmann::json>& Captured() { return S().captured; }
 void ClearCaptured() { S().captured.clear(); }
-bool Enabled() { return S().file || S().capture; }
 
 void SetClock(std::function<long long()> frame, std::function<double()> unscaledTime) {
     S().frame = std::move(frame);

@@ -19,8 +19,11 @@ void Capture(bool on);
 const std::vector<nlohmann::json>& Captured();
 void ClearCaptured();
 
+namespace detail {
+inline bool enabled = false;  // a file is open or capture is on
+}
 // True when a file is open or capture is on; callers skip building fields otherwise.
-bool Enabled();
+inline bool Enabled() { return detail::enabled; }
 
 // Where frame and time come from (set by the engine at start of a run).
 void SetClock(std::function<long long()> frame, std::function<double()> unscaledTime);

@@ -80,9 +80,9 @@ public:
     template <EventRecord T> static void Publish(const T& e) {
         if (trace::Enabled()) detail::WriteEventTrace(T::Name, &detail::VisitRecord<T>, &e);
         const std::size_t key = detail::EventTypeIndex<T>();
-        // State() again for step 3: a listener may have reset the run.
-        Deliver<ParameterizedAction<T>>(State().parameterized, key, e);
-        Deliver<NonParameterizedAction>(State().nonParameterized, key);
+        BusState& bus = State();
+        Deliver<ParameterizedAction<T>>(bus, bus.parameterized, key, e);
+        Deliver<NonParameterizedAction>(bus, bus.nonParameterized, key);
     }
 
     // Registrations currently held for T (0 when T has no entry).
@@ -101,36 +101,54 @@ public:
     }
 
 private:
-    // Map from type index to the list of that type's listeners
-    // (std::vector<Handler>); null where the type has none.
-    using Map = std::vector<std::shared_ptr<void>>;
+    // A type's listeners, and how many publishes are walking them right now.
+    struct ListBase {
+        int walkers = 0;
+        virtual ~ListBase() = default;
+    };
+    template <class H> struct List : ListBase {
+        std::vector<H> handlers;
+    };
+    // Map from type index to that type's list; null where the type has none.
+    using Map = std::vector<std::shared_ptr<ListBase>>;
     struct BusState {
         Map parameterized;
         Map nonParameterized;
+        // Lists replaced while being walked: kept until the outermost publish ends.
+        std::vector<std::shared_ptr<ListBase>> retired;
+        int publishing = 0;
         Ref<PubSubManagerBehaviour> routinesManager;
     };
     static BusState& State() { return RunState::Get<BusState>(); }
 
-    static const std::shared_ptr<void>* Find(const Map& map, std::size_t key) {
+    static const std::shared_ptr<ListBase>* Find(const Map& map, std::size_t key) {
         return key < map.size() && map[key] ? &map[key] : nullptr;
     }
 
     template <class H> static std::size_t Count(const Map& map, std::size_t key) {
         const auto* slot = Find(map, key);
-        return slot ? static_cast<const std::vector<H>*>(slot->get())->size() : 0;
+        return slot ? static_cast<const List<H>*>(slot->get())->handlers.size() : 0;
     }
 
-    // A list whose count is above 1 is being walked by a publish: copy it first.
-    template <class H> static std::vector<H>& Writable(std::shared_ptr<void>& slot) {
-        if (slot.use_count() > 1) slot = std::make_shared<std::vector<H>>(*static_cast<std::vector<H>*>(slot.get()));
-        return *static_cast<std::vector<H>*>(slot.get());
+    // A list being walked by a publish is copied before it changes, so the
+    // walk goes on over the list as it was when it started.
+    template <class H> static std::vector<H>& Writable(std::shared_ptr<ListBase>& slot) {
+        if (slot->walkers > 0) {
+            auto copy = std::make_shared<List<H>>();
+            copy->handlers = static_cast<List<H>*>(slot.get())->handlers;
+            State().retired.push_back(std::move(slot));
+            slot = std::move(copy);
+        }
+        return static_cast<List<H>*>(slot.get())->handlers;
     }
 
     template <class H> static void Add(Map& map, std::size_t key, const H& h) {
         if (key >= map.size()) map.resize(key + 1);
         auto& slot = map[key];
         if (!slot) {
-            slot = std::make_shared<std::vector<H>>(1, h);
+            auto list = std::make_shared<List<H>>();
+            list->handlers.push_back(h);
+            slot = std::move(list);
             return;
         }
         Writable<H>(slot).push_back(h);
@@ -139,11 +157,13 @@ private:
     template <class H> static void Remove(Map& map, std::size_t key, const H& h) {
         if (!Find(map, key)) return;
         auto& slot = map[key];
-        const auto& list = *static_cast<const std::vector<H>*>(slot.get());
+        const auto& list = static_cast<const List<H>*>(slot.get())->handlers;
         const auto last = std::find(list.rbegin(), list.rend(), h);
         if (last == list.rend()) return;
         if (list.size() == 1) {
-            slot.reset();  // no entry without a listener
+            // No entry without a listener; a walked list lives on until the walk ends.
+            if (slot->walkers > 0) State().retired.push_back(std::move(slot));
+            slot.reset();
             return;
         }
         const auto at = static_cast<std::ptrdiff_t>(list.rend() - last) - 1;
@@ -151,12 +171,23 @@ private:
         writable.erase(writable.begin() + at);
     }
 
-    template <class H, class... A> static void Deliver(const Map& map, std::size_t key, const A&... args) {
+    template <class H, class... A> static void Deliver(BusState& bus, const Map& map, std::size_t key, const A&... args) {
         const auto* slot = Find(map, key);
         if (!slot) return;
-        // Holding the list keeps it alive and unchanged while its listeners run.
-        const std::shared_ptr<void> hold = *slot;
-        for (const H& h : *static_cast<const std::vector<H>*>(hold.get())) h(args...);
+        List<H>* list = static_cast<List<H>*>(slot->get());
+        // Counted, not shared: a change during the walk retires this list
+        // instead of freeing it.
+        ++list->walkers;
+        ++bus.publishing;
+        struct Done {
+            BusState& bus;
+            ListBase* list;
+            ~Done() {
+                --list->walkers;
+                if (--bus.publishing == 0 && !bus.retired.empty()) bus.retired.clear();
+            }
+        } done{bus, list};
+        for (const H& h : list->handlers) h(args...);
     }
 };
 
