@@ -30,6 +30,9 @@ struct InputState {
     std::vector<Finger> fingers;
     std::vector<Touch> touches;
     std::set<int> keysHeld, keysDown, keysUp;
+    // Scratch of BeginFrame, kept so that a frame with touches allocates nothing.
+    std::vector<Raw> events;
+    std::vector<int> changedFingers, changedKeys;
 };
 InputState& S() { return RunState::Get<InputState>(); }
 
@@ -66,45 +69,50 @@ void Input::BeginFrame() {
     s.keysDown.clear();
     s.keysUp.clear();
 
-    std::vector<Raw> events = std::move(s.deferred);
+    std::vector<Raw>& events = s.events;
+    events.assign(s.deferred.begin(), s.deferred.end());
     s.deferred.clear();
     events.insert(events.end(), s.raw.begin(), s.raw.end());
     s.raw.clear();
 
-    // Ids (fingers; keys offset into their own set) that changed phase this frame.
-    std::set<int> changedFingers, changedKeys;
+    // Ids (fingers; keys in their own list) that changed phase this frame.
+    auto& changedFingers = s.changedFingers;
+    auto& changedKeys = s.changedKeys;
+    changedFingers.clear();
+    changedKeys.clear();
+    auto changed = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     auto find = [&](int id) {
         return std::find_if(s.fingers.begin(), s.fingers.end(), [id](const Finger& f) { return f.id == id; });
     };
     for (const Raw& r : events) {
         if (IsKeyEvent(r.kind)) {
-            if (changedKeys.contains(r.id)) {
+            if (changed(changedKeys, r.id)) {
                 s.deferred.push_back(r);
                 continue;
             }
             if (r.kind == RawKind::KeyDown && !s.keysHeld.contains(r.id)) {
                 s.keysHeld.insert(r.id);
                 s.keysDown.insert(r.id);
-                changedKeys.insert(r.id);
+                changedKeys.push_back(r.id);
             } else if (r.kind == RawKind::KeyUp && s.keysHeld.contains(r.id)) {
                 s.keysHeld.erase(r.id);
                 s.keysUp.insert(r.id);
-                changedKeys.insert(r.id);
+                changedKeys.push_back(r.id);
             }
             continue;
         }
         if (r.kind == RawKind::CancelAll) {
             for (Finger& f : s.fingers) {
-                if (changedFingers.contains(f.id)) continue;
+                if (changed(changedFingers, f.id)) continue;
                 f.canceled = true;
-                changedFingers.insert(f.id);
+                changedFingers.push_back(f.id);
             }
             // Fingers that already changed this frame (or wait to) are cancelled next frame.
             for (int id : changedFingers)
                 if (find(id) == s.fingers.end() || !find(id)->canceled) s.deferred.push_back({RawKind::Cancel, id});
             continue;
         }
-        if (changedFingers.contains(r.id)) {
+        if (changed(changedFingers, r.id)) {
             s.deferred.push_back(r);
             continue;
         }
@@ -113,7 +121,7 @@ void Input::BeginFrame() {
             case RawKind::Down:
                 if (it == s.fingers.end()) {
                     s.fingers.push_back(Finger{r.id, r.position, r.position});
-                    changedFingers.insert(r.id);
+                    changedFingers.push_back(r.id);
                 }
                 break;
             case RawKind::Move:
@@ -123,13 +131,13 @@ void Input::BeginFrame() {
                 if (it != s.fingers.end()) {
                     it->position = r.position;
                     it->ended = true;
-                    changedFingers.insert(r.id);
+                    changedFingers.push_back(r.id);
                 }
                 break;
             case RawKind::Cancel:
                 if (it != s.fingers.end()) {
                     it->canceled = true;
-                    changedFingers.insert(r.id);
+                    changedFingers.push_back(r.id);
                 }
                 break;
             default: break;

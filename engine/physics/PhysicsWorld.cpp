@@ -254,17 +254,42 @@ void PhysicsWorld::Rebuild(Body& body, const ColliderShape& s) {
                                                : btCollisionObject::CF_STATIC_OBJECT);
 }
 
+// A sphere or capsule that only changed size (a shaking or growing element)
+// is resized in place: no new shape, no allocation.
+bool PhysicsWorld::Resize(Body& body, const ColliderShape& s) {
+    const ColliderShape& d = body.desc;
+    if (!body.usable || s.empty || d.empty || s.kind != d.kind || s.mesh != d.mesh || s.meshScale != d.meshScale) return false;
+    if (s.kind == ColliderShape::Kind::Sphere) {
+        static_cast<btSphereShape*>(body.shape.get())->setUnscaledRadius(s.size.x);
+    } else if (s.kind == ColliderShape::Kind::Capsule && s.size.z == d.size.z) {
+        const int up = static_cast<int>(s.size.z);
+        btVector3 dims(s.size.x, s.size.x, s.size.x);
+        dims[up] = 0.5f * s.size.y;
+        auto* capsule = static_cast<btCapsuleShape*>(body.shape.get());
+        capsule->setImplicitShapeDimensions(dims);
+        capsule->setMargin(s.size.x);
+    } else {
+        return false;
+    }
+    body.desc = s;
+    return true;
+}
+
 void PhysicsWorld::SyncBody(Body& body) {
     Collider& c = *body.owner;
     const Transform& t = c.transform();
     const ColliderShape s = c.Shape(t.LossyScale());
-    if (!body.built || !(s == body.desc) || body.trigger != c.isTrigger) Rebuild(body, s);
+    bool resized = false;
+    if (!body.built || !(s == body.desc) || body.trigger != c.isTrigger) {
+        if (body.built && body.trigger == c.isTrigger && Resize(body, s)) resized = true;
+        else Rebuild(body, s);
+    }
     if (!body.usable) return;
     const glm::quat r = t.Rotation();
     btTransform pose;
     pose.setOrigin(Bt(t.Position() + r * body.desc.offset));
     pose.setRotation(Bt(r));
-    if (body.inBullet && pose == body.pose) return;  // unmoved: its bounds still hold
+    if (body.inBullet && pose == body.pose && !resized) return;  // unmoved: its bounds still hold
     body.pose = pose;
     body.object.setWorldTransform(pose);
     if (!body.inBullet) {

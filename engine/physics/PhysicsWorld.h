@@ -62,6 +62,7 @@ private:
 
     void SyncBody(Body& body);
     void Rebuild(Body& body, const ColliderShape& shape);
+    bool Resize(Body& body, const ColliderShape& shape);
     std::shared_ptr<MeshShape> MeshFor(const std::shared_ptr<const TriangleMesh>& mesh, const Collider& owner);
     void Deliver(Hook hook, Collider& a, Collider& b);
     void DeliverTo(Hook hook, Collider& self, Collider& other);
