@@ -1,6 +1,7 @@
 #include "engine/ui/UI.h"
 
 #include <algorithm>
+#include "engine/core/RunState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -22,21 +23,41 @@ void Collect(const Canvas& canvas, const GameObject& object, const UIFrame& fram
         Collect(canvas, child->gameObject(), ui_layout::ChildFrame(frame, child->gameObject()), out);
 }
 
+// Lists kept for hit tests, so that a touch allocates nothing once warm.
+struct UIScratch {
+    std::vector<const Canvas*> canvases;
+    std::vector<UIDrawItem> items;
+};
+UIScratch& Scratch() { return RunState::Get<UIScratch>(); }
+
+void CanvasesInto(std::vector<const Canvas*>& out) {
+    out.clear();
+    TheWorld().ForEachActiveComponent([&out](Component& c) {
+        if (const auto* canvas = dynamic_cast<const Canvas*>(&c); canvas && canvas->IsRootCanvas()) out.push_back(canvas);
+    });
+    // Stable, and in place (a stable_sort would take a buffer): there are few canvases.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->SortingOrder() < out[j - 1]->SortingOrder(); --j) std::swap(out[j], out[j - 1]);
+}
+
+void DrawListInto(std::vector<UIDrawItem>& out) {
+    auto& canvases = Scratch().canvases;
+    CanvasesInto(canvases);
+    out.clear();
+    for (const Canvas* canvas : canvases) Collect(*canvas, canvas->gameObject(), canvas->Frame(), out);
+}
+
 }  // namespace
 
 std::vector<const Canvas*> UI::Canvases() {
     std::vector<const Canvas*> out;
-    TheWorld().ForEachActiveComponent([&out](Component& c) {
-        if (const auto* canvas = dynamic_cast<const Canvas*>(&c); canvas && canvas->IsRootCanvas()) out.push_back(canvas);
-    });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    CanvasesInto(out);
     return out;
 }
 
 std::vector<UIDrawItem> UI::DrawList() {
     std::vector<UIDrawItem> out;
-    for (const Canvas* canvas : Canvases()) Collect(*canvas, canvas->gameObject(), canvas->Frame(), out);
+    DrawListInto(out);
     return out;
 }
 
@@ -49,7 +70,8 @@ std::vector<const Graphic*> UI::RaycastAll(glm::vec2 p) {
 }
 
 Button* UI::ButtonAt(glm::vec2 p) {
-    const auto items = DrawList();
+    auto& items = Scratch().items;
+    DrawListInto(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->graphic->RaycastTarget() || !it->frame.Contains(p)) continue;
         // The topmost target decides: its nearest button, or none (it blocks).
