@@ -122,7 +122,5 @@ private:
     std::shared_ptr<const ObjectTemplate> source_;
 };
 
-// Component helper used by the engine's facade.
-template <class T> Ref<T> RefTo(T* c) { return c ? Ref<T>(c, c->AliveToken()) : Ref<T>(); }
 
 }  // namespace ec

@@ -28,8 +28,7 @@ private:
     std::weak_ptr<void> alive_;
 };
 
-// Makes a Ref to anything that offers `Alive()` returning its liveness token.
-template <class T> Ref<T> MakeRef(T* p) { return p ? Ref<T>(p, p->AliveToken()) : Ref<T>(); }
-template <class T> Ref<T> MakeRef(T& p) { return Ref<T>(&p, p.AliveToken()); }
+// A Ref to anything that offers AliveToken() (objects and components); null stays null.
+template <class T> Ref<T> RefTo(T* p) { return p ? Ref<T>(p, p->AliveToken()) : Ref<T>(); }
 
 }  // namespace ec
