@@ -99,8 +99,7 @@ void GameRun::AddInputSource(std::function<void()> source) { inputSources_.push_
 bool GameRun::OpenWindow() {
     // No display at all: draw offscreen for a screenshot, else let the caller
     // fall back to headless.
-    const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-    if (noDisplay && !options_.screenshotPath.empty()) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!Window::HasDisplay() && !options_.screenshotPath.empty()) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const fw::GraphicsSettings& g = fw::GraphicsManager::Settings();
     WindowConfig config;
     if (options_.screenGiven) {

@@ -8,6 +8,7 @@
 #include "app/Script.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/window/Window.h"
 
 namespace ec::app {
 
@@ -28,7 +29,7 @@ int Main(int argc, char** argv) {
     if (!options->tracePath.empty() && !trace::Open(options->tracePath)) return 2;
 
     // Without a display the game still shows itself working: a bot demo.
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+    const bool display = Window::HasDisplay() || std::getenv("SDL_VIDEODRIVER");
     if (!options->headless && !display && options->screenshotPath.empty()) {
         std::fprintf(stderr, "ear-clinic: no display available; playing a headless bot demo instead\n");
         options->headless = true;

@@ -152,18 +152,22 @@ void BuildBusyEar(std::vector<BlendShapes*>& pulled) {
     }
 }
 
-void BM_RenderBusyEarScene(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Engine engine(EngineConfig{{"Bench"}});
+// A hidden 1080x1920 window, offscreen when there is no display, unpaced.
+bool OpenBenchWindow(benchmark::State& state) {
+    if (!Window::HasDisplay()) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowConfig config;
     config.width = 1080;
     config.height = 1920;
     config.hidden = true;
     config.targetFrameRate = 0;
-    if (!Window::Open(config)) {
-        state.SkipWithError("no OpenGL 3.3 here");
-        return;
-    }
+    if (Window::Open(config)) return true;
+    state.SkipWithError("no OpenGL 3.3 here");
+    return false;
+}
+
+void BM_RenderBusyEarScene(benchmark::State& state) {
+    Engine engine(EngineConfig{{"Bench"}});
+    if (!OpenBenchWindow(state)) return;
     std::vector<BlendShapes*> pulled;
     BuildBusyEar(pulled);
     Window::PollEvents();
@@ -198,17 +202,8 @@ BENCHMARK(BM_RenderBusyEarScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The cost of one more drawn object: N small boxes (12 triangles each) in view.
 void BM_RenderSmallMeshes(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine engine(EngineConfig{{"Bench"}});
-    WindowConfig config;
-    config.width = 1080;
-    config.height = 1920;
-    config.hidden = true;
-    config.targetFrameRate = 0;
-    if (!Window::Open(config)) {
-        state.SkipWithError("no OpenGL 3.3 here");
-        return;
-    }
+    if (!OpenBenchWindow(state)) return;
     GameObject& cam = GameObject::Create("Main Camera");
     cam.AddComponent<Camera>();
     cam.transform().SetPosition({0.0f, 0.0f, -3.0f});

@@ -358,6 +358,8 @@ void Window::SetTitle(const std::string& title) {
     if (g_window) SDL_SetWindowTitle(g_window->window, title.c_str());
 }
 
+bool Window::HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
 std::string Window::VideoDriver() {
     const char* d = g_window ? SDL_GetCurrentVideoDriver() : nullptr;
     return d ? d : "";

@@ -60,6 +60,8 @@ public:
     static glm::ivec2 Size();          // window size
     static glm::ivec2 DrawableSize();  // framebuffer pixels
     static void SetTitle(const std::string& title);
+    // Whether a desktop display is there to open a window on (X11 or Wayland).
+    static bool HasDisplay();
     // Which SDL video driver is in use ("x11", "wayland", "offscreen", ...).
     static std::string VideoDriver();
 
