@@ -123,6 +123,18 @@ void TweenSystem::MarkDead(Record& r) {
 
 void TweenSystem::KillSilently(Record& r) { r.state = State::Dead; }
 
+template <class F> void TweenSystem::Guarded(Record& r, F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        LogFailure("value", e);
+        KillSilently(r);
+    } catch (...) {
+        LogFailure("value");
+        KillSilently(r);
+    }
+}
+
 void TweenSystem::Startup(Record& r) {
     r.started = true;
     if (r.motion == Motion::Call || !r.getter) return;
@@ -264,15 +276,7 @@ void TweenSystem::Update(float gameDelta, float unscaledDelta) {
     for (std::size_t i = 0; i < n; ++i) {
         Record& r = At(active_[i]);
         if (r.state != State::Alive) continue;
-        try {
-            Step(r, r.unscaled ? unscaledDelta : gameDelta);
-        } catch (const std::exception& e) {
-            LogFailure("value", e);
-            KillSilently(r);
-        } catch (...) {
-            LogFailure("value");
-            KillSilently(r);
-        }
+        Guarded(r, [&] { Step(r, r.unscaled ? unscaledDelta : gameDelta); });
     }
     --busy_;
     Compact();
@@ -309,7 +313,7 @@ void TweenSystem::Kill(Record& r, bool complete) {
         return;
     }
     ++busy_;
-    try {
+    Guarded(r, [&] {
         r.delayDone = true;
         r.paused = false;
         bool alive = true;
@@ -324,13 +328,7 @@ void TweenSystem::Kill(Record& r, bool complete) {
             Apply(r);
             if (Fire(r, r.onUpdate)) Finish(r);
         }
-    } catch (const std::exception& e) {
-        LogFailure("value", e);
-        KillSilently(r);
-    } catch (...) {
-        LogFailure("value");
-        KillSilently(r);
-    }
+    });
     --busy_;
 }
 

@@ -147,6 +147,8 @@ private:
     void Startup(Record& r);
     void Finish(Record& r);
     void KillSilently(Record& r);
+    // Runs a step of r's value; a failure goes to the log and ends r silently.
+    template <class F> void Guarded(Record& r, F&& step);
     bool Fire(Record& r, TweenCallback& cb);
     void Compact();
     void MarkDead(Record& r);
