@@ -115,6 +115,9 @@ Module.persistDataFolder = function () {
   });
 };
 
+// True once every committed save has reached IndexedDB.
+Module.dataFolderSaved = function () { return !ecPersisting && !ecPersistAgain; };
+
 // ---- the trace in the console: --trace /dev/trace, one "trace {...}" per line ----
 function ecTraceDevice() {
   var bytes = [];
