@@ -363,10 +363,10 @@ void Window::Present() {
 }
 
 float Window::WaitForNextFrame() {
-    const auto now0 = Clock::now();
     if (!g_window) return 1.0f / 60.0f;
     WindowState& w = *g_window;
 #ifndef __EMSCRIPTEN__  // in a page the browser paces the frames, and nothing may block
+    const auto now0 = Clock::now();
     const int fps = w.config.targetFrameRate;
     if (fps > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

@@ -60,9 +60,9 @@ export async function launch() {
 
 // A phone-sized portrait page with touch; records the console, the trace
 // lines and the errors it shows.
-export async function openPage(browser) {
+export async function openPage(browser, viewport = {width: 405, height: 720, deviceScaleFactor: 2}) {
   const page = await browser.newPage();
-  await page.setViewport({width: 405, height: 720, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+  await page.setViewport({...viewport, hasTouch: true, isMobile: true});
   const record = {trace: [], errors: [], lines: []};
   page.on('console', (m) => {
     const text = m.text();
