@@ -22,7 +22,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--bot", o.bot, "Let the bot play: win (clean every level) or fail (burst a pimple)")
         ->check(CLI::IsMember({"win", "fail"}));
     cli.add_option("--levels", o.levels, "With --bot: end the run after N level ends")->check(CLI::PositiveNumber);
-    cli.add_option("--start-level", o.startLevel, "Open the Ear at level N (1 to 25) for testing and level authoring")
+    cli.add_option("--start-level", o.startLevel, "Open the Ear at level N (1 to 25) for testing and level authoring; saves no level or unlock progress")
         ->check(CLI::Range(1, 25));
     cli.add_option("--screenshot", o.screenshotPath, "Render the frame at --at seconds to a PNG FILE and exit");
     cli.add_option("--at", o.screenshotAt, "Game time in seconds of the --screenshot")->check(CLI::NonNegativeNumber);
