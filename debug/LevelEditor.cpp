@@ -19,7 +19,7 @@
 #include "framework/flow/SceneLocationManager.h"
 #include "game/ear/levels/EarLevelsController.h"
 #include "game/progression/EarLevelManager.h"
-//PS #include "game/progression/ProgressionSaves.h"
+#include "game/progression/ProgressionSaves.h"
 
 namespace ec::game {
 namespace {
@@ -305,7 +305,7 @@ void LevelEditor::Play(bool withBot) {
     if (s.level == 0) return;
     UseInGame();
     // Trying a level is authoring: the player's saved levels and unlocks stay.
-    //PS ProgressionSaves::Keep(false);
+    ProgressionSaves::Keep(false);
     EarLevelManager::OverrideLevelForRun(s.level - 1, s.level);
     fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Room);
     fw::SceneLocationManager::ChangeSceneLocation();  // to the Ear, at this level
