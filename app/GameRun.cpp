@@ -24,6 +24,7 @@
 #include "framework/flow/SceneLocationManager.h"
 #include "framework/services/creative/CreativeManager.h"
 #include "game/progression/EarLevelManager.h"
+#include "game/progression/ProgressionSaves.h"
 #include "platform/analytics/ReportLog.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/debugconsole/DebugConsolePanel.h"
@@ -86,9 +87,12 @@ bool GameRun::Launch() {
         options_.headless = true;
     }
 
-    // --start-level opens the Ear at that level for this run only.
+    // --start-level opens the Ear at that level for this run only, and plays
+    // the progression in memory: a player's saved levels and unlocks stay.
     int firstScene = 0;
     if (options_.startLevel) {
+        game::ProgressionSaves::Keep(false);
+        log::Info("--start-level {}: level and unlock progress are not saved in this run", *options_.startLevel);
         game::EarLevelManager::OverrideLevelForRun(*options_.startLevel - 1, *options_.startLevel);
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
         firstScene = 1;
