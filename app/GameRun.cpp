@@ -27,6 +27,9 @@
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/debugconsole/DebugConsolePanel.h"
 #include "platform/system/DataDir.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace ec::app {
 namespace {
@@ -74,6 +77,9 @@ bool GameRun::Launch() {
     }
 
     if (!options_.headless && !OpenWindow()) {
+#ifdef __EMSCRIPTEN__
+        return false;  // a page without its canvas shows why instead
+#endif
         if (!options_.screenshotPath.empty()) return false;  // a picture needs GL
         std::fprintf(stderr, "ear-clinic: the window could not be opened; running headless instead\n");
         options_.headless = true;
@@ -195,9 +201,54 @@ int GameRun::RunWindowed() {
     return exitCode_;
 }
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, ec_page_run_ended, (int code), {
+    if (Module.onGameEnded) Module.onGameEnded(code);
+});
+#endif
+
+// One frame of a run in a page, at the browser's pace; false after the last.
+bool GameRun::PageFrame() {
+    bool more = false;
+    try {
+        more = Step(firstPageFrame_ ? 1.0 / 60.0 : Window::WaitForNextFrame());
+    } catch (const std::exception& e) {
+        log::Error("the game stopped: {}", e.what());
+        exitCode_ = 1;
+    }
+    if (firstPageFrame_) Window::WaitForNextFrame();  // starts the frame clock
+    firstPageFrame_ = false;
+    if (more) return true;
+    Shutdown();
+    return false;
+}
+
+int GameRun::RunInPage(std::unique_ptr<GameRun> run) {
+    if (!run->launched_ && !run->Launch()) {
+        run->Shutdown();
+        return run->exitCode_ != 0 ? run->exitCode_ : 1;
+    }
+#ifdef __EMSCRIPTEN__
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* r = static_cast<GameRun*>(self);
+            if (r->PageFrame()) return;
+            emscripten_cancel_main_loop();
+            const int code = r->exitCode_;
+            delete r;
+            ec_page_run_ended(code);
+        },
+        run.release(), 0, 1);
+#endif
+    return run ? run->Run() : 0;  // not reached in a page
+}
+
 int GameRun::RunScreenshot() {
     // Fixed frames, so the picture at a game time is the same every run.
     const double at = options_.screenshotAt.value_or(0.0);
+    // The frames before the picture are only simulated: the scene's state does not
+    // depend on drawing, and a late picture then costs what a headless run does.
+    engine_->SetRenderer({});
     while (Time::GameTime() + 1e-9 < at && Step(kHeadlessFrame)) {
     }
     const bool ok = windowed_ && Renderer::Screenshot(options_.screenshotPath);

@@ -69,6 +69,10 @@ TEST(Script, EntriesAreValidatedByIndexAndField) {
         {R"({"actions": [{"frame": 3, "type": "touch", "phase": "Began", "fx": 2, "fy": 0.5}]})", "script entry 0: field 'fx'"},
         {R"({"actions": [{"frame": 3, "type": "touch", "finger": -1, "phase": "Began", "x": 1, "y": 1}]})", "script entry 0: field 'finger'"},
         {R"([1, 2])", "script entry 0: field '(entry)'"},
+        // Ids that would wrap into a small one, and positions beyond a float.
+        {R"({"actions": [{"frame": 3, "type": "touch", "finger": 4294967296, "phase": "Began", "x": 1, "y": 1}]})", "script entry 0: field 'finger'"},
+        {R"({"actions": [{"frame": 3, "type": "touch", "finger": 10, "phase": "Began", "x": 1, "y": 1}]})", "script entry 0: field 'finger'"},
+        {R"({"actions": [{"frame": 3, "type": "touch", "phase": "Began", "x": 1e300, "y": 1}]})", "script entry 0: field 'x'"},
     };
     for (auto [text, expected] : cases) {
         std::string error;

@@ -37,11 +37,11 @@ OfflineState& S() { return RunState::Get<OfflineState>(); }
 
 double SystemLocalSeconds() {
     const auto now = std::chrono::system_clock::now();
-    const double unix = std::chrono::duration<double>(now.time_since_epoch()).count();
+    const double unixSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    return unix + static_cast<double>(local.tm_gmtoff) + kSecondsToUnixEpoch;
+    return unixSeconds + static_cast<double>(local.tm_gmtoff) + kSecondsToUnixEpoch;
 }
 }  // namespace
 
