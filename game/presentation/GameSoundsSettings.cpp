@@ -41,7 +41,7 @@ void SoundCue::Read(Fields& f) {
     CheckSeconds(f, "delay", delay);
     CheckSeconds(f, "comboWindow", comboWindow);
     if (!Finite(comboStep) || comboStep < 0.0f) f.Fail("comboStep", "should be a pitch step, 0 or more");
-    if (comboMax < 0 || comboMax > 64) f.Fail("comboMax", "should be a count from 0 to 64");
+    if (comboMax < 0 || comboMax > kMaxComboSteps) f.Fail("comboMax", "should be a count from 0 to 64");
     sound = LoadClip(clip);
 }
 

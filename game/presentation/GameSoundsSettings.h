@@ -24,6 +24,8 @@ namespace ec::game {
 
 // A sound played once.
 struct SoundCue {
+    static constexpr int kMaxComboSteps = 64;
+
     std::string clip;              // resource path ("Audio/Collect Tick"); "" for none
     float volume = 1.0f;           // 0..1
     glm::vec2 pitch{1.0f, 1.0f};   // each play draws its pitch from this range
