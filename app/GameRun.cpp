@@ -6,6 +6,7 @@
 #include "app/bot/Bot.h"
 #include "catalogs/LayerCatalog.h"
 #include "debug/DebugOptions.h"
+#include "debug/LevelEditor.h"
 #include "engine/core/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "framework/flow/SceneLocationManager.h"
 #include "framework/services/creative/CreativeManager.h"
 #include "game/progression/EarLevelManager.h"
+#include "game/progression/ProgressionSaves.h"
 #include "platform/analytics/ReportLog.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/debugconsole/DebugConsolePanel.h"
@@ -75,6 +77,15 @@ bool GameRun::Launch() {
         bot_ = std::make_unique<bot::Bot>(options_.bot == "fail" ? bot::BotMode::Fail : bot::BotMode::Win, options_.levels);
         AddInputSource([this] { bot_->Tick(); });
     }
+    // The editor's "Bot plays": a bot for one level, dropped once it is back in the Room.
+    game::LevelEditor::SetBotPlayer([this] {
+        editorBot_ = std::make_unique<bot::Bot>(bot::BotMode::Win, 1);
+    });
+    AddInputSource([this] {
+        if (!editorBot_) return;
+        editorBot_->Tick();
+        if (editorBot_->Finished()) editorBot_.reset();
+    });
 
     if (!options_.headless && !OpenWindow()) {
 #ifdef __EMSCRIPTEN__
@@ -85,9 +96,12 @@ bool GameRun::Launch() {
         options_.headless = true;
     }
 
-    // --start-level opens the Ear at that level for this run only.
+    // --start-level opens the Ear at that level for this run only, and plays
+    // the progression in memory: a player's saved levels and unlocks stay.
     int firstScene = 0;
     if (options_.startLevel) {
+        game::ProgressionSaves::Keep(false);
+        log::Info("--start-level {}: level and unlock progress are not saved in this run", *options_.startLevel);
         game::EarLevelManager::OverrideLevelForRun(*options_.startLevel - 1, *options_.startLevel);
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
         firstScene = 1;
@@ -125,7 +139,10 @@ bool GameRun::OpenWindow() {
             profile_.Drawn(Renderer::Stats().submitMilliseconds,
                            std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count());
     });
-    Window::SetDebugUi([] { platform::DebugConsolePanel::Draw(); });
+    Window::SetDebugUi([] {
+        platform::DebugConsolePanel::Draw();
+        game::LevelEditor::Draw();
+    });
     fw::CreativeManager::SetScreenshotFolder(dataDir_ / "Screenshots");
     fw::CreativeManager::SetCaptureHook([](int w, int h, const std::filesystem::path& file) {
         return Renderer::ScreenshotAt({w, h}, file);
@@ -261,6 +278,7 @@ void GameRun::Shutdown() {
     if (!engine_) return;
     if (options_.profile) profile_.Print();
     bot_.reset();              // it listens on the bus of this run
+    editorBot_.reset();
     fw::SaveManager::Close();  // drains every queued write first
     if (windowed_) Window::Close();
     windowed_ = false;

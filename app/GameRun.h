@@ -61,6 +61,7 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<bot::Bot> bot_;  // with --bot; the run's input source
+    std::unique_ptr<bot::Bot> editorBot_;  // the level editor's one-level bot
     bool launched_ = false;
     bool windowed_ = false;
     int exitCode_ = 0;

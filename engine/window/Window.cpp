@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,7 @@ struct WindowState {
     int gesturePeak = 0;
     Clock::time_point gestureStart{};
     bool debugVisible = false;
+    bool consoleEscape = false;  // the Escape that closed the console is not the game's
     Clock::time_point nextFrame{};
     Clock::time_point lastFrame{};
     bool paced = false;
@@ -198,10 +200,18 @@ void OnEvent(WindowState& w, const SDL_Event& e) {
                 Window::ToggleDebugUi();
                 break;
             }
+            // Escape closes the open console, and is then the console's key.
+            if (e.key.keysym.sym == SDLK_ESCAPE && w.debugVisible) {
+                Window::SetDebugUiVisible(false);
+                w.consoleEscape = true;
+                break;
+            }
             if (!consoleKeys && input) Input::KeyPressed(e.key.keysym.sym);
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym != SDLK_F1 && input) Input::KeyReleased(e.key.keysym.sym);
+            if (e.key.keysym.sym == SDLK_F1) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE && std::exchange(w.consoleEscape, false)) break;
+            if (input) Input::KeyReleased(e.key.keysym.sym);
             break;
         default: break;
     }
