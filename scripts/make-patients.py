@@ -92,6 +92,9 @@ def ear(side, skin, k=1.3):
              scale=(0.35, 1.1, 0.85), smoothness=0.45, rim=0.2),
         part("Lobe", mesh("sphere", radius=0.019 * k, segments=12, rings=8), skin, pos=at(0.006, -0.046, -0.004),
              scale=(0.55, 1.0, 0.9), **SKIN),
+        # The way in, where the camera's dive into the canal begins.
+        part("Canal", mesh("sphere", radius=0.011 * k, segments=10, rings=6), [0.32, 0.12, 0.12],
+             pos=at(0.017, -0.004, 0.01), scale=(0.4, 1.0, 0.9), smoothness=0.6),
     ]
 
 
