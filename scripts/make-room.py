@@ -138,7 +138,9 @@ def door():
     ]
     out.append(obj("Door Hinge", pos=(DOOR_X + DOOR_W / 2 - 0.01, 0, BACK_Z - 0.09), rot=(0, 105, 0), children=leaf))
     # Behind the door: a lit corridor.
-    out.append(obj("Hallway", mesh("box", size=[1.6, 2.6, 0.1]), [0.86, 0.8, 0.72], pos=(DOOR_X, 1.3, 3.9), **PAINT))
+    # Lit by its own glow: a light of its own would cost every pixel of the frame.
+    out.append(obj("Hallway", mesh("box", size=[1.6, 2.6, 0.1]), [0.86, 0.8, 0.72], pos=(DOOR_X, 1.3, 3.9),
+                   emission=[0.42, 0.36, 0.28], **PAINT))
     out.append(obj("Hallway Floor", mesh("box", size=[1.6, 0.08, 1]), [0.62, 0.5, 0.4], pos=(DOOR_X, -0.04, 3.4), **WOOD))
     return out
 
