@@ -68,8 +68,14 @@ bool GameRun::Launch() {
         for (auto& source : inputSources_) source();
     });
 
-    // Headless runs (tests, the bot) never play out loud.
-    AudioDevice::Configure(options_.headless ? AudioOutput::Off : AudioOutput::System);
+    // Headless runs (tests, the bot) never play out loud; --audio-out mixes
+    // their sound on a loopback device instead.
+    const bool recording = options_.headless && !options_.audioOutPath.empty();
+    AudioDevice::Configure(!options_.headless ? AudioOutput::System : recording ? AudioOutput::Loopback : AudioOutput::Off);
+    if (recording && !mix_.Open(options_.audioOutPath, AudioDevice::kDefaultLoopbackRate)) {
+        exitCode_ = 1;
+        return false;
+    }
 
     // The two launch hooks, before the first scene.
     fw::GraphicsManager::Initialize();
@@ -206,8 +212,7 @@ int GameRun::Run() {
 
 int GameRun::RunHeadless() {
     if (!launched_ && !Launch()) return exitCode_ != 0 ? exitCode_ : 1;
-    while (Step(kHeadlessFrame)) {
-    }
+    while (Step(kHeadlessFrame)) mix_.Frame(kHeadlessFrame);
     Shutdown();
     return exitCode_;
 }
@@ -279,6 +284,7 @@ int GameRun::RunScreenshot() {
 void GameRun::Shutdown() {
     if (!engine_) return;
     if (options_.profile) profile_.Print();
+    mix_.Close();
     bot_.reset();              // it listens on the bus of this run
     editorBot_.reset();
     fw::SaveManager::Close();  // drains every queued write first
