@@ -27,7 +27,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--screenshot", o.screenshotPath, "Render the frame at --at seconds to a PNG FILE and exit");
     cli.add_option("--at", o.screenshotAt, "Game time in seconds of the --screenshot")->check(CLI::NonNegativeNumber);
     cli.add_option("--debug-option", o.debugOptions, "Press or show a debug console option once the first scene has loaded (repeatable)");
-    cli.add_flag("--profile", o.profile, "Print what frames cost (update, draw submission, cold start) at the end of the run");
+    cli.add_flag("--profile", o.profile, "Print what frames cost (update, draw submission, swap, the whole frame; p50, p99, max) and the cold start at the end of the run");
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: the installed assets)");
     try {
         cli.parse(argc, argv);

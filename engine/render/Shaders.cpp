@@ -129,7 +129,7 @@ void main() {
         float gate = att * clamp(ndl * 4.0, 0.0, 1.0);
         specular += uLightColor[i].rgb * (pow(ndh, shininess) * specStrength * gate);
         // A wet film: a sharp, bright glint broken up by the mottling.
-        if (wetness > 0.0) specular += uLightColor[i].rgb * (pow(ndh, 420.0) * wetness * 2.5 * gate * (0.4 + 1.2 * n));
+        if (wetness > 0.0) specular += uLightColor[i].rgb * (pow(ndh, 420.0) * wetness * 1.6 * gate * (0.4 + 1.2 * n));
     }
     float facing = clamp(dot(N, V), 0.0, 1.0);
     float fresnel = pow(1.0 - facing, 3.0);
