@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include "app/GameRun.h"
+#include "app/LevelCheck.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@ int Main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options->checkLevels) return CheckLevels(*options);
     if (!options->tracePath.empty() && !trace::Open(options->tracePath)) return 2;
 
     // Without a display the game still shows itself working: a bot demo.
@@ -39,8 +41,12 @@ int Main(int argc, char** argv) {
     }
 
     try {
+#ifdef __EMSCRIPTEN__
+        return GameRun::RunInPage(std::make_unique<GameRun>(*options, std::move(script)));
+#else
         GameRun run(*options, std::move(script));
         return run.Run();
+#endif
     } catch (const std::exception& e) {
         log::Error("the game stopped: {}", e.what());
         return 1;

@@ -32,8 +32,7 @@ void Material::Read(Fields& f) {
 }
 
 void MeshRenderer::Read(Fields& f) {
-    const auto& j = f.Json();
-    if (auto it = j.find("mesh"); it != j.end() && it->is_string()) {
+    if (const nlohmann::json* it = f.Find("mesh"); it && it->is_string()) {
         MeshParams p;
         p.shape = it->get<std::string>();
         if (!MeshFactory::IsKnownShape(p.shape)) f.Fail("mesh", "names '" + p.shape + "', which is not a known shape");

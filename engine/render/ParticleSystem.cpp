@@ -18,9 +18,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 void ReadRange(Fields& f, std::string_view name, FloatRange& out) {
-    const auto& j = f.Json();
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return;
+    const nlohmann::json* it = f.Find(name);
+    if (!it) return;
     if (it->is_number()) {
         out.min = out.max = it->get<float>();
     } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
@@ -49,9 +48,8 @@ float FloatRange::Pick() const { return min == max ? min : Random::Range(min, ma
 
 void ParticleBurst::Read(Fields& f) {
     f("time", time);
-    f("count", count);
+    f("count", count, 0, ParticleSystem::kMaxParticlesLimit);
     if (time < 0.0f) f.Fail("time", "should not be below 0");
-    if (count < 0) f.Fail("count", "should not be below 0");
 }
 
 void ParticleSystem::Read(Fields& f) {
@@ -70,8 +68,7 @@ void ParticleSystem::Read(Fields& f) {
     f("bursts", bursts);
     if (f.Has("burstCount")) {
         int n = 0;
-        f("burstCount", n);
-        if (n < 0) f.Fail("burstCount", "should not be below 0");
+        f("burstCount", n, 0, kMaxParticlesLimit);
         bursts.push_back({0.0f, n});
     }
     f("shape", shape);

@@ -44,13 +44,17 @@ public:
     static std::vector<std::string> ListFolder(std::string_view folder);
     static std::string FileOf(std::string_view path);
     static void ClearCache();
+    // This run reads `doc` for `path` from now on (an edited level, before or
+    // after it is saved); templates made from the old document are dropped.
+    static void Replace(std::string_view path, std::shared_ptr<const nlohmann::json> doc);
 
     template <class T> static std::shared_ptr<T> ReadAs(const nlohmann::json& doc, const std::string& file) {
         auto asset = std::make_shared<T>();
         try {
             if (!doc.is_object()) throw DataError(file + ": should hold a JSON object");
             Fields f(doc, file, doc.value("name", std::string("settings")));
-            asset->Read(f);
+            f.Ask("name");  // the asset's own name, shown in messages
+            f.ReadInto(*asset);
         } catch (const DataError& e) {
             log::Error("{}", e.what());
             return nullptr;

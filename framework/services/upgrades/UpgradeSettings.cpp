@@ -46,14 +46,15 @@ UpgradeSettings::~UpgradeSettings() {
 }
 
 void UpgradeSettings::Read(Fields& f) {
+    f.Ask("type");  // the asset's kind, which the manager looks for
     f("upgradeSaveKey", upgradeSaveKey);
     f("upgradeName", upgradeName);
-    f("maxLevel", maxLevel);
+    f("maxLevel", maxLevel, 0, kMaxUpgradeLevel);
     f("isLockedFromTheStart", isLockedFromTheStart);
     isLocked = isLockedFromTheStart;
     priceSettings = ReadRequiredReference<UpgradePriceSettings>(f, "priceSettings", &MakeAsset<UpgradePriceSettings>);
     valueProgressions.clear();
-    if (auto it = f.Json().find("valueProgressions"); it != f.Json().end() && !it->is_null()) {
+    if (const nlohmann::json* it = f.Find("valueProgressions")) {
         if (!it->is_array()) f.Fail("valueProgressions", "should be an array");
         for (std::size_t i = 0; i < it->size(); ++i)
             valueProgressions.push_back(ReadAssetReference<UpgradeValueSettings>(
