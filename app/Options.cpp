@@ -22,6 +22,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--bot", o.bot, "Let the bot play: win (clean every level) or fail (burst a pimple)")
         ->check(CLI::IsMember({"win", "fail"}));
     cli.add_option("--levels", o.levels, "With --bot: end the run after N level ends")->check(CLI::PositiveNumber);
+    auto* monkey = cli.add_option("--monkey", o.monkey,
+                                  "Random touches, drags and multi-touch from SEED for as long as the run lasts; each visit "
+                                  "to the Ear or the Room is time-boxed, then the bot plays on until the game moves on");
+    if (auto* bot = cli.get_option_no_throw("--bot")) monkey->excludes(bot);
     cli.add_option("--start-level", o.startLevel, "Open the Ear at level N (1 to 25) for testing and level authoring")
         ->check(CLI::Range(1, 25));
     cli.add_option("--screenshot", o.screenshotPath, "Render the frame at --at seconds to a PNG FILE and exit");
@@ -31,7 +35,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     auto* check = cli.add_flag("--check-levels", o.checkLevels,
                                "Check every level of the Ear Scene against the authoring rules and let the bot play "
                                "each one headless; one row per level; exit code 1 when one fails");
-    for (const char* other : {"--bot", "--levels", "--start-level", "--script", "--screenshot", "--at", "--frames",
+    for (const char* other : {"--bot", "--monkey", "--levels", "--start-level", "--script", "--screenshot", "--at", "--frames",
                               "--seconds", "--trace", "--debug-option", "--profile", "--data-dir", "--headless"})
         if (auto* opt = cli.get_option_no_throw(other)) check->excludes(opt);
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: the installed assets)");

@@ -4,7 +4,8 @@ namespace ec::platform {
 
 nlohmann::ordered_json AnalyticsParams::ToJson() const {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : entries_) std::visit([&j, &k](const auto& x) { j[k] = x; }, v);
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+    for (const auto& entry : entries_) std::visit([&j, &entry](const auto& x) { j[entry.first] = x; }, entry.second);
     return j;
 }
 

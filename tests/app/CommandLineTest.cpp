@@ -46,6 +46,8 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
         {"--screen 1080by1920", "--screen"},
         {"--bot lose", "--bot"},
         {"--start-level 26", "--start-level"},
+        {"--monkey 1 --bot win", "--monkey"},
+        {"--monkey banana", "--monkey"},
         {"--script " + script, "script entry 1: field 'phase'"},
     };
     for (const auto& [args, named] : cases) {
