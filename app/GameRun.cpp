@@ -7,6 +7,7 @@
 #include "app/bot/Bot.h"
 #include "catalogs/LayerCatalog.h"
 #include "debug/DebugOptions.h"
+#include "debug/LevelEditor.h"
 #include "engine/core/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprites.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
@@ -24,10 +26,14 @@
 #include "framework/flow/SceneLocationManager.h"
 #include "framework/services/creative/CreativeManager.h"
 #include "game/progression/EarLevelManager.h"
+#include "game/progression/ProgressionSaves.h"
 #include "platform/analytics/ReportLog.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/debugconsole/DebugConsolePanel.h"
 #include "platform/system/DataDir.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace ec::app {
 namespace {
@@ -77,16 +83,31 @@ bool GameRun::Launch() {
         monkey_ = std::make_unique<Monkey>(*options_.monkey);
         AddInputSource([this] { monkey_->Tick(); });
     }
+    // The editor's "Bot plays": a bot for one level, dropped once it is back in the Room.
+    game::LevelEditor::SetBotPlayer([this] {
+        editorBot_ = std::make_unique<bot::Bot>(bot::BotMode::Win, 1);
+    });
+    AddInputSource([this] {
+        if (!editorBot_) return;
+        editorBot_->Tick();
+        if (editorBot_->Finished()) editorBot_.reset();
+    });
 
     if (!options_.headless && !OpenWindow()) {
+#ifdef __EMSCRIPTEN__
+        return false;  // a page without its canvas shows why instead
+#endif
         if (!options_.screenshotPath.empty()) return false;  // a picture needs GL
         std::fprintf(stderr, "ear-clinic: the window could not be opened; running headless instead\n");
         options_.headless = true;
     }
 
-    // --start-level opens the Ear at that level for this run only.
+    // --start-level opens the Ear at that level for this run only, and plays
+    // the progression in memory: a player's saved levels and unlocks stay.
     int firstScene = 0;
     if (options_.startLevel) {
+        game::ProgressionSaves::Keep(false);
+        log::Info("--start-level {}: level and unlock progress are not saved in this run", *options_.startLevel);
         game::EarLevelManager::OverrideLevelForRun(*options_.startLevel - 1, *options_.startLevel);
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
         firstScene = 1;
@@ -116,6 +137,7 @@ bool GameRun::OpenWindow() {
     config.sleepTimeout = g.sleepTimeout;
     if (!Window::Open(config)) return false;
     windowed_ = true;
+    Sprites::RegisterFolder(Resources::Root() / "UI/Sprites");
     engine_->SetRenderer([this] {
         const auto begin = FrameProfile::Clock::now();
         Renderer::DrawFrame();
@@ -124,7 +146,10 @@ bool GameRun::OpenWindow() {
             profile_.Drawn(Renderer::Stats().submitMilliseconds,
                            std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count());
     });
-    Window::SetDebugUi([] { platform::DebugConsolePanel::Draw(); });
+    Window::SetDebugUi([] {
+        platform::DebugConsolePanel::Draw();
+        game::LevelEditor::Draw();
+    });
     fw::CreativeManager::SetScreenshotFolder(dataDir_ / "Screenshots");
     fw::CreativeManager::SetCaptureHook([](int w, int h, const std::filesystem::path& file) {
         return Renderer::ScreenshotAt({w, h}, file);
@@ -201,6 +226,48 @@ int GameRun::RunWindowed() {
     return exitCode_;
 }
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, ec_page_run_ended, (int code), {
+    if (Module.onGameEnded) Module.onGameEnded(code);
+});
+#endif
+
+// One frame of a run in a page, at the browser's pace; false after the last.
+bool GameRun::PageFrame() {
+    bool more = false;
+    try {
+        more = Step(firstPageFrame_ ? 1.0 / 60.0 : Window::WaitForNextFrame());
+    } catch (const std::exception& e) {
+        log::Error("the game stopped: {}", e.what());
+        exitCode_ = 1;
+    }
+    if (firstPageFrame_) Window::WaitForNextFrame();  // starts the frame clock
+    firstPageFrame_ = false;
+    if (more) return true;
+    Shutdown();
+    return false;
+}
+
+int GameRun::RunInPage(std::unique_ptr<GameRun> run) {
+    if (!run->launched_ && !run->Launch()) {
+        run->Shutdown();
+        return run->exitCode_ != 0 ? run->exitCode_ : 1;
+    }
+#ifdef __EMSCRIPTEN__
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* r = static_cast<GameRun*>(self);
+            if (r->PageFrame()) return;
+            emscripten_cancel_main_loop();
+            const int code = r->exitCode_;
+            delete r;
+            ec_page_run_ended(code);
+        },
+        run.release(), 0, 1);
+#endif
+    return run ? run->Run() : 0;  // not reached in a page
+}
+
 int GameRun::RunScreenshot() {
     // Fixed frames, so the picture at a game time is the same every run.
     const double at = options_.screenshotAt.value_or(0.0);
@@ -224,6 +291,7 @@ void GameRun::Shutdown() {
         std::fflush(stdout);
     }
     monkey_.reset();
+    editorBot_.reset();
     fw::SaveManager::Close();  // drains every queued write first
     if (windowed_) Window::Close();
     windowed_ = false;

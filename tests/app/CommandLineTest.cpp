@@ -48,6 +48,15 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
         {"--start-level 26", "--start-level"},
         {"--monkey 1 --bot win", "--monkey"},
         {"--monkey banana", "--monkey"},
+        // One rule for every number: finite, in range, whole for counts.
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--at -1 --screenshot x.png", "--at"},
+        {"--frames 9999999999999999999999", "--frames"},
+        {"--frames 1.5", "--frames"},
+        {"--frames 0x10", "--frames"},
+        {"--seed 4294967296", "--seed"},
+        {"--levels 0 --bot win", "--levels"},
         {"--script " + script, "script entry 1: field 'phase'"},
     };
     for (const auto& [args, named] : cases) {
@@ -59,8 +68,10 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
 }
 
 TEST(CommandLine, AShortHeadlessRunEndsNormally) {
-    const Result r = RunProgram("--frames 30");
-    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* args : {"--frames 30", "--frames 3e1", "--seconds 0.5", "--seed 4294967295 --frames 2"}) {
+        const Result r = RunProgram(args);
+        EXPECT_EQ(r.code, 0) << args << ": " << r.err;
+    }
 }
 
 TEST(Script, EntriesAreValidatedByIndexAndField) {
