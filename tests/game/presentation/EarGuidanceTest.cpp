@@ -233,10 +233,12 @@ TEST_F(EarGuidance, TheWinAndFailBannersPopInAtTheLevelsEnd) {
     Launch(1);
     ASSERT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
     EarLevelManager::LevelFailed();
+    Frames(1);
+    EXPECT_EQ(Left().ShownType(), EarElementType::None);  // no "Done!" for a burst
+    EXPECT_NE(Left().Label(), "Done!");
     ASSERT_TRUE(RunUntil([] { return Banners().FailBanner()->transform().LocalScale().x >= 0.999f; }, 1.5f));
     EXPECT_FALSE(Banners().WinBanner()->ActiveSelf());
-    EXPECT_EQ(Part("Fail Banner/Text").GetComponent<Text>()->String(),
-              "The pimple burst! Try again");
+    EXPECT_EQ(Part("Fail Banner/Text").GetComponent<Text>()->String(), "The pimple burst!\nTry again");
 }
 
 // Where each instrument first shows up on screen, at three phone shapes: the
