@@ -198,6 +198,9 @@ int GameRun::RunWindowed() {
 int GameRun::RunScreenshot() {
     // Fixed frames, so the picture at a game time is the same every run.
     const double at = options_.screenshotAt.value_or(0.0);
+    // The frames before the picture are only simulated: the scene's state does not
+    // depend on drawing, and a late picture then costs what a headless run does.
+    engine_->SetRenderer({});
     while (Time::GameTime() + 1e-9 < at && Step(kHeadlessFrame)) {
     }
     const bool ok = windowed_ && Renderer::Screenshot(options_.screenshotPath);

@@ -28,6 +28,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--at", o.screenshotAt, "Game time in seconds of the --screenshot")->check(CLI::NonNegativeNumber);
     cli.add_option("--debug-option", o.debugOptions, "Press or show a debug console option once the first scene has loaded (repeatable)");
     cli.add_flag("--profile", o.profile, "Print what frames cost (update, draw submission, cold start) at the end of the run");
+    auto* check = cli.add_flag("--check-levels", o.checkLevels,
+                               "Check every level of the Ear Scene against the authoring rules and let the bot play "
+                               "each one headless; one row per level; exit code 1 when one fails");
+    for (const char* other : {"--bot", "--levels", "--start-level", "--script", "--screenshot", "--at", "--frames",
+                              "--seconds", "--trace", "--debug-option", "--profile", "--data-dir", "--headless"})
+        if (auto* opt = cli.get_option_no_throw(other)) check->excludes(opt);
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: the installed assets)");
     try {
         cli.parse(argc, argv);

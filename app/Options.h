@@ -26,6 +26,7 @@ struct Options {
     std::vector<std::string> debugOptions;
     std::string assetsDir;
     bool profile = false;
+    bool checkLevels = false;
     bool announceLevels = false;  // the demo prints each level's result (no option)
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include "app/GameRun.h"
+#include "app/LevelCheck.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@ int Main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options->checkLevels) return CheckLevels(*options);
     if (!options->tracePath.empty() && !trace::Open(options->tracePath)) return 2;
 
     // Without a display the game still shows itself working: a bot demo.

@@ -1,12 +1,17 @@
 #include "app/Script.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <fmt/format.h>
 #include "engine/core/Application.h"
+#include "engine/core/JsonParse.h"
 
 namespace ec::app {
 namespace {
+
+constexpr std::uint64_t kMaxScriptFinger = 9;
 
 std::optional<ScriptAction::Type> TypeOf(const std::string& s) {
     using T = ScriptAction::Type;
@@ -55,9 +60,16 @@ std::optional<Script> ParseScript(const nlohmann::json& doc, std::string& error)
         if (!t) return fail("type", fmt::format("names an unknown action '{}'", e["type"].get<std::string>()));
         a.type = *t;
         if (a.type == ScriptAction::Type::Touch) {
-            if (e.contains("finger") && (!e["finger"].is_number_integer() || e["finger"].get<int>() < 0))
-                return fail("finger", "should be a finger id (an integer >= 0)");
-            a.finger = e.value("finger", 0);
+            if (e.contains("finger")) {
+                const auto& fj = e["finger"];
+                // Checked in 64 bits: a larger id must not wrap into a small one.
+                const bool inRange = fj.is_number_unsigned() ? fj.get<std::uint64_t>() <= kMaxScriptFinger
+                                                             : fj.is_number_integer() && fj.get<std::int64_t>() >= 0 &&
+                                                                   fj.get<std::int64_t>() <= static_cast<std::int64_t>(kMaxScriptFinger);
+                if (!inRange)
+                    return fail("finger", fmt::format("should be a finger id (an integer from 0 to {})", kMaxScriptFinger));
+                a.finger = static_cast<int>(fj.get<std::int64_t>());
+            }
             if (!e.contains("phase") || !e["phase"].is_string()) return fail("phase", "should be one of Began, Moved, Stationary, Ended, Canceled");
             auto p = PhaseOf(e["phase"].get<std::string>());
             if (!p) return fail("phase", fmt::format("names an unknown phase '{}'", e["phase"].get<std::string>()));
@@ -72,6 +84,8 @@ std::optional<Script> ParseScript(const nlohmann::json& doc, std::string& error)
                 if (!e.contains(kx) || !e[kx].is_number()) return fail(kx, "should be a number");
                 if (!e.contains(ky) || !e[ky].is_number()) return fail(ky, "should be a number");
                 a.position = {e[kx].get<float>(), e[ky].get<float>()};
+                if (!std::isfinite(a.position.x)) return fail(kx, "should be a finite number");
+                if (!std::isfinite(a.position.y)) return fail(ky, "should be a finite number");
                 a.fractional = fr;
                 if (fr && (a.position.x < 0 || a.position.x > 1 || a.position.y < 0 || a.position.y > 1))
                     return fail(a.position.x < 0 || a.position.x > 1 ? kx : ky, "should be a fraction of the screen between 0 and 1");
@@ -90,12 +104,13 @@ std::optional<Script> LoadScript(const std::string& path, std::string& error) {
         error = "cannot read the script file " + path;
         return std::nullopt;
     }
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "the script file " + path + " is not valid JSON";
+    std::string why;
+    auto doc = ParseJson(in, why);
+    if (!doc) {
+        error = "the script file " + path + " is not valid JSON: " + why;
         return std::nullopt;
     }
-    return ParseScript(doc, error);
+    return ParseScript(*doc, error);
 }
 
 void Script::Play(long long frame, glm::ivec2 screen) {

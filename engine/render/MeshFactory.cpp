@@ -38,14 +38,14 @@ std::optional<Problem> Check(const MeshParams& p) {
     auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
     if (builtIn) {
         const std::string& s = p.shape;
-        const bool round = s != "box" && s != "plane" && s != "quad";
-        if (round && !positive(p.radius) && !(s == "tube" && !p.profile.empty()))
+        const bool round = s != "box" && s != "plane" && s != "quad" && s != "lathe";
+        if (round && !positive(p.radius) && !((s == "tube" || s == "sweep") && !p.profile.empty()))
             return Problem{"radius", "should be a number above 0"};
         if ((s == "capsule" || s == "cylinder" || s == "cone") && !positive(p.height))
             return Problem{"height", "should be a number above 0"};
         if (s == "tube" && !positive(p.length)) return Problem{"length", "should be a number above 0"};
         if (s == "torus" && !positive(p.thickness)) return Problem{"thickness", "should be a number above 0"};
-        if (s == "box" && !(positive(p.size.x) && positive(p.size.y) && positive(p.size.z)))
+        if ((s == "box" || s == "roundedBox") && !(positive(p.size.x) && positive(p.size.y) && positive(p.size.z)))
             return Problem{"size", "should have every side above 0"};
         if (s == "plane" && !(positive(p.size.x) && positive(p.size.z))) return Problem{"size", "should have x and z above 0"};
         if (s == "quad" && !(positive(p.size.x) && positive(p.size.y))) return Problem{"size", "should have x and y above 0"};
@@ -57,6 +57,19 @@ std::optional<Problem> Check(const MeshParams& p) {
         if ((s == "sphere" || s == "torus") && p.rings < 2) return Problem{"rings", "should be at least 2"};
         for (float r : p.profile)
             if (!positive(r)) return Problem{"profile", "should hold radii above 0"};
+        if (s == "lathe") {
+            if (p.outline.size() < 2) return Problem{"outline", "should hold at least 2 points [radius, y]"};
+            for (const glm::vec2& o : p.outline)
+                if (!std::isfinite(o.x) || !std::isfinite(o.y) || o.x < 0.0f)
+                    return Problem{"outline", "should hold finite points with radii of 0 or more"};
+        }
+        if (s == "sweep") {
+            if (p.path.size() < 2) return Problem{"path", "should hold at least 2 points"};
+            for (const glm::vec3& q : p.path)
+                if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) return Problem{"path", "should hold finite points"};
+            for (std::size_t i = 1; i < p.path.size(); ++i)
+                if (p.path[i] == p.path[i - 1]) return Problem{"path", "should not repeat a point"};
+        }
         if (!std::isfinite(p.bend) || std::abs(p.bend) > 270.0f) return Problem{"bend", "should be from -270 to 270 degrees"};
         if (!std::isfinite(p.noise) || p.noise < 0.0f || p.noise > 0.9f) return Problem{"noise", "should be from 0 to 0.9"};
     }
@@ -120,6 +133,8 @@ void MeshParams::Read(Fields& f) {
     f("segments", segments);
     f("rings", rings);
     f("profile", profile);
+    f("outline", outline);
+    f("path", path);
     f("bend", bend);
     f("noise", noise);
     f("blendShapes", blendShapes);
@@ -130,6 +145,10 @@ std::string MeshParams::Key() const {
     std::string k = fmt::format("{}|{:.6g}|{:.6g}|{:.6g}|{:.6g}|{:.6g},{:.6g},{:.6g}|{}|{}|{:.6g}|{:.6g}|", shape, radius, height,
                                 length, thickness, size.x, size.y, size.z, segments, rings, bend, noise);
     for (float r : profile) k += fmt::format("{:.6g},", r);
+    k += "|";
+    for (const glm::vec2& o : outline) k += fmt::format("{:.6g},{:.6g};", o.x, o.y);
+    k += "|";
+    for (const glm::vec3& q : path) k += fmt::format("{:.6g},{:.6g},{:.6g};", q.x, q.y, q.z);
     for (const BlendShapeParams& b : blendShapes)
         k += fmt::format("|{}:{}:{:.6g},{:.6g},{:.6g}:{:.6g},{:.6g},{:.6g}:{:.6g}", b.name, b.kind, b.axis.x, b.axis.y,
                          b.axis.z, b.direction.x, b.direction.y, b.direction.z, b.amount);

@@ -17,6 +17,13 @@
 //             spaced evenly from z = 0 to z = length; default [radius]),
 //             segments (around), rings (along), bend (degrees the axis turns
 //             towards +y over the length), noise (relative bumpiness, seeded)
+//   roundedBox size (x, y, z) with edges and corners rounded by radius;
+//             segments (steps round a whole corner turn)
+//   lathe     outline [[radius, y], ...] turned about y, bottom to top;
+//             a point given twice is a crease, a radius of 0 closes an end
+//   sweep     a round tube along a smooth curve through path [[x, y, z], ...],
+//             radius (or profile: radii along the curve), rings (steps along
+//             the whole curve), segments (around); ends closed by half spheres
 // Any other shape name must be a mesh registered in code (Register below).
 //
 // Blend shapes, made with the mesh (weight 100 gives the full offset); t is the
@@ -62,6 +69,8 @@ struct MeshParams {
     int segments = 24;
     int rings = 12;
     std::vector<float> profile;
+    std::vector<glm::vec2> outline;  // lathe
+    std::vector<glm::vec3> path;     // sweep
     float bend = 0.0f;
     float noise = 0.0f;
     std::vector<BlendShapeParams> blendShapes;

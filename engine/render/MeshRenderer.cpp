@@ -1,5 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/RenderLists.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -17,13 +20,19 @@ void Material::Read(Fields& f) {
     f("noiseScale", noiseScale);
     f("unlit", unlit);
     f("doubleSided", doubleSided);
+    f("translucency", translucency);
+    f("wetness", wetness);
+    f("sheen", sheen);
+    f("highlightColor", highlightColor);
     if (smoothness < 0.0f || smoothness > 1.0f) f.Fail("smoothness", "should be from 0 to 1");
     if (noise < 0.0f || noise > 1.0f) f.Fail("noise", "should be from 0 to 1");
+    if (translucency < 0.0f || translucency > 1.0f) f.Fail("translucency", "should be from 0 to 1");
+    if (wetness < 0.0f || wetness > 1.0f) f.Fail("wetness", "should be from 0 to 1");
+    if (sheen < 0.0f || sheen > 1.0f) f.Fail("sheen", "should be from 0 to 1");
 }
 
 void MeshRenderer::Read(Fields& f) {
-    const auto& j = f.Json();
-    if (auto it = j.find("mesh"); it != j.end() && it->is_string()) {
+    if (const nlohmann::json* it = f.Find("mesh"); it && it->is_string()) {
         MeshParams p;
         p.shape = it->get<std::string>();
         if (!MeshFactory::IsKnownShape(p.shape)) f.Fail("mesh", "names '" + p.shape + "', which is not a known shape");
@@ -37,6 +46,8 @@ void MeshRenderer::Read(Fields& f) {
 
 void MeshRenderer::OnEnable() { RenderLists::Join(RenderLists::Get().meshes, this); }
 void MeshRenderer::OnDisable() { RenderLists::Leave(RenderLists::Get().meshes, this); }
+
+void MeshRenderer::SetHighlight(float amount) { highlight_ = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f; }
 
 void MeshRenderer::SetMesh(const MeshParams& params) {
     params_ = params;

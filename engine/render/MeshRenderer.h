@@ -11,7 +11,13 @@
 // every opaque mesh, far to near), emission (RGB added unlit), smoothness
 // (0 matte .. 1 glossy highlight), rim (a soft light at grazing angles, for
 // skin), noise (colour mottling 0..1 at noiseScale per unit, in object space),
-// unlit (colour only), doubleSided (both faces drawn and lit).
+// unlit (colour only), doubleSided (both faces drawn and lit), translucency
+// (light scattered under skin), wetness (a sharp wet glint), sheen (a pearly
+// grazing sheen), highlightColor (the reach highlight's colour).
+//
+// SetHighlight(amount 0..1) marks the object at runtime (an element within an
+// instrument's reach): a glowing rim of highlightColor and a slight
+// brightening, in proportion; 0 is none.
 #pragma once
 #include <memory>
 #include "engine/physics/TriangleMesh.h"
@@ -30,6 +36,10 @@ struct Material {
     float noiseScale = 8.0f;
     bool unlit = false;
     bool doubleSided = false;
+    float translucency = 0.0f;
+    float wetness = 0.0f;
+    float sheen = 0.0f;
+    glm::vec3 highlightColor{1.0f, 0.9f, 0.45f};
 
     bool Transparent() const { return color.a < 0.999f; }
     void Read(Fields& f);
@@ -56,10 +66,15 @@ public:
     glm::vec4 Color() const { return material.color; }
     void SetColor(const glm::vec4& c) { material.color = c; }
 
+    // The reach highlight, kept within 0..1.
+    void SetHighlight(float amount);
+    float Highlight() const { return highlight_; }
+
 private:
     MeshParams params_;
     mutable std::shared_ptr<const MeshData> mesh_;
     mutable bool made_ = false;
+    float highlight_ = 0.0f;
 };
 
 }  // namespace ec

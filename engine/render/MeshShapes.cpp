@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 #include <glm/gtc/constants.hpp>
 #include "engine/render/MeshFactory.h"
 
@@ -208,11 +209,160 @@ void Tube(MeshData& m, const MeshParams& p) {
     MeshFactory::ComputeNormals(m);  // the profile and the bumps tilt them
 }
 
+// A box whose edges and corners are rounded with `radius`: each face is a grid
+// whose outer cells bend round the corner spheres (`segments` steps per full
+// turn of a corner, so 12 gives 3 per quarter).
+void RoundedBox(MeshData& m, const MeshParams& p) {
+    const glm::vec3 h = p.size * 0.5f;
+    const float r = std::min(p.radius, std::min(h.x, std::min(h.y, h.z)));
+    const glm::vec3 inner = h - glm::vec3{r};
+    // Per face side: the band from the face's edge line (45 degrees round the
+    // edge, shared with the neighbouring face) in to the flat part, equal angle steps.
+    const int q = std::max(1, p.segments / 8);
+    auto side = [&](float in, float sign, int i) {
+        const float theta = 0.25f * kPi * static_cast<float>(i) / static_cast<float>(q);
+        return sign * (in + r * std::tan(theta));
+    };
+    const std::array<std::array<glm::vec3, 3>, 6> faces{{
+        {glm::vec3{1, 0, 0}, glm::vec3{0, 0, 1}, glm::vec3{0, 1, 0}},
+        {glm::vec3{-1, 0, 0}, glm::vec3{0, 0, -1}, glm::vec3{0, 1, 0}},
+        {glm::vec3{0, 1, 0}, glm::vec3{1, 0, 0}, glm::vec3{0, 0, 1}},
+        {glm::vec3{0, -1, 0}, glm::vec3{1, 0, 0}, glm::vec3{0, 0, -1}},
+        {glm::vec3{0, 0, 1}, glm::vec3{-1, 0, 0}, glm::vec3{0, 1, 0}},
+        {glm::vec3{0, 0, -1}, glm::vec3{1, 0, 0}, glm::vec3{0, 1, 0}},
+    }};
+    const int n = 2 * q + 2;
+    auto coord = [&](int i, float in) { return i <= q ? side(in, -1.0f, q - i) : side(in, 1.0f, i - q - 1); };
+    for (const auto& f : faces) {
+        const glm::vec3 fn = f[0], a = f[1], b = f[2];
+        const float ia = glm::dot(glm::abs(a), inner), ib = glm::dot(glm::abs(b), inner);
+        const auto base = static_cast<std::uint32_t>(m.positions.size());
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const float u = coord(i, ia);
+                const float v = coord(j, ib);
+                // A point on the box's surface, pulled onto the rounded one.
+                const glm::vec3 flat = fn * glm::dot(glm::abs(fn), h) + a * u + b * v;
+                const glm::vec3 core = glm::clamp(flat, -inner, inner);
+                const glm::vec3 d = flat - core;
+                const float len = glm::length(d);
+                const glm::vec3 normal = len > 1e-7f ? d / len : fn;
+                AddVertex(m, core + normal * r, normal,
+                          {static_cast<float>(i) / static_cast<float>(n - 1), static_cast<float>(j) / static_cast<float>(n - 1)});
+            }
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                const std::uint32_t c = base + static_cast<std::uint32_t>(j * n + i);
+                AddQuad(m, c, c + 1, c + static_cast<std::uint32_t>(n), c + static_cast<std::uint32_t>(n) + 1);
+            }
+    }
+}
+
+// A surface of revolution about y: `outline` points [radius, y] from bottom to
+// top. A point given twice in a row is a crease; an end at radius 0 closes.
+void Lathe(MeshData& m, const MeshParams& p) {
+    const std::vector<glm::vec2>& o = p.outline;
+    const std::size_t count = o.size();
+    // Per outline point: the normal in the (radius, y) plane, from the neighbouring edges.
+    auto edgeNormal = [&](std::size_t i) {  // edge from point i to i + 1, outward
+        const glm::vec2 d = o[i + 1] - o[i];
+        const float len = glm::length(d);
+        return len > 1e-7f ? glm::vec2{d.y, -d.x} / len : glm::vec2{0.0f};
+    };
+    const int segments = p.segments;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        if (glm::length(o[i + 1] - o[i]) <= 1e-7f) continue;  // the crease itself
+        // Each edge is its own strip, so normals are shared only where the outline is smooth.
+        glm::vec2 nEnd[2];
+        for (int e = 0; e < 2; ++e) {
+            const std::size_t k = i + static_cast<std::size_t>(e);
+            glm::vec2 sum = edgeNormal(i);
+            const bool crease = (e == 0 && (k == 0 || glm::length(o[k] - o[k - 1]) <= 1e-7f)) ||
+                                (e == 1 && (k + 1 >= count || glm::length(o[k + 1] - o[k]) <= 1e-7f));
+            if (!crease) sum += e == 0 ? edgeNormal(k - 1) : edgeNormal(k);
+            const float len = glm::length(sum);
+            nEnd[e] = len > 1e-7f ? sum / len : edgeNormal(i);
+        }
+        Surface(m, segments, 1, true, [&](float u, float v) {
+            const float phi = u * kTwoPi;
+            const glm::vec2 pt = v < 0.5f ? o[i] : o[i + 1];
+            const glm::vec2 n2 = v < 0.5f ? nEnd[0] : nEnd[1];
+            const glm::vec3 dir{std::cos(phi), 0.0f, std::sin(phi)};
+            return Vertex{dir * pt.x + glm::vec3{0.0f, pt.y, 0.0f}, glm::normalize(dir * n2.x + glm::vec3{0.0f, n2.y, 0.0f})};
+        });
+    }
+}
+
+// Catmull-Rom point of the path at t in [0, 1] (the path's own points are passed through).
+glm::vec3 PathAt(const std::vector<glm::vec3>& path, float t) {
+    const float x = t * static_cast<float>(path.size() - 1);
+    const auto i = std::min(static_cast<std::size_t>(x), path.size() - 2);
+    const float s = x - static_cast<float>(i);
+    const glm::vec3 p1 = path[i], p2 = path[i + 1];
+    const glm::vec3 p0 = i > 0 ? path[i - 1] : p1 * 2.0f - p2;
+    const glm::vec3 p3 = i + 2 < path.size() ? path[i + 2] : p2 * 2.0f - p1;
+    const float s2 = s * s, s3 = s2 * s;
+    return 0.5f * (2.0f * p1 + (p2 - p0) * s + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * s2 + (3.0f * p1 - p0 - 3.0f * p2 + p3) * s3);
+}
+
+// A round tube along a smooth curve through `path`, `radius` thick (or the
+// radii of `profile` along it), ends closed by half spheres; `rings` steps
+// along the whole curve. Frames are carried along the curve, so it never twists.
+void Sweep(MeshData& m, const MeshParams& p) {
+    const int rings = p.rings;
+    const int caps = std::max(2, p.segments / 4);
+    std::vector<glm::vec3> centre(static_cast<std::size_t>(rings) + 1);
+    for (int r = 0; r <= rings; ++r) centre[static_cast<std::size_t>(r)] = PathAt(p.path, static_cast<float>(r) / static_cast<float>(rings));
+    std::vector<glm::vec3> tangent(centre.size());
+    for (std::size_t r = 0; r < centre.size(); ++r) {
+        const glm::vec3 d = centre[std::min(r + 1, centre.size() - 1)] - centre[r > 0 ? r - 1 : 0];
+        tangent[r] = glm::length(d) > 1e-9f ? glm::normalize(d) : (r > 0 ? tangent[r - 1] : glm::vec3{0, 0, 1});
+    }
+    // A first normal not along the tangent, then parallel transport.
+    glm::vec3 side = std::abs(tangent[0].y) < 0.9f ? glm::vec3{0, 1, 0} : glm::vec3{1, 0, 0};
+    std::vector<glm::vec3> normal(centre.size());
+    normal[0] = glm::normalize(glm::cross(glm::cross(tangent[0], side), tangent[0]));
+    for (std::size_t r = 1; r < centre.size(); ++r) {
+        const glm::vec3 n = normal[r - 1] - tangent[r] * glm::dot(normal[r - 1], tangent[r]);
+        normal[r] = glm::length(n) > 1e-9f ? glm::normalize(n) : normal[r - 1];
+    }
+    // Rows: the start cap's rings, the body, the end cap's rings.
+    struct Row {
+        glm::vec3 c, t, n;
+        float radius;
+        float lean;  // 0 on the body; towards +-1 on a cap (how far the normal tips along the tangent)
+    };
+    std::vector<Row> rows;
+    auto radiusAt = [&](std::size_t r) { return ProfileAt(p, static_cast<float>(r) / static_cast<float>(rings)); };
+    for (int k = caps; k > 0; --k) {
+        const float a = 0.5f * kPi * static_cast<float>(k) / static_cast<float>(caps);
+        const float rad = radiusAt(0);
+        rows.push_back({centre[0] - tangent[0] * (rad * std::sin(a)), tangent[0], normal[0], rad * std::cos(a), -std::sin(a)});
+    }
+    for (std::size_t r = 0; r < centre.size(); ++r) rows.push_back({centre[r], tangent[r], normal[r], radiusAt(r), 0.0f});
+    for (int k = 1; k <= caps; ++k) {
+        const float a = 0.5f * kPi * static_cast<float>(k) / static_cast<float>(caps);
+        const std::size_t e = centre.size() - 1;
+        const float rad = radiusAt(e);
+        rows.push_back({centre[e] + tangent[e] * (rad * std::sin(a)), tangent[e], normal[e], rad * std::cos(a), std::sin(a)});
+    }
+    Surface(m, p.segments, static_cast<int>(rows.size()) - 1, true, [&](float u, float v) {
+        const auto i = static_cast<std::size_t>(std::lround(v * static_cast<float>(rows.size() - 1)));
+        const Row& row = rows[i];
+        const glm::vec3 binormal = glm::cross(row.t, row.n);
+        const float phi = u * kTwoPi;
+        const glm::vec3 out = row.n * std::cos(phi) + binormal * std::sin(phi);
+        const float lean = row.lean;
+        const glm::vec3 n = glm::normalize(out * std::sqrt(std::max(0.0f, 1.0f - lean * lean)) + row.t * lean);
+        return Vertex{row.c + out * row.radius, n};
+    });
+}
+
 }  // namespace
 
 bool IsBuiltIn(std::string_view s) {
     return s == "sphere" || s == "capsule" || s == "box" || s == "cylinder" || s == "cone" || s == "torus" ||
-           s == "plane" || s == "quad" || s == "tube";
+           s == "plane" || s == "quad" || s == "tube" || s == "roundedBox" || s == "lathe" || s == "sweep";
 }
 
 std::shared_ptr<MeshData> Make(const MeshParams& p) {
@@ -227,6 +377,9 @@ std::shared_ptr<MeshData> Make(const MeshParams& p) {
     else if (s == "plane") Plane(*m, p);
     else if (s == "quad") Quad(*m, p);
     else if (s == "tube") Tube(*m, p);
+    else if (s == "roundedBox") RoundedBox(*m, p);
+    else if (s == "lathe") Lathe(*m, p);
+    else if (s == "sweep") Sweep(*m, p);
     else return nullptr;
     return m;
 }

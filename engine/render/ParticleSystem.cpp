@@ -18,9 +18,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 void ReadRange(Fields& f, std::string_view name, FloatRange& out) {
-    const auto& j = f.Json();
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return;
+    const nlohmann::json* it = f.Find(name);
+    if (!it) return;
     if (it->is_number()) {
         out.min = out.max = it->get<float>();
     } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {

@@ -1,5 +1,5 @@
-// What the renderer draws this run: every camera, light, mesh, line and
-// particle system that is active and enabled, in the order it became so.
+// What the renderer draws this run: every camera, light, mesh, line,
+// particle system and contact shadow that is active and enabled, in the order it became so.
 // Render components join in OnEnable and leave in OnDisable, so drawing walks
 // short lists instead of every component of the world. Per run (RunState).
 #pragma once
@@ -14,6 +14,7 @@ class MeshRenderer;
 class LineRenderer;
 class ParticleSystem;
 class RenderSettings;
+class ContactShadow;
 
 struct RenderLists {
     std::vector<Camera*> cameras;
@@ -22,6 +23,7 @@ struct RenderLists {
     std::vector<LineRenderer*> lines;
     std::vector<ParticleSystem*> particles;
     std::vector<RenderSettings*> settings;
+    std::vector<ContactShadow*> contactShadows;
 
     static RenderLists& Get();
 

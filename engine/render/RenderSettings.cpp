@@ -11,13 +11,17 @@ EC_REGISTER_COMPONENT(RenderSettings);
 Ambient RenderSettings::Current() {
     const auto& s = RenderLists::Get().settings;
     if (s.empty()) return {};
-    return {s.front()->ambientSkyColor, s.front()->ambientGroundColor, s.front()->ambientIntensity};
+    const RenderSettings& r = *s.front();
+    return {r.ambientSkyColor, r.ambientGroundColor, r.ambientIntensity, r.fogColor, r.fogDensity};
 }
 
 void RenderSettings::Read(Fields& f) {
     f("ambientSkyColor", ambientSkyColor);
     f("ambientGroundColor", ambientGroundColor);
     f("ambientIntensity", ambientIntensity);
+    f("fogColor", fogColor);
+    f("fogDensity", fogDensity);
+    if (fogDensity < 0.0f) f.Fail("fogDensity", "should not be below 0");
 }
 
 void RenderSettings::OnEnable() { RenderLists::Join(RenderLists::Get().settings, this); }

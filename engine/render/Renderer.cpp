@@ -29,8 +29,6 @@ bool BuildPrograms(State& s, std::string& error) {
     s.lit.id = gl::MakeProgram("lit", shaders::kLitVertex, shaders::kLitFragment, error);
     if (!s.lit.id) return false;
     auto lit = [&](const char* n) { return glGetUniformLocation(s.lit.id, n); };
-    s.lit.model = lit("uModel");
-    s.lit.normalMatrix = lit("uNormalMatrix");
     s.lit.viewProj = lit("uViewProj");
     s.lit.cameraPos = lit("uCameraPos");
     s.lit.lightCount = lit("uLightCount");
@@ -40,10 +38,11 @@ bool BuildPrograms(State& s, std::string& error) {
     s.lit.lightParams = lit("uLightParams");
     s.lit.ambientSky = lit("uAmbientSky");
     s.lit.ambientGround = lit("uAmbientGround");
-    s.lit.color = lit("uColor");
-    s.lit.emission = lit("uEmission");
-    s.lit.surface = lit("uSurface");
-    s.lit.unlit = lit("uUnlit");
+    s.lit.fog = lit("uFog");
+
+    s.shadow.id = gl::MakeProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
+    if (!s.shadow.id) return false;
+    s.shadow.viewProj = glGetUniformLocation(s.shadow.id, "uViewProj");
 
     s.sprite.id = gl::MakeProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error);
     if (!s.sprite.id) return false;
@@ -93,6 +92,9 @@ bool Renderer::Init(std::string& error) {
     if (!BuildPrograms(*s, error)) return false;
     constexpr std::size_t kSpriteStride = 9 * sizeof(float);
     s->spriteStream.Create(kSpriteStride, {{0, 3, 0}, {1, 4, 3 * sizeof(float)}, {2, 2, 7 * sizeof(float)}});
+    constexpr std::size_t kShadowStride = 7 * sizeof(float);
+    s->shadowStream.Create(kShadowStride, {{0, 3, 0}, {1, 2, 3 * sizeof(float)}, {2, 2, 5 * sizeof(float)}});
+    glGenBuffers(1, &s->instanceBuffer);
     constexpr std::size_t kUiStride = 16 * sizeof(float);
     s->uiStream.Create(kUiStride, {{0, 2, 0},
                                    {1, 2, 2 * sizeof(float)},
@@ -111,10 +113,12 @@ void Renderer::Shutdown() {
     State& s = *render::g_state;
     render::ReleaseMeshes(s, true);
     s.spriteStream.Destroy();
+    s.shadowStream.Destroy();
     s.uiStream.Destroy();
+    if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
     for (GLuint* t : {&s.fontTexture, &s.spriteTexture})
         if (*t) glDeleteTextures(1, t);
-    for (GLuint p : {s.lit.id, s.sprite.id, s.ui.id})
+    for (GLuint p : {s.lit.id, s.shadow.id, s.sprite.id, s.ui.id})
         if (p) glDeleteProgram(p);
     render::g_state.reset();
 }

@@ -19,11 +19,12 @@ namespace ec {
 
 struct RenderStats {
     int drawCalls = 0;
-    int meshes = 0;  // mesh renderers drawn (after culling)
+    int meshes = 0;  // mesh renderers drawn (after culling), instanced in fewer draw calls
     int culled = 0;
     int triangles = 0;
     int lines = 0;
     int particles = 0;
+    int contactShadows = 0;
     int uiItems = 0;
     double submitMilliseconds = 0.0;  // CPU time of the last DrawFrame
     double sceneMilliseconds = 0.0;   // of which the 3D view

@@ -30,8 +30,11 @@ struct GpuMesh {
 
 struct LitProgram {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProj, cameraPos, lightCount, lightPos, lightDir, lightColor, lightParams, ambientSky,
-        ambientGround, color, emission, surface, unlit;
+    GLint viewProj, cameraPos, lightCount, lightPos, lightDir, lightColor, lightParams, ambientSky, ambientGround, fog;
+};
+struct ShadowProgram {
+    GLuint id = 0;
+    GLint viewProj;
 };
 struct SpriteProgram {
     GLuint id = 0;
@@ -49,8 +52,12 @@ struct SpriteRect {
 
 struct State {
     LitProgram lit;
+    ShadowProgram shadow;
     SpriteProgram sprite;
     UiProgram ui;
+    GLuint instanceBuffer = 0;  // the frame's per-instance mesh data
+    std::size_t instanceCapacity = 0;
+    gl::StreamBuffer shadowStream;  // contact shadows: pos3 uv2 params2
     gl::StreamBuffer spriteStream;  // lines and particles: pos3 colour4 uv2
     gl::StreamBuffer uiStream;      // see UiDraw.cpp
     GLuint fontTexture = 0;

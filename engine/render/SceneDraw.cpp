@@ -1,14 +1,19 @@
-// The 3D pass: the main camera's view of every active mesh renderer, line
-// renderer and particle system. Opaque meshes first (back faces culled unless
-// double-sided), then transparent meshes far to near, then lines and
-// particles (depth tested, not written). Blend shapes are applied on the CPU
-// and uploaded only when a weight changed.
+// The 3D pass: the main camera's view of every active mesh renderer, contact
+// shadow, line renderer and particle system. Opaque meshes first, instanced:
+// objects sharing a mesh (and its culling) are one draw call (back faces
+// culled unless double-sided); then the contact shadows in one call; then
+// transparent meshes far to near, then lines and particles (depth tested, not
+// written). Blend shapes are applied on the CPU and uploaded only when a
+// weight changed; a re-blended object is a batch of its own.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include "engine/render/BlendShapes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,6 +27,7 @@ namespace ec::render {
 namespace {
 
 constexpr std::size_t kVertexFloats = 8;  // position, normal, uv
+constexpr GLuint kFirstInstanceAttribute = 3, kLastInstanceAttribute = 13;
 
 glm::vec3 Linear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 
@@ -59,6 +65,10 @@ void Upload(GpuMesh& g, const MeshData& m, const std::vector<float>& vertices, G
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    for (GLuint a = kFirstInstanceAttribute; a <= kLastInstanceAttribute; ++a) {  // pointed at per batch
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(m.indices.size());
 }
@@ -134,6 +144,7 @@ struct MeshItem {
     GpuMesh* gpu;
     glm::mat4 model;
     float depth;
+    bool mirrored;
 };
 
 void SetLights(State& s, const Camera& cam) {
@@ -161,55 +172,159 @@ void SetLights(State& s, const Camera& cam) {
     const Ambient a = RenderSettings::Current();
     glUniform3fv(s.lit.ambientSky, 1, glm::value_ptr(Linear(glm::vec3(a.sky)) * a.intensity));
     glUniform3fv(s.lit.ambientGround, 1, glm::value_ptr(Linear(glm::vec3(a.ground)) * a.intensity));
+    glUniform4fv(s.lit.fog, 1, glm::value_ptr(glm::vec4(Linear(glm::vec3(a.fogColor)), std::max(0.0f, a.fogDensity))));
     glUniform3fv(s.lit.cameraPos, 1, glm::value_ptr(cam.transform().Position()));
 }
+
+// One object of an instanced draw: what the lit shader reads per instance
+// (see kLitVertex), in attribute order.
+struct InstanceAttribute {
+    GLuint index;
+    GLint components;
+};
+constexpr std::array<InstanceAttribute, 11> kInstanceAttributes{{
+    {3, 4}, {4, 4}, {5, 4},  // model rows
+    {6, 3}, {7, 3}, {8, 3},  // normal matrix rows
+    {9, 4},                  // colour
+    {10, 4},                 // emission, unlit
+    {11, 4},                 // smoothness, rim, noise, noise scale
+    {12, 4},                 // highlight colour, amount
+    {13, 4},                 // translucency, wetness, sheen
+}};
+constexpr std::size_t kInstanceFloats = 3 * 4 + 3 * 3 + 5 * 4;
+
+void WriteInstance(const MeshItem& item, std::vector<float>& out) {
+    const Material& m = item.renderer->material;
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+    for (int r = 0; r < 3; ++r)
+        out.insert(out.end(), {item.model[0][r], item.model[1][r], item.model[2][r], item.model[3][r]});
+    for (int r = 0; r < 3; ++r) out.insert(out.end(), {normal[0][r], normal[1][r], normal[2][r]});
+    const glm::vec3 e = Linear(m.emission), h = Linear(m.highlightColor);
+    out.insert(out.end(), {m.color.r, m.color.g, m.color.b, m.color.a, e.r, e.g, e.b, m.unlit ? 1.0f : 0.0f, m.smoothness, m.rim,
+                           m.noise, m.noiseScale, h.r, h.g, h.b, item.renderer->Highlight(), m.translucency, m.wetness,
+                           m.sheen, 0.0f});
+}
+
+// Points the mesh's vertex array at instances from `first` on.
+void BindInstances(State& s, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    constexpr auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+    std::size_t offset = first * kInstanceFloats * sizeof(float);
+    for (const InstanceAttribute& a : kInstanceAttributes) {
+        glVertexAttribPointer(a.index, a.components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += static_cast<std::size_t>(a.components) * sizeof(float);
+    }
+}
+
+// Objects drawn in one call: the same vertices, the same culling.
+struct Batch {
+    GpuMesh* gpu;
+    bool doubleSided;
+    bool mirrored;
+    std::size_t first = 0;  // in the frame's instance buffer
+    std::vector<const MeshItem*> items;
+};
 
 // GL state of the mesh pass, set only on change (each change costs the
 // software driver a state validation on the next draw).
 struct MeshPassState {
-    int cull = -1;    // 0 off, 1 on
-    int front = -1;   // 0 CW, 1 CCW
-    GLuint vao = 0;
-    bool haveMaterial = false;
-    Material material;
+    int cull = -1;   // 0 off, 1 on
+    int front = -1;  // 0 CW, 1 CCW
 };
 
-bool SameLook(const Material& a, const Material& b) {
-    return a.color == b.color && a.emission == b.emission && a.smoothness == b.smoothness && a.rim == b.rim &&
-           a.noise == b.noise && a.noiseScale == b.noiseScale && a.unlit == b.unlit;
-}
-
-void DrawMesh(State& s, const MeshItem& item, MeshPassState& ps) {
-    const Material& mat = item.renderer->material;
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
-    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
-    glUniformMatrix4fv(s.lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(s.lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-    if (!ps.haveMaterial || !SameLook(ps.material, mat)) {
-        glUniform4fv(s.lit.color, 1, glm::value_ptr(mat.color));
-        glUniform3fv(s.lit.emission, 1, glm::value_ptr(Linear(mat.emission)));
-        glUniform4f(s.lit.surface, mat.smoothness, mat.rim, mat.noise, mat.noiseScale);
-        glUniform1i(s.lit.unlit, mat.unlit ? 1 : 0);
-        ps.material = mat;
-        ps.haveMaterial = true;
-    }
-    if (const int cull = mat.doubleSided ? 0 : 1; cull != ps.cull) {
+void DrawBatch(State& s, const Batch& b, MeshPassState& ps) {
+    if (const int cull = b.doubleSided ? 0 : 1; cull != ps.cull) {
         if (cull) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
         ps.cull = cull;
     }
-    if (const int front = mirrored ? 1 : 0; front != ps.front) {
+    if (const int front = b.mirrored ? 1 : 0; front != ps.front) {
         glFrontFace(front ? GL_CCW : GL_CW);
         ps.front = front;
     }
-    if (item.gpu->vao != ps.vao) {
-        glBindVertexArray(item.gpu->vao);
-        ps.vao = item.gpu->vao;
-    }
-    glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(b.gpu->vao);
+    BindInstances(s, b.first);
+    const auto count = static_cast<GLsizei>(b.items.size());
+    glDrawElementsInstanced(GL_TRIANGLES, b.gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
     s.stats.drawCalls++;
-    s.stats.meshes++;
-    s.stats.triangles += item.gpu->indexCount / 3;
+    s.stats.meshes += count;
+    s.stats.triangles += b.gpu->indexCount / 3 * count;
+}
+
+// Opaque objects sharing vertices and culling go into one batch; batches are
+// drawn in the order of their nearest object, so hidden pixels mostly fail
+// the depth test early.
+std::vector<Batch> OpaqueBatches(std::vector<MeshItem>& opaque) {
+    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
+    std::vector<Batch> batches;
+    std::unordered_map<std::uint64_t, std::size_t> index;
+    for (const MeshItem& item : opaque) {
+        const bool two = item.renderer->material.doubleSided;
+        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(item.gpu) * 4u + (two ? 2u : 0u) + (item.mirrored ? 1u : 0u);
+        auto [it, added] = index.try_emplace(key, batches.size());
+        if (added) batches.push_back(Batch{item.gpu, two, item.mirrored, 0, {}});
+        batches[it->second].items.push_back(&item);
+    }
+    return batches;
+}
+
+void UploadInstances(State& s, std::vector<Batch>& opaque, std::vector<Batch>& transparent) {
+    std::vector<float>& data = s.scratch;
+    data.clear();
+    std::size_t n = 0;
+    for (auto* list : {&opaque, &transparent})
+        for (Batch& b : *list) {
+            b.first = n;
+            for (const MeshItem* item : b.items) WriteInstance(*item, data);
+            n += b.items.size();
+        }
+    const std::size_t bytes = data.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    if (bytes > s.instanceCapacity) s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
+void DrawContactShadows(State& s, const Camera& cam, const Frustum& frustum, const glm::mat4& viewProj) {
+    const auto& shadows = RenderLists::Get().contactShadows;
+    if (shadows.empty()) return;
+    const glm::vec3 eye = cam.transform().Position();
+    std::vector<float>& v = s.scratch;
+    v.clear();
+    for (const ContactShadow* c : shadows) {
+        if (c->radius <= 0.0f || c->opacity <= 0.0f) continue;
+        const glm::mat4 model = c->transform().LocalToWorldMatrix();
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(c->offset, 1.0f));
+        const glm::vec3 ax = glm::vec3(model[0]) * c->radius, az = glm::vec3(model[2]) * c->radius;
+        const float size = std::max(glm::length(ax), glm::length(az));
+        if (size < 1e-6f || !frustum.Sees(centre, size * 1.5f)) continue;
+        // Each corner slides along its view ray towards the eye: the same
+        // pixels, a depth that clears the curved wall under the disc's rim.
+        const float lift = size * 0.15f + 0.002f;
+        auto corner = [&](float u, float w) {
+            glm::vec3 p = centre + ax * u + az * w;
+            const glm::vec3 toEye = eye - p;
+            const float d = glm::length(toEye);
+            if (d > 1e-6f) p += toEye * (std::min(lift, d * 0.5f) / d);
+            v.insert(v.end(), {p.x, p.y, p.z, u, w, c->opacity, c->softness});
+        };
+        for (const auto& [u, w] : std::array<std::pair<float, float>, 6>{{{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}}})
+            corner(u, w);
+        s.stats.contactShadows++;
+    }
+    if (v.empty()) return;
+    glUseProgram(s.shadow.id);
+    glUniformMatrix4fv(s.shadow.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    s.shadowStream.Upload(v.data(), v.size() * sizeof(float));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 7));
+    s.stats.drawCalls++;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
 }
 
 void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::mat4& viewProj) {
@@ -233,24 +348,35 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
             }
             gpu = &StaticMesh(s, mesh);
         }
-        MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z};
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z, mirrored};
         (r->material.Transparent() ? transparent : opaque).push_back(item);
     }
+    std::vector<Batch> opaqueBatches = OpaqueBatches(opaque);
+    // Transparent objects keep their far-to-near order: one draw each.
+    std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+    std::vector<Batch> transparentBatches;
+    for (const MeshItem& item : transparent)
+        transparentBatches.push_back(Batch{item.gpu, item.renderer->material.doubleSided, item.mirrored, 0, {&item}});
+    if (!opaqueBatches.empty() || !transparentBatches.empty()) UploadInstances(s, opaqueBatches, transparentBatches);
+
     glUseProgram(s.lit.id);
     glUniformMatrix4fv(s.lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     SetLights(s, cam);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    // Near first, so hidden pixels fail the depth test early.
-    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
     MeshPassState ps;
-    for (const MeshItem& item : opaque) DrawMesh(s, item, ps);
-    if (!transparent.empty()) {
-        std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+    for (const Batch& b : opaqueBatches) DrawBatch(s, b, ps);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    DrawContactShadows(s, cam, frustum, viewProj);
+    if (!transparentBatches.empty()) {
+        glUseProgram(s.lit.id);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const MeshItem& item : transparent) DrawMesh(s, item, ps);
+        ps = MeshPassState{};
+        for (const Batch& b : transparentBatches) DrawBatch(s, b, ps);
         glDepthMask(GL_TRUE);
     }
     glEnable(GL_CULL_FACE);

@@ -6,18 +6,40 @@ const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance (one object of a batch): the model matrix's top three rows,
+// the normal matrix's rows, then the material.
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmission;   // linear rgb; w: 1 unlit
+layout(location = 11) in vec4 iSurface;    // smoothness, rim, noise, noise scale
+layout(location = 12) in vec4 iHighlight;  // linear rgb, amount
+layout(location = 13) in vec4 iExtra;      // translucency, wetness, sheen, unused
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vLocalPos;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out vec4 vSurface;
+flat out vec4 vHighlight;
+flat out vec4 vExtra;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorldPos = w.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec4 p = vec4(aPos, 1.0);
+    vec3 w = vec3(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p));
+    vWorldPos = w;
+    vNormal = vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal));
     vLocalPos = aPos;
-    gl_Position = uViewProj * w;
+    vColor = iColor;
+    vEmission = iEmission;
+    vSurface = iSurface;
+    vHighlight = iHighlight;
+    vExtra = iExtra;
+    gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
@@ -25,6 +47,11 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vLocalPos;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in vec4 vSurface;
+flat in vec4 vHighlight;
+flat in vec4 vExtra;
 out vec4 oColor;
 uniform vec3 uCameraPos;
 uniform int uLightCount;
@@ -34,10 +61,7 @@ uniform vec4 uLightColor[8];   // linear colour times intensity
 uniform vec4 uLightParams[8];  // range, cos of the outer and inner half angles
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec4 uColor;
-uniform vec3 uEmission;        // linear
-uniform vec4 uSurface;         // smoothness, rim, noise, noise scale
-uniform int uUnlit;
+uniform vec4 uFog;             // linear rgb, density per unit of distance
 
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
@@ -54,25 +78,32 @@ float Noise(vec3 x) {
 }
 
 void main() {
-    vec3 base = pow(max(uColor.rgb, vec3(0.0)), vec3(2.2));
-    if (uSurface.z > 0.0) {
-        vec3 q = vLocalPos * uSurface.w;
-        float n = Noise(q) * 0.65 + Noise(q * 2.7 + 3.1) * 0.35;
-        base *= max(0.0, 1.0 + uSurface.z * (n - 0.5) * 1.4);
+    vec3 base = pow(max(vColor.rgb, vec3(0.0)), vec3(2.2));
+    vec4 surface = vSurface;
+    float n = 0.5;
+    if (surface.z > 0.0) {
+        vec3 q = vLocalPos * surface.w;
+        n = Noise(q) * 0.65 + Noise(q * 2.7 + 3.1) * 0.35;
+        base *= max(0.0, 1.0 + surface.z * (n - 0.5) * 1.4);
     }
-    if (uUnlit == 1) {
-        oColor = vec4(pow(clamp(base + uEmission, 0.0, 1.0), vec3(1.0 / 2.2)), uColor.a);
+    vec3 V = normalize(uCameraPos - vWorldPos);
+    if (vEmission.w > 0.5) {
+        oColor = vec4(pow(clamp(base + vEmission.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
         return;
     }
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
-    vec3 V = normalize(uCameraPos - vWorldPos);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
+    float translucency = vExtra.x;
+    float wetness = vExtra.y;
     vec3 diffuse = ambient;
     vec3 specular = vec3(0.0);
-    float smoothness = uSurface.x;
+    float smoothness = surface.x;
     float shininess = mix(6.0, 160.0, smoothness * smoothness);
     float specStrength = smoothness * 0.55;
+    // Light scattered under the skin: a wider wrap, reddened where it wraps.
+    float wrap = mix(0.35, 0.9, translucency);
+    vec3 scatter = mix(vec3(1.0), vec3(1.0, 0.45, 0.3), translucency);
     for (int i = 0; i < uLightCount; ++i) {
         int type = int(uLightPos[i].w + 0.5);
         vec3 L;
@@ -90,15 +121,56 @@ void main() {
         }
         if (att <= 0.0) continue;
         float ndl = dot(N, L);
-        float wrapped = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
-        diffuse += uLightColor[i].rgb * (wrapped * att);
+        float wrapped = clamp((ndl + wrap) / (1.0 + wrap), 0.0, 1.0);
+        vec3 tint = mix(scatter, vec3(1.0), clamp(ndl, 0.0, 1.0));
+        diffuse += uLightColor[i].rgb * tint * (wrapped * att);
         vec3 H = normalize(L + V);
-        specular += uLightColor[i].rgb * (pow(max(dot(N, H), 0.0), shininess) * specStrength * att * clamp(ndl * 4.0, 0.0, 1.0));
+        float ndh = max(dot(N, H), 0.0);
+        float gate = att * clamp(ndl * 4.0, 0.0, 1.0);
+        specular += uLightColor[i].rgb * (pow(ndh, shininess) * specStrength * gate);
+        // A wet film: a sharp, bright glint broken up by the mottling.
+        if (wetness > 0.0) specular += uLightColor[i].rgb * (pow(ndh, 420.0) * wetness * 2.5 * gate * (0.4 + 1.2 * n));
     }
-    float fresnel = pow(1.0 - clamp(dot(N, V), 0.0, 1.0), 3.0);
-    vec3 rim = uSurface.y * fresnel * (ambient * 1.5 + vec3(0.12));
-    vec3 c = base * (diffuse + rim) + specular + uEmission;
-    oColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), uColor.a);
+    float facing = clamp(dot(N, V), 0.0, 1.0);
+    float fresnel = pow(1.0 - facing, 3.0);
+    vec3 rim = surface.y * fresnel * (ambient * 1.5 + vec3(0.12));
+    vec3 c = base * (diffuse + rim) + specular + vEmission.rgb;
+    // A pearly sheen at grazing angles (membranes).
+    c += vExtra.z * fresnel * mix(vec3(0.55, 0.62, 0.75), vec3(0.9, 0.8, 0.75), facing) * (ambient + diffuse * 0.5);
+    if (vHighlight.w > 0.0) {
+        float glow = pow(1.0 - facing, 2.0);
+        c = c * (1.0 + 0.3 * vHighlight.w) + vHighlight.rgb * (vHighlight.w * (0.12 + 1.4 * glow));
+    }
+    if (uFog.w > 0.0) c = mix(uFog.rgb, c, exp(-uFog.w * length(uCameraPos - vWorldPos)));
+    oColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
+}
+)";
+
+// Contact shadows: a soft dark disc that multiplies what is below it.
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;      // -1..1 across the disc
+layout(location = 2) in vec2 aParams;  // opacity, softness
+uniform mat4 uViewProj;
+out vec2 vUv;
+flat out vec2 vParams;
+void main() {
+    vUv = aUv;
+    vParams = aParams;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+in vec2 vUv;
+flat in vec2 vParams;
+out vec4 oColor;
+void main() {
+    float r = length(vUv);
+    if (r >= 1.0) discard;
+    float x = 1.0 - smoothstep(1.0 - max(vParams.y, 1e-3), 1.0, r);
+    float a = vParams.x * x * x * (3.0 - 2.0 * x);
+    oColor = vec4(vec3(1.0 - a), 1.0);
 }
 )";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include "engine/core/JsonParse.h"
 #include "engine/core/RunState.h"
 
 namespace ec {
@@ -35,21 +36,13 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
         log::Warn("asset '{}' not found ({})", path, file);
         return nullptr;
     }
-    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(in, nullptr, false, true));
-    if (doc->is_discarded()) {
-        // Parse again with exceptions on, for a message with the position.
-        in.clear();
-        in.seekg(0);
-        std::string why = "malformed JSON";
-        try {
-            const auto unused = nlohmann::json::parse(in, nullptr, true, true);
-            (void)unused;
-        } catch (const nlohmann::json::parse_error& e) {
-            why = e.what();
-        }
+    std::string why;
+    auto parsed = ParseJson(in, why, true);
+    if (!parsed) {
         log::Error("{}: {}", file, why);
         return nullptr;
     }
+    auto doc = std::make_shared<const nlohmann::json>(std::move(*parsed));
     s.docs.emplace(std::string(path), doc);
     return doc;
 }

@@ -50,7 +50,8 @@ public:
         try {
             if (!doc.is_object()) throw DataError(file + ": should hold a JSON object");
             Fields f(doc, file, doc.value("name", std::string("settings")));
-            asset->Read(f);
+            f.Ask("name");  // the asset's own name, shown in messages
+            f.ReadInto(*asset);
         } catch (const DataError& e) {
             log::Error("{}", e.what());
             return nullptr;

@@ -3,18 +3,26 @@
 //   void Read(Fields& f) override { f("speed", speed); f("target", target); }
 //
 // A missing field keeps the default the constructor gave. A field of the wrong
-// type throws DataError naming the file, the object and the field. Supported:
+// type, or an integer out of range, throws DataError naming the file, the
+// object and the field. Every name asked for is recorded, present or not, so
+// that the loader can reject a key nobody asked for (a misspelled field) with
+// the nearest asked name as a suggestion: RejectUnknown. Supported:
 // bool, integers, float, double, std::string, glm vectors ([x,y,...]), glm::quat
 // (Euler degrees [x,y,z]), enumerations with EnumNames (by name or number),
 // std::vector of any of these, records with `void Read(Fields&)`, Ref<GameObject>
 // and Ref<T> of a component (a path "Root/Child/..." from the file's top level,
 // the component found on that object), and Ref<Transform>-like ObjectPath.
 #pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -28,6 +36,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The candidate closest to `name` when it is close enough to be a slip of
+// the keyboard, else empty.
+std::string NearestName(std::string_view name, const std::vector<std::string>& candidates);
+
 class Fields {
 public:
     using Resolver = std::function<GameObject*(std::string_view path)>;
@@ -36,23 +48,64 @@ public:
         : json_(json), file_(std::move(file)), object_(std::move(object)), resolver_(std::move(resolver)) {}
 
     template <class T> void operator()(std::string_view name, T& out) {
-        auto it = json_.find(name);
-        if (it == json_.end() || it->is_null()) return;
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
         field_ = name;
-        ReadValue(*it, out);
+        ReadValue(*j, out);
+    }
+    // A number that must lie in [min, max] (a count with its upper bound).
+    template <class T>
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    void operator()(std::string_view name, T& out, T min, T max) {
+        (*this)(name, out);
+        if (!(out >= min && out <= max)) Fail(name, fmt::format("should be from {} to {}", min, max));
     }
     template <class T> void Required(std::string_view name, T& out) {
         if (!Has(name)) Fail(name, "is required");
         (*this)(name, out);
     }
-    bool Has(std::string_view name) const { return json_.contains(name); }
-    const nlohmann::json& Json() const { return json_; }
+    bool Has(std::string_view name) {
+        Ask(name);
+        return json_.contains(name);
+    }
+    // The raw value of a field the caller reads itself; null when absent or null.
+    const nlohmann::json* Find(std::string_view name) {
+        Ask(name);
+        auto it = json_.find(name);
+        return it == json_.end() || it->is_null() ? nullptr : &*it;
+    }
+    // Marks a key as known without reading it (one the caller has read).
+    void Ask(std::string_view name) {
+        if (std::find(asked_.begin(), asked_.end(), name) == asked_.end()) asked_.emplace_back(name);
+    }
+    // Reads `target` (anything with Read(Fields&)) and then rejects every key
+    // it did not ask for. When the read itself fails, a key that looks like a
+    // misspelling of a name it asked for and did not find is reported instead:
+    // that is the real mistake behind a "required" or dangling-name error.
+    template <class T> void ReadInto(T& target, std::string_view owner = {}) {
+        try {
+            target.Read(*this);
+        } catch (const DataError&) {
+            RejectMisspelt(owner);
+            throw;
+        }
+        RejectUnknown(owner);
+    }
+    // Throws for the first key that no one asked for, naming `owner` (the
+    // component type) when given and the nearest asked name when one is close.
+    void RejectUnknown(std::string_view owner = {}) const;
     const std::string& File() const { return file_; }
     const std::string& Object() const { return object_; }
     [[noreturn]] void Fail(std::string_view field, std::string_view what) const;
 
 private:
     [[noreturn]] void Expected(const char* what, const nlohmann::json& got) const;
+    void RejectMisspelt(std::string_view owner) const;
+    [[noreturn]] void Unknown(const std::string& key, const std::string& near, std::string_view owner) const;
+    template <class N> [[noreturn]] void OutOfRange(const nlohmann::json& got, N min, N max) const {
+        Fail(field_, fmt::format("should be an integer from {} to {}, not {}", min, max, Preview(got)));
+    }
+    static std::string Preview(const nlohmann::json& j);
 
     void ReadValue(const nlohmann::json& j, bool& v) {
         if (!j.is_boolean()) Expected("a boolean", j);
@@ -62,26 +115,50 @@ private:
         if (!j.is_string()) Expected("a string", j);
         v = j.get<std::string>();
     }
+    // Integers never narrow: a value outside T's range is an error, as is a
+    // fraction. 2.0 reads as 2.
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
     void ReadValue(const nlohmann::json& j, T& v) {
-        if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))))
+        using L = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(L::max())) OutOfRange(j, +L::min(), +L::max());
+            v = static_cast<T>(u);
+        } else if (j.is_number_integer()) {
+            const auto i = j.get<std::int64_t>();
+            if (i < 0 && !L::is_signed) OutOfRange(j, +L::min(), +L::max());
+            if constexpr (L::is_signed)
+                if (i < static_cast<std::int64_t>(L::min()) || i > static_cast<std::int64_t>(L::max()))
+                    OutOfRange(j, +L::min(), +L::max());
+            if constexpr (!L::is_signed)
+                if (static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(L::max())) OutOfRange(j, +L::min(), +L::max());
+            v = static_cast<T>(i);
+        } else if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (!(d == std::floor(d))) Expected("an integer", j);
+            // Compared in long double, where both bounds of every integer type are exact.
+            if (static_cast<long double>(d) < static_cast<long double>(L::min()) ||
+                static_cast<long double>(d) > static_cast<long double>(L::max()))
+                OutOfRange(j, +L::min(), +L::max());
+            v = static_cast<T>(d);
+        } else {
             Expected("an integer", j);
-        if constexpr (std::is_unsigned_v<T>)
-            if (j.get<long long>() < 0) Expected("a non-negative integer", j);
-        v = static_cast<T>(j.get<long long>());
+        }
     }
     template <class T>
         requires std::is_floating_point_v<T>
     void ReadValue(const nlohmann::json& j, T& v) {
         if (!j.is_number()) Expected("a number", j);
         v = j.get<T>();
+        if (!std::isfinite(v)) Expected("a finite number", j);
     }
     template <int N, class T, glm::qualifier Q> void ReadValue(const nlohmann::json& j, glm::vec<N, T, Q>& v) {
         if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) Expected("an array of numbers of the vector's size", j);
         for (int i = 0; i < N; ++i) {
             if (!j[static_cast<std::size_t>(i)].is_number()) Expected("an array of numbers", j);
             v[i] = j[static_cast<std::size_t>(i)].get<T>();
+            if (!std::isfinite(static_cast<double>(v[i]))) Expected("an array of finite numbers", j);
         }
     }
     void ReadValue(const nlohmann::json& j, glm::quat& q);
@@ -117,7 +194,7 @@ private:
         if (!j.is_object()) Expected("an object", j);
         Fields sub(j, file_, object_, resolver_);
         sub.prefix_ = prefix_ + field_ + ".";
-        v.Read(sub);
+        sub.ReadInto(v);
     }
     void ReadValue(const nlohmann::json& j, Ref<GameObject>& r) { r = RefTo(ResolveObject(j)); }
     template <class T>
@@ -136,6 +213,7 @@ private:
     std::string prefix_;
     std::string field_;
     Resolver resolver_;
+    std::vector<std::string> asked_;
 };
 
 }  // namespace ec

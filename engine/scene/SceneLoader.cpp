@@ -1,5 +1,10 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
 #include <fmt/format.h>
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -26,15 +31,49 @@ struct Build {
     std::vector<GameObject*> tops;
     std::vector<std::pair<Component*, const nlohmann::json*>> components;
     std::vector<std::string> paths;  // object path per component, for messages
+    std::vector<std::string> files;  // file per component, for messages
+    // Children and components an include entry adds to a template: they were
+    // written in the including file, which their messages name.
+    std::map<const nlohmann::json*, std::string> addedFrom;
     std::vector<Scope> scopes;       // scope per component
     Scope scope;                     // the scope being built
     int includeDepth = 0;
+    int objectDepth = 0;
+    int objects = 0;   // made so far by this load
+    int includes = 0;  // templates included so far by this load
 };
 
 constexpr int kMaxIncludeDepth = 16;
+constexpr int kMaxObjectDepth = 32;
+// What one load may build: far above the busiest shipped scene, low enough
+// that a file including another many times over fails in well under a second.
+constexpr int kMaxObjectsPerLoad = 20000;
+constexpr int kMaxIncludesPerLoad = 5000;
+
+const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                              "components", "children"};
 
 [[noreturn]] void Bad(const Build& b, const std::string& object, const std::string& field, const std::string& what) {
+    if (object.empty()) throw DataError(fmt::format("{}: field '{}' {}", b.file, field, what));
     throw DataError(fmt::format("{}: object '{}': field '{}' {}", b.file, object, field, what));
+}
+
+// A key no object reads is a misspelling: name it with the nearest real key.
+void RejectUnknownKeys(const Build& b, const nlohmann::json& j, const std::vector<std::string>& known, const std::string& object,
+                       std::string_view owner, std::string_view extra = {}) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == extra || std::find(known.begin(), known.end(), key) != known.end()) continue;
+        std::vector<std::string> candidates = known;
+        candidates.emplace_back(extra);
+        std::string what = fmt::format("is not a field of {}", owner);
+        if (const std::string near = NearestName(key, candidates); !near.empty()) what += "; did you mean '" + near + "'?";
+        Bad(b, object, key, what);
+    }
+}
+
+std::string ChildPath(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
 glm::vec3 Vec3(const Build& b, const nlohmann::json& j, const char* key, glm::vec3 def, const std::string& path) {
@@ -42,7 +81,9 @@ glm::vec3 Vec3(const Build& b, const nlohmann::json& j, const char* key, glm::ve
     if (it == j.end()) return def;
     if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
         Bad(b, path, key, "should be an array of three numbers");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    const glm::vec3 v{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) Bad(b, path, key, "should hold finite numbers");
+    return v;
 }
 
 GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath);
@@ -50,25 +91,38 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
 // {"template": "Ear Levels/Level 01", "name": ..., "active": ..., "position": ...}:
 // the template's object tree, with the entry's own keys laid over its root.
 GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath) {
-    const std::string where = parentPath.empty() ? j.value("name", std::string("?")) : parentPath + "/" + j.value("name", std::string("?"));
-    if (!j["template"].is_string()) Bad(b, where, "template", "should be a resource path");
-    const std::string path = j["template"].get<std::string>();
+    const auto name = j.find("name");
+    if (name != j.end() && !name->is_string()) Bad(b, ChildPath(parentPath, "?"), "name", "should be a string");
+    const std::string where = ChildPath(parentPath, name != j.end() ? name->get<std::string>() : std::string("?"));
+    const auto& templ = j.at("template");
+    if (!templ.is_string()) Bad(b, where, "template", "should be a resource path");
+    const std::string path = templ.get<std::string>();
+    RejectUnknownKeys(b, j, kObjectKeys, where, "an object", "template");
     if (b.includeDepth >= kMaxIncludeDepth) Bad(b, where, "template", "includes templates too deeply (a cycle?)");
+    if (++b.includes > kMaxIncludesPerLoad)
+        Bad(b, where, "template", fmt::format("is one include too many: a load may include at most {} templates", kMaxIncludesPerLoad));
     auto tmpl = Resources::LoadTemplate(path);
     if (!tmpl) Bad(b, where, "template", "names a template that could not be read: '" + path + "'");
     nlohmann::json merged = tmpl->Json();
     for (auto& [k, v] : j.items()) {
         if (k == "template") continue;
-        if (k == "children") {
-            for (auto& c : v) merged["children"].push_back(c);
-        } else if (k == "components") {
-            for (auto& c : v) merged["components"].push_back(c);
+        if (k == "children" || k == "components") {
+            if (!v.is_array()) Bad(b, where, k, "should be an array");
+            auto& list = merged[k];
+            if (!list.is_null() && !list.is_array()) Bad(b, where, k, "cannot be added to the template's, which is not an array");
+            for (auto& c : v) list.push_back(c);
         } else {
             merged[k] = v;
         }
     }
     // Keep the merged tree alive with the objects made from it.
     auto holder = std::make_shared<nlohmann::json>(std::move(merged));
+    for (const char* k : {"children", "components"}) {
+        auto added = j.find(k);
+        if (added == j.end()) continue;
+        const auto& list = (*holder)[k];
+        for (std::size_t i = list.size() - added->size(); i < list.size(); ++i) b.addedFrom[&list[i]] = b.file;
+    }
     const Scope outer = b.scope;
     const std::string outerFile = b.file;
     auto outerDoc = b.doc;
@@ -85,14 +139,29 @@ GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, 
 }
 
 GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath) {
-    if (!j.is_object()) Bad(b, parentPath, "children", "should hold objects");
+    if (!j.is_object()) Bad(b, parentPath, parentPath.empty() ? "objects" : "children", "should hold objects");
+    // An object an include entry added is reported in the including file.
+    std::optional<std::string> ownFile;
+    if (auto from = b.addedFrom.find(&j); from != b.addedFrom.end()) ownFile = std::exchange(b.file, from->second);
+    struct Restore {
+        Build& b;
+        std::optional<std::string>& file;
+        ~Restore() {
+            if (file) b.file = *file;
+        }
+    } restore{b, ownFile};
     if (j.contains("template")) return BuildIncluded(j, parent, b, parentPath);
     std::string name = "GameObject";
     if (auto it = j.find("name"); it != j.end()) {
-        if (!it->is_string()) Bad(b, parentPath + "/?", "name", "should be a string");
+        if (!it->is_string()) Bad(b, ChildPath(parentPath, "?"), "name", "should be a string");
         name = it->get<std::string>();
     }
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const std::string path = ChildPath(parentPath, name);
+    RejectUnknownKeys(b, j, kObjectKeys, path, "an object", "template");
+    if (b.objectDepth >= kMaxObjectDepth)
+        Bad(b, path, "children", fmt::format("nest objects more than {} deep", kMaxObjectDepth));
+    if (++b.objects > kMaxObjectsPerLoad)
+        Bad(b, path, "children", fmt::format("make one object too many: a load may build at most {} objects", kMaxObjectsPerLoad));
     GameObject& obj = TheWorld().CreateObject(name, parent);
     if (!parent) b.tops.push_back(&obj);  // a top-level object of the file, included or not
     if (b.scope.awaitingRoot) {
@@ -106,7 +175,11 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
         obj.SetTag(it->get<std::string>());
     }
     if (auto it = j.find("layer"); it != j.end()) {
-        if (it->is_number_integer()) obj.SetLayer(it->get<int>());
+        if (it->is_number_integer()) {
+            const auto n = it->get<std::int64_t>();
+            if (n < 0 || n > 31) Bad(b, path, "layer", "should be a layer from 0 to 31");
+            obj.SetLayer(static_cast<int>(n));
+        }
         else if (it->is_string()) {
             auto l = Layers::IndexOf(it->get<std::string>());
             if (!l) Bad(b, path, "layer", "names an unknown layer '" + it->get<std::string>() + "'");
@@ -137,12 +210,16 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
             Component& ref = obj.Attach(std::move(c), true);
             b.components.emplace_back(&ref, &cj);
             b.paths.push_back(path);
+            auto from = b.addedFrom.find(&cj);
+            b.files.push_back(from != b.addedFrom.end() ? from->second : b.file);
             b.scopes.push_back(b.scope);
         }
     }
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) Bad(b, path, "children", "should be an array");
+        b.objectDepth++;
         for (const auto& cj : *it) BuildObject(cj, &t, b, path);
+        b.objectDepth--;
     }
     return obj;
 }
@@ -176,9 +253,11 @@ void ReadAndWake(Build& b) {
         for (std::size_t i = 0; i < b.components.size(); ++i) {
             auto [c, j] = b.components[i];
             const Scope& scope = b.scopes[i];
-            Fields f(*j, scope.file.empty() ? b.file : scope.file, b.paths[i],
+            Fields f(*j, b.files[i], b.paths[i],
                      [&b, &scope](std::string_view p) { return Resolve(b, scope, p); });
-            c->Read(f);
+            f.Ask("type");  // read by the loader itself
+            f.Ask("enabled");
+            f.ReadInto(*c, c->TypeName());
         }
     } catch (...) {
         for (GameObject* o : b.tops) TheWorld().RequestDestroy(*o);
@@ -195,13 +274,15 @@ void SceneLoader::LoadScene(std::shared_ptr<const nlohmann::json> doc, const std
     Build b;
     b.doc = doc;
     b.file = file;
-    const auto& objects = (*doc)["objects"];
+    if (!doc->is_object()) throw DataError(file + ": a scene should be a JSON object with an \"objects\" array");
+    RejectUnknownKeys(b, *doc, {"name", "objects"}, "", "a scene");
+    const auto objects = doc->find("objects");
+    if (objects == doc->end() || !objects->is_array()) Bad(b, "", "objects", "should be an array of objects");
     const int previous = TheWorld().ActiveScene();
     TheWorld().SetActiveScene(sceneHandle);
     try {
         World::BuildGuard guard;
-        if (!objects.is_array()) Bad(b, "", "objects", "should be an array");
-        for (const auto& oj : objects) BuildObject(oj, nullptr, b, "");
+        for (const auto& oj : *objects) BuildObject(oj, nullptr, b, "");
     } catch (...) {
         for (GameObject* o : b.tops) TheWorld().RequestDestroy(*o);
         TheWorld().FlushDestroyed();

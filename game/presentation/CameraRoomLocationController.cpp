@@ -1,11 +1,16 @@
 #include "game/presentation/CameraRoomLocationController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/events/RoomEvents.h"
 #include "framework/flow/FadeGameManager.h"
+#include "game/presentation/CharacterEar.h"
 
 namespace ec::game {
 
@@ -29,6 +34,11 @@ void CameraRoomLocationController::Read(Fields& f) {
     f("initRotation", initRotation);
     f("earRotation", earRotation);
     f("xMovePosition", xMovePosition);
+    f("patientsContainer", patientsContainer);
+    f("earViewDistance", earViewDistance);
+    f("earViewTime", earViewTime);
+    if (!(earViewDistance > 0.0f)) f.Fail("earViewDistance", "should be above 0");
+    if (!(earViewTime > kSwingDelay)) f.Fail("earViewTime", "should be after the swing starts (0.1 s)");
 }
 
 void CameraRoomLocationController::InitData() {
@@ -79,6 +89,55 @@ void CameraRoomLocationController::FocusOnEar() {
     Tweens::Rotate(rig, {0.0f, earRotation, 0.0f}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::InOutFlash).SetDelay(0.1f);
     Tweens::MoveY(rig, kEarHeight, 1.0f).SetEase(Ease::InOutFlash).SetDelay(0.1f);
     scaleTween = Tweens::Scale(rig, kEarScale, 2.0f).SetEase(Ease::InOutBack).SetDelay(0.3f);
+
+    Camera* camera = rig.gameObject().GetComponentInChildren<Camera>();
+    view = camera && &camera->transform() != &rig ? &camera->transform() : nullptr;
+    earInView = view ? FindSeatedPatientEar() : nullptr;
+    if (!earInView) return;
+    viewLocalPosition = view->LocalPosition();
+    viewLocalRotation = view->LocalRotation();
+    // Made after the rig's tweens, so each frame it runs after they have moved the rig.
+    Tweens::Value(0.0f, kSwingEnd, kSwingEnd, [this](float t) { FrameEar(t); }).SetEase(Ease::Linear).SetLink(*this);
+}
+
+const CharacterEar* CameraRoomLocationController::FindSeatedPatientEar() const {
+    if (!patientsContainer) return nullptr;
+    std::vector<CharacterEar*> ears;
+    patientsContainer->GetComponentsInChildren(ears);  // shown patients only
+    // The way the view will look from when the rig has turned: the ear facing it.
+    const glm::vec3 local = view->LocalPosition();
+    const glm::vec3 towardView = Transform::EulerToQuat({0.0f, earRotation, 0.0f}) * glm::vec3{local.x, 0.0f, local.z};
+    const CharacterEar* best = nullptr;
+    float bestFacing = -2.0f;
+    for (const CharacterEar* ear : ears) {
+        const float facing = glm::dot(ear->Outward(), glm::length(towardView) > 1e-6f ? glm::normalize(towardView) : towardView);
+        if (facing > bestFacing) {
+            bestFacing = facing;
+            best = ear;
+        }
+    }
+    return best;
+}
+
+void CameraRoomLocationController::FrameEar(float secondsSinceFocus) {
+    if (!earInView || !view || !earInView->gameObject().ActiveInHierarchy()) return;
+    const Transform& rig = CameraTransform();
+    // Where the rig alone would put the view this frame.
+    const glm::vec3 rigPosition = rig.TransformPoint(viewLocalPosition);
+    const glm::quat rigRotation = rig.Rotation() * viewLocalRotation;
+
+    const glm::vec3 ear = earInView->Centre();
+    const glm::vec3 close = ear + earInView->Outward() * earViewDistance;
+    const float u = std::clamp((secondsSinceFocus - kSwingDelay) / (earViewTime - kSwingDelay), 0.0f, 1.0f);
+    const float w = u * u * (3.0f - 2.0f * u);
+    const glm::vec3 position = glm::mix(rigPosition, close, w);
+    // The view turns onto the ear faster than it travels, so the ear stays ahead of it.
+    const float turn = std::min(1.0f, 1.6f * w);
+    glm::vec3 toEar = ear - position;
+    if (glm::length(toEar) < 1e-5f) toEar = -earInView->Outward();
+    const glm::quat lookAtEar = glm::quatLookAtLH(glm::normalize(toEar), glm::vec3{0.0f, 1.0f, 0.0f});
+    view->SetPosition(position);
+    view->SetRotation(glm::slerp(rigRotation, lookAtEar, turn));
 }
 
 }  // namespace ec::game

@@ -7,8 +7,7 @@ namespace ec::fw {
 void AdvertisingSettings::Read(Fields& f) {
     f("useAdvertisingSystem", useAdvertisingSystem);
     f("appId", appId);
-    if (auto it = f.Json().find("adUnitsSettings"); it != f.Json().end() && !it->is_null() &&
-                                                    !(it->is_string() && it->get<std::string>().empty()))
+    if (const nlohmann::json* it = f.Find("adUnitsSettings"); it && !(it->is_string() && it->get<std::string>().empty()))
         adUnitsSettings = ReadAssetReference<AdUnitsSettings>(f, *it, "adUnitsSettings", &MakeAsset<AdUnitsSettings>);
     f("firstInterstitialShowDelay", firstInterstitialShowDelay);
     f("interstitialShowCooldown", interstitialShowCooldown);

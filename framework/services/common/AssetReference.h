@@ -15,6 +15,17 @@ namespace ec::fw {
 
 template <class T> using AssetMaker = std::function<std::shared_ptr<T>(Fields&)>;
 
+// Makes the asset from `sub` and rejects any key it did not read.
+template <class T> std::shared_ptr<T> ReadChecked(Fields& sub, const AssetMaker<T>& make) {
+    struct Maker {
+        const AssetMaker<T>& make;
+        std::shared_ptr<T> made;
+        void Read(Fields& f) { made = make(f); }
+    } maker{make, nullptr};
+    sub.ReadInto(maker);
+    return maker.made;
+}
+
 // Reads one reference held in `value`; `label` names the field in errors.
 template <class T>
 std::shared_ptr<T> ReadAssetReference(Fields& f, const nlohmann::json& value, std::string_view label, const AssetMaker<T>& make) {
@@ -24,20 +35,20 @@ std::shared_ptr<T> ReadAssetReference(Fields& f, const nlohmann::json& value, st
         auto doc = Resources::LoadJson(path);
         if (!doc || !doc->is_object()) f.Fail(label, "names the asset \"" + path + "\", which cannot be read");
         Fields sub(*doc, Resources::FileOf(path), doc->value("name", path));
-        return make(sub);
+        sub.Ask("name");
+        return ReadChecked(sub, make);
     }
     if (value.is_object()) {
         Fields sub(value, f.File(), f.Object() + "/" + std::string(label));
-        return make(sub);
+        return ReadChecked(sub, make);
     }
     f.Fail(label, "should be a resource path or an object");
 }
 
 // A reference field that must be present.
 template <class T> std::shared_ptr<T> ReadRequiredReference(Fields& f, std::string_view name, const AssetMaker<T>& make) {
-    const auto& j = f.Json();
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null() || (it->is_string() && it->get<std::string>().empty())) f.Fail(name, "is required");
+    const nlohmann::json* it = f.Find(name);
+    if (!it || (it->is_string() && it->get<std::string>().empty())) f.Fail(name, "is required");
     return ReadAssetReference<T>(f, *it, name, make);
 }
 

@@ -46,6 +46,7 @@ UpgradeSettings::~UpgradeSettings() {
 }
 
 void UpgradeSettings::Read(Fields& f) {
+    f.Ask("type");  // the asset's kind, which the manager looks for
     f("upgradeSaveKey", upgradeSaveKey);
     f("upgradeName", upgradeName);
     f("maxLevel", maxLevel);
@@ -53,7 +54,7 @@ void UpgradeSettings::Read(Fields& f) {
     isLocked = isLockedFromTheStart;
     priceSettings = ReadRequiredReference<UpgradePriceSettings>(f, "priceSettings", &MakeAsset<UpgradePriceSettings>);
     valueProgressions.clear();
-    if (auto it = f.Json().find("valueProgressions"); it != f.Json().end() && !it->is_null()) {
+    if (const nlohmann::json* it = f.Find("valueProgressions")) {
         if (!it->is_array()) f.Fail("valueProgressions", "should be an array");
         for (std::size_t i = 0; i < it->size(); ++i)
             valueProgressions.push_back(ReadAssetReference<UpgradeValueSettings>(

@@ -39,9 +39,13 @@ float Volume(const MeshData& m) {
 }
 
 TEST(MeshFactory, EveryShapeIsAValidMeshWithNormalsThatAgreeWithItsFaces) {
-    for (const char* shape : {"sphere", "capsule", "box", "cylinder", "cone", "torus", "plane", "quad", "tube"}) {
+    for (const char* shape :
+         {"sphere", "capsule", "box", "cylinder", "cone", "torus", "plane", "quad", "tube", "roundedBox", "lathe", "sweep"}) {
         SCOPED_TRACE(shape);
         MeshParams p = Shape(shape);
+        p.radius = std::string(shape) == "roundedBox" ? 0.15f : 0.5f;
+        p.outline = {{0.0f, 0.0f}, {0.4f, 0.0f}, {0.4f, 0.0f}, {0.5f, 0.3f}, {0.2f, 0.8f}, {0.0f, 0.8f}};
+        p.path = {{0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.6f, 1.0f, 0.4f}, {0.0f, 1.2f, 0.8f}};
         p.profile = {0.3f, 0.5f, 0.2f};
         p.noise = std::string(shape) == "tube" ? 0.1f : 0.0f;
         p.bend = std::string(shape) == "tube" ? 40.0f : 0.0f;
@@ -88,6 +92,20 @@ TEST(MeshFactory, ClosedShapesFaceOutwardsAndEncloseTheirVolume) {
     torus.thickness = 0.25f;
     torus.segments = 64;
     torus.rings = 32;
+    // Rounded: the core box, its faces pushed out by r, quarter cylinders on the edges, a sphere at the corners.
+    MeshParams rounded = Shape("roundedBox"), lathe = Shape("lathe"), sweep = Shape("sweep");
+    rounded.size = {1.0f, 2.0f, 3.0f};
+    rounded.radius = 0.2f;
+    rounded.segments = 64;
+    const float cx = 0.6f, cy = 1.6f, cz = 2.6f, r = 0.2f;
+    const float roundedVolume = cx * cy * cz + 2.0f * r * (cx * cy + cy * cz + cx * cz) + kPi * r * r * (cx + cy + cz) +
+                                4.0f / 3.0f * kPi * r * r * r;
+    lathe.outline = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 2.0f}, {0.5f, 2.0f}, {0.0f, 2.0f}};
+    lathe.segments = 64;
+    sweep.path = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 2.0f}};
+    sweep.radius = 0.25f;
+    sweep.segments = 48;
+    sweep.rings = 8;
     const std::vector<Case> cases = {
         {sphere, 4.0f / 3.0f * kPi * 0.343f, 0.02f},
         {box, 6.0f, 1e-4f},
@@ -95,6 +113,9 @@ TEST(MeshFactory, ClosedShapesFaceOutwardsAndEncloseTheirVolume) {
         {cone, kPi * 0.25f * 1.5f / 3.0f, 0.01f},
         {cap, kPi * 0.0625f * 1.0f + 4.0f / 3.0f * kPi * 0.015625f, 0.02f},
         {torus, 2.0f * kPi * kPi * 1.0f * 0.0625f, 0.02f},
+        {rounded, roundedVolume, 0.01f},
+        {lathe, kPi * 0.25f * 2.0f, 0.01f},
+        {sweep, kPi * 0.0625f * 2.0f + 4.0f / 3.0f * kPi * 0.015625f, 0.03f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.p.shape);
@@ -156,6 +177,10 @@ TEST(MeshFactory, BadParametersAreRefusedNamingTheField) {
     add("one ring on a sphere", [](MeshParams& p) { p.rings = 1; }, "'rings'");
     add("flat box", [](MeshParams& p) { p.shape = "box", p.size = {1, 0, 1}; }, "'size'");
     add("tube radius 0 in the profile", [](MeshParams& p) { p.shape = "tube", p.profile = {0.2f, 0.0f}; }, "'profile'");
+    add("lathe of one point", [](MeshParams& p) { p.shape = "lathe", p.outline = {{0.1f, 0.0f}}; }, "'outline'");
+    add("lathe inside out", [](MeshParams& p) { p.shape = "lathe", p.outline = {{0.1f, 0.0f}, {-0.1f, 1.0f}}; }, "'outline'");
+    add("sweep without a path", [](MeshParams& p) { p.shape = "sweep"; }, "'path'");
+    add("sweep standing still", [](MeshParams& p) { p.shape = "sweep", p.path = {{0, 0, 0}, {0, 0, 0}}; }, "'path'");
     add("unknown blend shape", [](MeshParams& p) { p.blendShapes.push_back({"x", "melt"}); }, "'blendShapes[0].kind'");
     add("zero stretch axis", [](MeshParams& p) { p.blendShapes.push_back({"x", "stretch", glm::vec3{0.0f}}); }, "'blendShapes[0].axis'");
     for (const Case& c : cases) {

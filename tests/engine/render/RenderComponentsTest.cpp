@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/BlendShapes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -125,8 +126,9 @@ TEST_F(RenderComponents, SceneFilesDescribeWhatIsDrawn) {
             {"type": "Camera", "fieldOfView": 40, "backgroundColor": [0.1, 0.2, 0.3, 1]},
             {"type": "MeshRenderer", "mesh": {"shape": "sphere", "radius": 0.3,
                 "blendShapes": [{"name": "squash", "kind": "bend", "direction": [0, -1, 0]}]},
-             "color": [1, 0.5, 0.5, 0.5], "smoothness": 0.8, "emission": [0.1, 0, 0]},
+             "color": [1, 0.5, 0.5, 0.5], "smoothness": 0.8, "emission": [0.1, 0, 0], "highlightColor": [0, 1, 0]},
             {"type": "BlendShapes", "weights": [25]},
+            {"type": "ContactShadow", "radius": 0.2, "offset": [0, -0.1, 0]},
             {"type": "Light", "lightType": "Spot", "range": 4, "spotAngle": 50, "intensity": 2},
             {"type": "LineRenderer", "positions": [[0,0,0],[0,1,0]], "width": 0.01, "additive": true},
             {"type": "RenderSettings", "ambientIntensity": 0.5}
@@ -150,6 +152,17 @@ TEST_F(RenderComponents, SceneFilesDescribeWhatIsDrawn) {
     EXPECT_EQ(light->Range(), 4.0f);
     EXPECT_TRUE(o.GetComponent<LineRenderer>()->additive);
     EXPECT_EQ(RenderSettings::Current().intensity, 0.5f);
+    EXPECT_EQ(mr->material.highlightColor, glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(mr->Highlight(), 0.0f);
+    auto* shadow = o.GetComponent<ContactShadow>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->radius, 0.2f);
+    EXPECT_EQ(shadow->opacity, 0.45f);
+    EXPECT_EQ(shadow->softness, 0.6f);
+    EXPECT_EQ(shadow->offset, glm::vec3(0.0f, -0.1f, 0.0f));
+    EXPECT_EQ(RenderLists::Get().contactShadows.size(), 1u);
+    o.SetActive(false);
+    EXPECT_TRUE(RenderLists::Get().contactShadows.empty());
 
     // "mesh": "name" is short for a shape with its defaults.
     WriteAsset("Test/Box", nlohmann::json::parse(R"({"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "box"}]})"));
@@ -166,6 +179,8 @@ TEST_F(RenderComponents, BadRenderFieldsStopTheLoadNamingTheField) {
         {R"({"type": "Camera", "fieldOfView": 0})", "'fieldOfView'"},
         {R"({"type": "Light", "lightType": "Area"})", "'lightType'"},
         {R"({"type": "Light", "range": -1})", "'range'"},
+        {R"({"type": "ContactShadow", "opacity": 1.5})", "'opacity'"},
+        {R"({"type": "ContactShadow", "radius": -0.1})", "'radius'"},
     };
     int n = 0;
     for (const auto& [component, field] : cases) {

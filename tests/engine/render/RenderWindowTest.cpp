@@ -4,6 +4,7 @@
 // the machine has no working GL.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 #include <filesystem>
 #include <SDL.h>
 #include <imgui.h>
@@ -11,7 +12,9 @@
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -105,6 +108,166 @@ TEST_F(RenderWindowTest, DrawsALitMeshInFrontOfTheClearColour) {
     stbi_image_free(png);
     if (const char* keep = std::getenv("EC_KEEP_SCREENSHOT")) std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(file);
+}
+
+// A camera at (0, 0, -3) looking along +z and a lamp beside it.
+void CameraAndLamp() {
+    GameObject& camObj = GameObject::Create("Main Camera");
+    camObj.SetTag("MainCamera");
+    camObj.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    camObj.transform().SetPosition({0.0f, 0.0f, -3.0f});
+    auto& light = GameObject::Create("Lamp").AddComponent<Light>();
+    light.lightType = LightType::Point;
+    light.range = 20.0f;
+    light.intensity = 1.2f;
+    light.transform().SetPosition({-1.0f, 1.5f, -3.0f});
+}
+
+MeshRenderer& Mesh(const char* name, const char* shape, glm::vec3 at, glm::vec4 colour) {
+    GameObject& o = GameObject::Create(name);
+    o.transform().SetPosition(at);
+    auto& mr = o.AddComponent<MeshRenderer>();
+    MeshParams p;
+    p.shape = shape;
+    p.radius = 0.3f;
+    p.size = glm::vec3(0.35f);
+    mr.SetMesh(p);
+    mr.material.color = colour;
+    return mr;
+}
+
+int Brightness(glm::u8vec3 p) { return p.r + p.g + p.b; }
+
+TEST_F(RenderWindowTest, ObjectsSharingAMeshAreOneDrawWithTheSamePixels) {
+    CameraAndLamp();
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        MeshRenderer& b = Mesh("Box", "box", {-0.75f + 0.3f * static_cast<float>(i), 0.6f * static_cast<float>(i % 2) - 0.3f, 0.0f},
+                               {0.2f + 0.15f * static_cast<float>(i), 0.5f, 0.9f - 0.1f * static_cast<float>(i), 1.0f});
+        b.transform().SetEulerAngles({20.0f * static_cast<float>(i), 35.0f, 10.0f});
+        b.transform().SetLocalScale({1.0f, 0.6f + 0.1f * static_cast<float>(i), 0.8f});
+        b.material.smoothness = 0.1f * static_cast<float>(i);
+        b.material.emission = {0.05f * static_cast<float>(i), 0.0f, 0.0f};
+        boxes.push_back(&b);
+    }
+    boxes[4]->material.unlit = true;
+    boxes[2]->SetHighlight(0.7f);
+    boxes[5]->transform().SetLocalScale({-1.0f, 1.0f, 0.8f});  // mirrored: culled the other way, a batch of its own
+    Frames(1);
+    std::vector<std::uint8_t> batched, single;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(batched, size));
+    EXPECT_EQ(Renderer::Stats().meshes, 6);
+    EXPECT_EQ(Renderer::Stats().drawCalls, 2);
+
+    // Each box with its own copy of the mesh: one draw each, the same picture.
+    for (MeshRenderer* b : boxes) b->SetMesh(std::shared_ptr<const MeshData>(MeshFactory::Make(b->Params())));
+    ASSERT_TRUE(Renderer::Capture(single, size));
+    EXPECT_EQ(Renderer::Stats().drawCalls, 6);
+    int lit = 0, off = 0;
+    for (std::size_t i = 0; i < batched.size(); i += 4) {
+        if (batched[i] + batched[i + 1] + batched[i + 2] > 30) ++lit;
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(batched[i + c] - single[i + c]) > 1) ++off;
+    }
+    EXPECT_GT(lit, 5000);
+    EXPECT_EQ(off, 0);
+}
+
+TEST_F(RenderWindowTest, TheReachHighlightGlowsAtTheRimAndBrightensALittle) {
+    CameraAndLamp();
+    MeshRenderer& ball = Mesh("Ball", "sphere", {0.0f, 0.0f, 0.0f}, {0.93f, 0.7f, 0.62f, 1.0f});
+    ball.SetHighlight(-2.0f);
+    EXPECT_EQ(ball.Highlight(), 0.0f);
+    Frames(1);
+    std::vector<std::uint8_t> plain, marked;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(plain, size));
+    ball.SetHighlight(5.0f);
+    EXPECT_EQ(ball.Highlight(), 1.0f);
+    ASSERT_TRUE(Renderer::Capture(marked, size));
+    // The ball is about 90 px across: its centre, and a point near its right edge.
+    const glm::ivec2 centre{135, 240}, rim{135 + 41, 240};
+    const glm::u8vec3 c0 = Pixel(plain, size, centre.x, centre.y), c1 = Pixel(marked, size, centre.x, centre.y);
+    const glm::u8vec3 r0 = Pixel(plain, size, rim.x, rim.y), r1 = Pixel(marked, size, rim.x, rim.y);
+    EXPECT_GT(Brightness(c1), Brightness(c0) + 8);
+    EXPECT_GT(Brightness(r1), Brightness(r0) + 90);
+    EXPECT_GT(Brightness(r1) - Brightness(r0), 2 * (Brightness(c1) - Brightness(c0)));
+    EXPECT_GT(r1.g - r0.g, r1.b - r0.b);  // warm: more yellow than blue
+    ball.SetHighlight(0.0f);
+    std::vector<std::uint8_t> again;
+    ASSERT_TRUE(Renderer::Capture(again, size));
+    EXPECT_EQ(again, plain);
+}
+
+TEST_F(RenderWindowTest, ContactShadowsDarkenTheWallBelowInOneDrawAndHideWithTheirObject) {
+    CameraAndLamp();
+    GameObject& wall = GameObject::Create("Wall");
+    auto& wallMesh = wall.AddComponent<MeshRenderer>();
+    MeshParams quad;
+    quad.shape = "quad";
+    quad.size = {4.0f, 4.0f, 1.0f};
+    wallMesh.SetMesh(quad);
+    wallMesh.material.color = {0.9f, 0.75f, 0.7f, 1.0f};
+    // Shadow casters standing on the wall: their +y towards the camera.
+    const glm::quat up = glm::angleAxis(glm::radians(-90.0f), glm::vec3{1.0f, 0.0f, 0.0f});
+    auto caster = [&](glm::vec3 at) -> ContactShadow& {
+        GameObject& o = GameObject::Create("Caster");
+        o.transform().SetPosition(at);
+        o.transform().SetRotation(up);
+        auto& c = o.AddComponent<ContactShadow>();
+        c.radius = 0.3f;
+        c.opacity = 0.5f;
+        c.softness = 0.5f;
+        return c;
+    };
+    ContactShadow& left = caster({-0.6f, 0.6f, 0.0f});
+    ContactShadow& right = caster({0.6f, 0.6f, 0.0f});
+    ContactShadow& off = caster({-0.6f, -0.6f, 0.0f});
+    ContactShadow& hidden = caster({0.6f, -0.6f, 0.0f});
+    ContactShadow& grown = caster({0.0f, 0.0f, -0.1f});
+    grown.offset = {0.0f, -0.1f, 0.0f};  // down to the wall
+    grown.transform().SetLocalScale(glm::vec3(0.0f));
+    off.SetEnabled(false);
+    hidden.gameObject().SetActive(false);
+    // A ball in front of the right shadow's centre stays as it is.
+    MeshRenderer& ball = Mesh("Ball", "sphere", {0.44f, 0.44f, -0.8f}, {0.3f, 0.8f, 0.3f, 1.0f});
+    ball.transform().SetLocalScale(glm::vec3(0.25f));
+    Frames(1);
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(rgba, size));
+    EXPECT_EQ(Renderer::Stats().contactShadows, 2);
+    EXPECT_EQ(Renderer::Stats().drawCalls, 3);  // the wall and the ball, all the shadows
+
+    std::vector<std::uint8_t> bare;
+    for (ContactShadow* c : {&left, &right}) c->SetEnabled(false);
+    ASSERT_TRUE(Renderer::Capture(bare, size));
+    EXPECT_EQ(Renderer::Stats().contactShadows, 0);
+    auto screen = [&](glm::vec3 w) {
+        const glm::vec3 p = Camera::Main()->WorldToScreenPoint(w, glm::vec2(size));
+        return glm::ivec2(static_cast<int>(p.x), size.y - 1 - static_cast<int>(p.y));
+    };
+    auto ratio = [&](glm::vec3 w) {
+        const glm::ivec2 p = screen(w);
+        return static_cast<float>(Brightness(Pixel(rgba, size, p.x, p.y))) / static_cast<float>(Brightness(Pixel(bare, size, p.x, p.y)));
+    };
+    EXPECT_NEAR(ratio({-0.6f, 0.6f, 0.0f}), 0.5f, 0.06f);   // full strength at the centre
+    EXPECT_NEAR(ratio({-0.6f, 0.71f, 0.0f}), 0.5f, 0.06f);  // still inside the hard part
+    EXPECT_GT(ratio({-0.6f, 0.84f, 0.0f}), 0.55f);          // fading out
+    EXPECT_LT(ratio({-0.6f, 0.84f, 0.0f}), 0.98f);
+    EXPECT_NEAR(ratio({-0.6f, 0.92f, 0.0f}), 1.0f, 0.01f);  // beyond the radius
+    EXPECT_NEAR(ratio({-0.6f, -0.6f, 0.0f}), 1.0f, 0.01f);  // disabled
+    EXPECT_NEAR(ratio({0.6f, -0.6f, 0.0f}), 1.0f, 0.01f);   // its object switched off
+    EXPECT_NEAR(ratio({0.0f, 0.0f, 0.0f}), 1.0f, 0.01f);    // scaled to nothing
+    EXPECT_NEAR(ratio({0.44f, 0.44f, -0.8f}), 1.0f, 0.01f);  // the ball in front
+    EXPECT_NEAR(ratio({0.72f, 0.6f, 0.0f}), 0.5f, 0.06f);    // the right shadow beside it
+
+    // Grown to half size at the wall: a shadow half as wide.
+    grown.transform().SetLocalScale(glm::vec3(0.5f));
+    ASSERT_TRUE(Renderer::Capture(rgba, size));
+    EXPECT_NEAR(ratio({0.0f, 0.0f, 0.0f}), 0.5f, 0.06f);
+    EXPECT_NEAR(ratio({0.0f, 0.17f, 0.0f}), 1.0f, 0.01f);
 }
 
 TEST_F(RenderWindowTest, DrawsTheCanvasOverTheViewWithFillsShapesAndText) {

@@ -1,0 +1,174 @@
+#include "app/LevelCheck.h"
+
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <fmt/format.h>
+#include "app/GameRun.h"
+#include "app/bot/BotView.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "framework/core/Events.h"
+#include "framework/core/PubSubManager.h"
+#include "framework/flow/GameStateManager.h"
+#include "game/ear/levels/EarLevelsController.h"
+
+namespace ec::app {
+namespace {
+using fw::EarElementType;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kTipFromAxis = 0.45f;
+constexpr float kElementFromAxis = 0.5f;
+
+// What one level's run saw, besides the bot's own play.
+struct Watch {
+    bot::BotView view;
+    std::optional<float> closest;
+    int hurts = 0;
+    std::optional<bool> success;
+    double earOpened = -1.0;
+    double ended = 0.0;
+
+    void Look() {
+        view.Look();
+        if (view.Where() != bot::Location::Ear) return;
+        if (earOpened < 0.0) earOpened = Time::GameTime();
+        const bot::SeenInstrument& i = view.Instrument();
+        // The laser is the pimples' own instrument; only the others hurt them.
+        if (!i.steerable || i.type == fw::InstrumentType::Laser) return;
+        const glm::vec3 tip = bot::FromCanal(i.tip, kTipFromAxis);
+        for (const bot::SeenElement& e : view.Elements()) {
+            if (e.kind != EarElementType::Pimple || !e.inPlace) continue;
+            const float d = glm::distance(tip, bot::FromCanal(e.at, kElementFromAxis));
+            if (!closest || d < *closest) closest = d;
+        }
+    }
+    void OnVfx(fw::SpawnVfxEvent e) {
+        if (e.VfxType == fw::VfxType::PimpleHit) ++hurts;
+    }
+    void OnLevelComplete(fw::LevelCompleteEvent e) {
+        if (success) return;
+        success = e.Success;
+        ended = Time::GameTime();
+    }
+};
+
+std::filesystem::path ScratchFolder(int level) {
+    return std::filesystem::temp_directory_path() / fmt::format("ear-clinic-check-{}-{}", ::getpid(), level);
+}
+
+const game::EarLevelsController* FindLevels() {
+    for (const auto& object : TheWorld().Objects())
+        if (!object->IsDestroyed())
+            if (const auto* c = object->GetComponent<game::EarLevelsController>()) return c;
+    return nullptr;
+}
+
+std::string Counts(const LevelCheckRow& row) {
+    std::string s;
+    for (const auto& [kind, n] : row.counts) s += fmt::format("{}{} {}", s.empty() ? "" : ", ", NameOf(kind), n);
+    return s.empty() ? "-" : s;
+}
+
+}  // namespace
+
+LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
+    LevelCheckRow row;
+    row.level = level;
+    levelCount = 0;
+
+    Options o;
+    o.headless = true;
+    o.seed = base.seed;
+    o.assetsDir = base.assetsDir;
+    o.screenWidth = base.screenWidth;
+    o.screenHeight = base.screenHeight;
+    o.bot = "win";
+    o.levels = 1;
+    o.startLevel = level;
+    const std::filesystem::path scratch = ScratchFolder(level);
+    std::filesystem::remove_all(scratch);
+    o.dataDir = scratch.string();
+
+    Watch watch;
+    {
+        GameRun run(o, std::nullopt);
+        run.AddInputSource([&watch] { watch.Look(); });
+        const int errorsBefore = log::Count(log::Level::Error);
+        if (!run.Launch()) {
+            row.result = "not loaded";
+            row.error = "the Ear Scene could not be loaded (its error is above)";
+        } else if (const auto* levels = FindLevels(); !levels) {
+            row.result = "not loaded";
+            row.error = "the Ear Scene has no EarLevelsController";
+        } else {
+            levelCount = static_cast<int>(levels->LevelsList().size());
+            if (level <= levelCount) {
+                const auto& shown = levels->LevelsList()[static_cast<std::size_t>(level - 1)];
+                const auto layout = game::LevelRules::Layout(shown->gameObject());
+                for (const auto& e : layout) ++row.counts[e.kind];
+                row.breaks = game::LevelRules::Check(level, layout);
+                using VfxAction = fw::ParameterizedAction<fw::SpawnVfxEvent>;
+                using CompleteAction = fw::ParameterizedAction<fw::LevelCompleteEvent>;
+                fw::PubSubManager::RegisterListener<fw::SpawnVfxEvent>(VfxAction::Bind<&Watch::OnVfx>(&watch));
+                fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(
+                    CompleteAction::Bind<&Watch::OnLevelComplete>(&watch));
+                while (run.Step(kFrame)) {
+                }
+                row.result = !watch.success ? "stuck" : *watch.success ? "cleared" : "failed";
+                row.seconds = (watch.success ? watch.ended : Time::GameTime()) - std::max(0.0, watch.earOpened);
+                row.closestToPimple = watch.closest;
+                row.hurts = watch.hurts;
+                if (log::Count(log::Level::Error) > errorsBefore && row.result == "cleared")
+                    row.breaks.push_back({"", "the run logged an error (above)"});
+            }
+        }
+        run.Shutdown();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    return row;
+}
+
+std::string FormatLevelRow(const LevelCheckRow& row) {
+    std::string closest = "-";
+    if (row.closestToPimple)
+        closest = fmt::format("{:.2f}{}", *row.closestToPimple,
+                              row.hurts ? fmt::format(" ({} hurt{})", row.hurts, row.hurts > 1 ? "s" : "") : "");
+    std::string line = fmt::format("{:>5}  {:<36} {:<10} {:>7.1f}  {:<15} {}", row.level, Counts(row), row.result,
+                                   row.seconds, closest, row.Passed() ? "ok" : "FAIL");
+    if (!row.error.empty()) line += "\n       - " + row.error;
+    for (const auto& b : row.breaks)
+        line += fmt::format("\n       - {}{}", b.element.empty() ? "" : b.element + ": ", b.message);
+    return line;
+}
+
+int CheckLevels(const Options& options) {
+    std::printf("%5s  %-36s %-10s %7s  %-15s %s\n", "level", "elements", "bot", "seconds", "closest pimple", "rules");
+    std::vector<int> failed;
+    int count = 1;
+    for (int level = 1; level <= count; ++level) {
+        int found = 0;
+        const LevelCheckRow row = CheckLevel(options, level, found);
+        if (level == 1) count = std::max(found, 1);
+        std::printf("%s\n", FormatLevelRow(row).c_str());
+        std::fflush(stdout);
+        if (!row.Passed()) failed.push_back(level);
+    }
+    if (failed.empty()) {
+        std::printf("all %d levels pass\n", count);
+        return 0;
+    }
+    std::string names;
+    for (int n : failed) names += fmt::format("{}{}", names.empty() ? "" : ", ", n);
+    std::printf("%zu of %d levels fail: %s\n", failed.size(), count, names.c_str());
+    std::fprintf(stderr, "ear-clinic: level%s %s fail%s the checks\n", failed.size() > 1 ? "s" : "", names.c_str(),
+                 failed.size() > 1 ? "" : "s");
+    return 1;
+}
+
+}  // namespace ec::app

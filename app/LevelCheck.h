@@ -1,0 +1,43 @@
+// --check-levels: every level of the Ear Scene, checked against the authoring
+// rules (LevelRules) and then played through by the bot headless, one run per
+// level in a throwaway data folder, so a player's progress is never touched.
+// One row per level: its kinds and counts, the bot's result, the game seconds
+// from the Ear's opening to the level's end, the closest an earlier
+// instrument's tip came to a pimple (centre to centre; they touch at 0.2) and
+// the hurts it gave, and below the row every rule broken, by element name.
+//
+// Not here: the rules themselves (game/ear/levels/LevelRules), the bot.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+#include "app/Options.h"
+#include "game/ear/levels/LevelRules.h"
+
+namespace ec::app {
+
+struct LevelCheckRow {
+    int level = 0;
+    std::map<fw::EarElementType, int> counts;
+    std::vector<game::RuleBreak> breaks;
+    std::string result;  // "cleared", "failed", "stuck", "not loaded"
+    std::string error;   // why it did not load
+    double seconds = 0.0;
+    std::optional<float> closestToPimple;
+    int hurts = 0;
+
+    bool Passed() const { return breaks.empty() && result == "cleared"; }
+};
+
+// Checks level `level` (1-based); `levelCount` receives how many levels the
+// Ear Scene holds (0 when it did not load).
+LevelCheckRow CheckLevel(const Options& options, int level, int& levelCount);
+
+// Checks every level, prints the table on stdout and a closing line naming
+// any level that fails; 0 when every level passes, 1 otherwise.
+int CheckLevels(const Options& options);
+
+std::string FormatLevelRow(const LevelCheckRow& row);
+
+}  // namespace ec::app

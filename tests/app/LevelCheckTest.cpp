@@ -1,0 +1,127 @@
+// --check-levels on the shipped levels and on copies of the assets with one
+// level broken the ways a designer breaks them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <nlohmann/json.hpp>
+#include "app/LevelCheck.h"
+
+namespace ec::app {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ProgramResult {
+    int code = -1;
+    std::string out, err;
+};
+
+ProgramResult Program(const std::string& args) {
+    const fs::path dir = fs::temp_directory_path() / ("ec-check-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string cmd = std::string(EC_BINARY) + " " + args + " >'" + (dir / "out").string() + "' 2>'" +
+                            (dir / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ProgramResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream o(dir / "out"), e(dir / "err");
+    r.out.assign(std::istreambuf_iterator<char>(o), {});
+    r.err.assign(std::istreambuf_iterator<char>(e), {});
+    fs::remove_all(dir);
+    return r;
+}
+
+// A copy of the shipped assets with one level edited.
+class BrokenCopy {
+public:
+    BrokenCopy(int level, const std::function<void(json&)>& edit) {
+        root = fs::temp_directory_path() / ("ec-check-assets-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+        fs::remove_all(root);
+        fs::copy(fs::path(EC_SOURCE_DIR) / "assets", root, fs::copy_options::recursive);
+        const fs::path file = root / "Ear Levels" / (level < 10 ? "Level 0" : "Level ") += std::to_string(level) + ".json";
+        json j = json::parse(std::ifstream(file));
+        edit(j);
+        std::ofstream(file) << j.dump(2);
+    }
+    ~BrokenCopy() { fs::remove_all(root); }
+    fs::path root;
+};
+
+json Element(const std::string& kind, const std::string& name, float angle, float depth) {
+    const float a = angle * 3.14159265f / 180.0f;
+    return {{"template", "Ear/Elements/" + kind},
+            {"name", name},
+            {"position", {-0.5f * std::sin(a), 0.5f * std::cos(a), depth}},
+            {"rotation", {0, 0, angle + 180.0f}}};
+}
+
+LevelCheckRow Check(const fs::path& assets, int level) {
+    Options o;
+    o.assetsDir = assets.string();
+    int count = 0;
+    return CheckLevel(o, level, count);
+}
+
+bool Names(const LevelCheckRow& row, const std::string& element, const std::string& words) {
+    for (const auto& b : row.breaks)
+        if (b.element == element && b.message.find(words) != std::string::npos) return true;
+    return false;
+}
+
+TEST(LevelCheck, ShippedLevelsPassAndTheBotClearsEach) {
+    const ProgramResult r = Program("--check-levels");
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("all 25 levels pass"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("   22  Debris 6, Pimple 3, Wax 3, Hair 2    cleared"), std::string::npos) << r.out;
+}
+
+TEST(LevelCheck, EachBrokenRuleNamesItsElement) {
+    struct Case {
+        int level;
+        std::function<void(json&)> edit;
+        std::string element, words;
+    } cases[] = {
+        {2, [](json& j) { j["children"].push_back(Element("Hair", "Hair 9", 90, 1.5f)); }, "Hair 9",
+         "a Hair in level 2: the Room announces the Tweezers only before level 20"},
+        {9, [](json& j) { j["children"].push_back(Element("Wax", "Wax 9", 0, 2.0f)); j["children"].push_back(Element("Wax", "Wax 10", 25, 2.0f)); },
+         "Wax 10", "one tip can touch it and Wax 9 at once"},
+        {5, [](json& j) { j["children"].push_back(Element("Debris", "Debris 9", 120, 2.0f)); j["children"].push_back(Element("Pimple", "Pimple 9", 130, 1.2f)); },
+         "Debris 9", "Pimple 9 blocks the way in"},
+        {3, [](json& j) { j["children"][0]["position"][2] = 0.1f; }, "Debris 1", "too shallow"},
+        {1, [](json& j) { j["children"][0]["rotation"][2] = 0; }, "Debris 1", "away from the axis"},
+        {1, [](json& j) { j["children"][1]["position"] = j["children"][0]["position"]; }, "Debris 2", "overlaps Debris 1"},
+    };
+    for (const Case& c : cases) {
+        BrokenCopy copy(c.level, c.edit);
+        const LevelCheckRow row = Check(copy.root, c.level);
+        EXPECT_FALSE(row.Passed()) << c.words;
+        EXPECT_TRUE(Names(row, c.element, c.words)) << c.words << "\n" << FormatLevelRow(row);
+    }
+}
+
+TEST(LevelCheck, AnUnreachableElementLeavesTheBotStuck) {
+    BrokenCopy copy(1, [](json& j) { j["children"][0]["position"][2] = 3.2f; });
+    const LevelCheckRow row = Check(copy.root, 1);
+    EXPECT_EQ(row.result, "stuck");
+    EXPECT_TRUE(Names(row, "Debris 1", "out of reach: depth 3.20")) << FormatLevelRow(row);
+}
+
+TEST(LevelCheck, TheProgramFailsNamingTheLevel) {
+    BrokenCopy copy(7, [](json& j) { j["children"].push_back(Element("Hair", "Hair 9", 90, 1.5f)); });
+    const ProgramResult r = Program("--check-levels --assets '" + copy.root.string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("1 of 25 levels fail: 7"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("- Hair 9: a Hair in level 7"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("level 7 fails the checks"), std::string::npos) << r.err;
+
+    const ProgramResult bad = Program("--check-levels --bot win");
+    EXPECT_EQ(bad.code, 2) << bad.err;
+}
+
+}  // namespace
+}  // namespace ec::app
