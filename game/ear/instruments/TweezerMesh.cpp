@@ -60,12 +60,13 @@ std::shared_ptr<MeshData> MakeTweezers(const MeshParams& p) {
     const float width = p.thickness > 0.0f ? p.thickness : 0.012f;
     const float thick = width * 0.6f;
     const float joint = width * 0.5f;
-    // Each arm widens into a grip, then narrows and bends inwards to a fine tip.
-    const float bendAt = length * 0.78f;
+    // Each arm runs out from the joint, stays apart along the grip, then bends
+    // inwards to a fine tip.
+    const float gripAt = length * 0.35f, bendAt = length * 0.88f;
     for (float side : {-1.0f, 1.0f}) {
-        AddBlock(*m, Bar(side * joint, 0.0f, side * spread * 0.9f, length * 0.45f, width, width * 1.35f, thick));
-        AddBlock(*m, Bar(side * spread * 0.9f, length * 0.45f, side * spread, bendAt, width * 1.35f, width * 0.8f, thick));
-        AddBlock(*m, Bar(side * spread, bendAt, side * spread * 0.55f, length, width * 0.8f, width * 0.45f, thick));
+        AddBlock(*m, Bar(side * joint, 0.0f, side * spread, gripAt, width * 1.2f, width * 1.3f, thick));
+        AddBlock(*m, Bar(side * spread, gripAt, side * spread * 0.92f, bendAt, width * 1.3f, width * 0.85f, thick));
+        AddBlock(*m, Bar(side * spread * 0.92f, bendAt, side * spread * 0.45f, length, width * 0.85f, width * 0.45f, thick));
     }
     AddBlock(*m, Bar(0.0f, -0.02f, 0.0f, 0.02f, 2.0f * joint + width, 2.0f * joint + width, thick * 1.6f));  // the joint
     return m;
