@@ -6,6 +6,7 @@
 #include "app/bot/Bot.h"
 #include "catalogs/LayerCatalog.h"
 #include "debug/DebugOptions.h"
+#include "debug/LevelEditor.h"
 #include "engine/core/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -23,10 +24,14 @@
 #include "framework/flow/SceneLocationManager.h"
 #include "framework/services/creative/CreativeManager.h"
 #include "game/progression/EarLevelManager.h"
+#include "game/progression/ProgressionSaves.h"
 #include "platform/analytics/ReportLog.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/debugconsole/DebugConsolePanel.h"
 #include "platform/system/DataDir.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace ec::app {
 namespace {
@@ -72,16 +77,31 @@ bool GameRun::Launch() {
         bot_ = std::make_unique<bot::Bot>(options_.bot == "fail" ? bot::BotMode::Fail : bot::BotMode::Win, options_.levels);
         AddInputSource([this] { bot_->Tick(); });
     }
+    // The editor's "Bot plays": a bot for one level, dropped once it is back in the Room.
+    game::LevelEditor::SetBotPlayer([this] {
+        editorBot_ = std::make_unique<bot::Bot>(bot::BotMode::Win, 1);
+    });
+    AddInputSource([this] {
+        if (!editorBot_) return;
+        editorBot_->Tick();
+        if (editorBot_->Finished()) editorBot_.reset();
+    });
 
     if (!options_.headless && !OpenWindow()) {
+#ifdef __EMSCRIPTEN__
+        return false;  // a page without its canvas shows why instead
+#endif
         if (!options_.screenshotPath.empty()) return false;  // a picture needs GL
         std::fprintf(stderr, "ear-clinic: the window could not be opened; running headless instead\n");
         options_.headless = true;
     }
 
-    // --start-level opens the Ear at that level for this run only.
+    // --start-level opens the Ear at that level for this run only, and plays
+    // the progression in memory: a player's saved levels and unlocks stay.
     int firstScene = 0;
     if (options_.startLevel) {
+        game::ProgressionSaves::Keep(false);
+        log::Info("--start-level {}: level and unlock progress are not saved in this run", *options_.startLevel);
         game::EarLevelManager::OverrideLevelForRun(*options_.startLevel - 1, *options_.startLevel);
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
         firstScene = 1;
@@ -119,7 +139,10 @@ bool GameRun::OpenWindow() {
             profile_.Drawn(Renderer::Stats().submitMilliseconds,
                            std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count());
     });
-    Window::SetDebugUi([] { platform::DebugConsolePanel::Draw(); });
+    Window::SetDebugUi([] {
+        platform::DebugConsolePanel::Draw();
+        game::LevelEditor::Draw();
+    });
     fw::CreativeManager::SetScreenshotFolder(dataDir_ / "Screenshots");
     fw::CreativeManager::SetCaptureHook([](int w, int h, const std::filesystem::path& file) {
         return Renderer::ScreenshotAt({w, h}, file);
@@ -195,6 +218,48 @@ int GameRun::RunWindowed() {
     return exitCode_;
 }
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, ec_page_run_ended, (int code), {
+    if (Module.onGameEnded) Module.onGameEnded(code);
+});
+#endif
+
+// One frame of a run in a page, at the browser's pace; false after the last.
+bool GameRun::PageFrame() {
+    bool more = false;
+    try {
+        more = Step(firstPageFrame_ ? 1.0 / 60.0 : Window::WaitForNextFrame());
+    } catch (const std::exception& e) {
+        log::Error("the game stopped: {}", e.what());
+        exitCode_ = 1;
+    }
+    if (firstPageFrame_) Window::WaitForNextFrame();  // starts the frame clock
+    firstPageFrame_ = false;
+    if (more) return true;
+    Shutdown();
+    return false;
+}
+
+int GameRun::RunInPage(std::unique_ptr<GameRun> run) {
+    if (!run->launched_ && !run->Launch()) {
+        run->Shutdown();
+        return run->exitCode_ != 0 ? run->exitCode_ : 1;
+    }
+#ifdef __EMSCRIPTEN__
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* r = static_cast<GameRun*>(self);
+            if (r->PageFrame()) return;
+            emscripten_cancel_main_loop();
+            const int code = r->exitCode_;
+            delete r;
+            ec_page_run_ended(code);
+        },
+        run.release(), 0, 1);
+#endif
+    return run ? run->Run() : 0;  // not reached in a page
+}
+
 int GameRun::RunScreenshot() {
     // Fixed frames, so the picture at a game time is the same every run.
     const double at = options_.screenshotAt.value_or(0.0);
@@ -213,6 +278,7 @@ void GameRun::Shutdown() {
     if (!engine_) return;
     if (options_.profile) profile_.Print();
     bot_.reset();              // it listens on the bus of this run
+    editorBot_.reset();
     fw::SaveManager::Close();  // drains every queued write first
     if (windowed_) Window::Close();
     windowed_ = false;

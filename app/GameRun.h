@@ -35,6 +35,11 @@ public:
     int Run();
     int RunHeadless();
     void Shutdown();
+    // In a page (the web build): launches, then hands the frames to the
+    // browser and returns at once; the run lives until its last frame, then
+    // tells the page how it ended (see web/pre.js). Returns the exit code
+    // when it could not start.
+    static int RunInPage(std::unique_ptr<GameRun> run);
 
     bool Windowed() const { return windowed_; }
     long long Frame() const;
@@ -48,6 +53,7 @@ private:
     bool AfterFirstScene();
     int RunWindowed();
     int RunScreenshot();
+    bool PageFrame();
 
     Options options_;
     std::optional<Script> script_;
@@ -55,9 +61,11 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<bot::Bot> bot_;  // with --bot; the run's input source
+    std::unique_ptr<bot::Bot> editorBot_;  // the level editor's one-level bot
     bool launched_ = false;
     bool windowed_ = false;
     int exitCode_ = 0;
+    bool firstPageFrame_ = true;
     FrameProfile profile_;
 };
 

@@ -41,8 +41,12 @@ int Main(int argc, char** argv) {
     }
 
     try {
+#ifdef __EMSCRIPTEN__
+        return GameRun::RunInPage(std::make_unique<GameRun>(*options, std::move(script)));
+#else
         GameRun run(*options, std::move(script));
         return run.Run();
+#endif
     } catch (const std::exception& e) {
         log::Error("the game stopped: {}", e.what());
         return 1;

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__  // a page's OpenAL (emscripten's, over Web Audio) has no extensions
 #include <AL/alext.h>
+#endif
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -28,6 +30,9 @@ DeviceState& S() { return RunState::Get<DeviceState>(); }
 extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietenLibraries() {
+#ifdef __EMSCRIPTEN__
+    return;  // no ALSA in a page
+#endif
     static bool done = false;
     if (done) return;
     done = true;
@@ -42,10 +47,12 @@ void QuietenLibraries() {
 
 ALenum FormatOf(const AudioClip& clip) { return clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
+#ifndef __EMSCRIPTEN__
 void RenderLoopback(void* device, void* out, int frames) {
     static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (render) render(static_cast<ALCdevice*>(device), out, frames);
 }
+#endif
 
 }  // namespace
 
@@ -69,6 +76,11 @@ std::shared_ptr<AudioBackend> AudioBackend::OpenSystem() {
 }
 
 std::shared_ptr<AudioBackend> AudioBackend::OpenLoopback(int rate) {
+#ifdef __EMSCRIPTEN__
+    (void)rate;
+    log::Info("audio: OpenAL has no loopback device; the game runs silently");
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         log::Info("audio: OpenAL has no loopback device; the game runs silently");
         return nullptr;
@@ -90,6 +102,7 @@ std::shared_ptr<AudioBackend> AudioBackend::OpenLoopback(int rate) {
     b->loopback_ = true;
     b->render_ = &RenderLoopback;
     return b;
+#endif
 }
 
 std::shared_ptr<AudioBackend> AudioBackend::Open(AudioOutput output, int loopbackRate) {

@@ -77,7 +77,7 @@ void Engine::Frame(double unscaledDelta) {
     Routines().ResumeFrame(t.frameCount, t.gameTime, t.unscaledTime);
 
     // 5. Tweens and delayed calls.
-    Tweens::Update(t.deltaTime, t.unscaledDeltaTime);
+    Tweens::Update(gameDelta, unscaledDelta);
 
     // 6. Render.
     if (render_) render_();

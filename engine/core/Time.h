@@ -34,6 +34,13 @@ public:
     static bool InPhysicsStep();
 
     static TimeState& State();
+
+    // Whether `elapsed` seconds (summed in double) have reached `length`.
+    // Lengths are floats from code and assets (1/3 s is a hair over 20 frames
+    // as a float), so within a millionth of a second, and within the float's
+    // rounding of a long length, counts as reached: a length of N/60 s ends on
+    // frame N.
+    static constexpr bool Reached(double elapsed, double length) { return elapsed + 1e-6 + length * 1e-7 >= length; }
 };
 
 }  // namespace ec

@@ -6,9 +6,20 @@
 namespace ec::gl {
 namespace {
 
+// The source with its #version line replaced by the platform's prelude.
+std::string WithPrelude(std::string_view source) {
+    if (source.substr(0, 8) == "#version") {
+        const std::size_t end = source.find('\n');
+        source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
+    }
+    return std::string(kShaderPrelude).append(source);
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = WithPrelude(source);
+    const char* textPtr = text.c_str();
+    glShaderSource(s, 1, &textPtr, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

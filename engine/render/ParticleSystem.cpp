@@ -48,9 +48,8 @@ float FloatRange::Pick() const { return min == max ? min : Random::Range(min, ma
 
 void ParticleBurst::Read(Fields& f) {
     f("time", time);
-    f("count", count);
+    f("count", count, 0, ParticleSystem::kMaxParticlesLimit);
     if (time < 0.0f) f.Fail("time", "should not be below 0");
-    if (count < 0) f.Fail("count", "should not be below 0");
 }
 
 void ParticleSystem::Read(Fields& f) {
@@ -69,8 +68,7 @@ void ParticleSystem::Read(Fields& f) {
     f("bursts", bursts);
     if (f.Has("burstCount")) {
         int n = 0;
-        f("burstCount", n);
-        if (n < 0) f.Fail("burstCount", "should not be below 0");
+        f("burstCount", n, 0, kMaxParticlesLimit);
         bursts.push_back({0.0f, n});
     }
     f("shape", shape);

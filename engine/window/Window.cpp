@@ -1,13 +1,16 @@
 #include "engine/window/Window.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/FingerIds.h"
 #include "engine/input/Input.h"
+#include "engine/render/GlUtil.h"
 #include "engine/render/Renderer.h"
 
 namespace ec {
@@ -41,6 +45,7 @@ struct WindowState {
     int gesturePeak = 0;
     Clock::time_point gestureStart{};
     bool debugVisible = false;
+    bool consoleEscape = false;  // the Escape that closed the console is not the game's
     Clock::time_point nextFrame{};
     Clock::time_point lastFrame{};
     bool paced = false;
@@ -52,6 +57,9 @@ std::function<void()> g_debugUi;
 
 // SDL warns on every start when XDG_RUNTIME_DIR is missing (containers, CI).
 void EnsureRuntimeDir() {
+#ifdef __EMSCRIPTEN__
+    return;
+#endif
     if (std::getenv("XDG_RUNTIME_DIR")) return;
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ear-clinic-runtime-" + std::to_string(::getuid()));
     std::error_code ec;
@@ -109,6 +117,7 @@ void SetFocused(WindowState& w, bool focused) {
 void OnWindowEvent(WindowState& w, const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSizes(w); break;
+#ifndef __EMSCRIPTEN__  // the page's visibility is handled as it happens (see OnVisibility)
         case SDL_WINDOWEVENT_MINIMIZED: SetPaused(w, true); break;
         case SDL_WINDOWEVENT_HIDDEN:
             if (!w.config.hidden) SetPaused(w, true);  // a window opened hidden is not paused
@@ -116,6 +125,7 @@ void OnWindowEvent(WindowState& w, const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(w, false); break;
+#endif
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(w, true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(w, false); break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -190,10 +200,18 @@ void OnEvent(WindowState& w, const SDL_Event& e) {
                 Window::ToggleDebugUi();
                 break;
             }
+            // Escape closes the open console, and is then the console's key.
+            if (e.key.keysym.sym == SDLK_ESCAPE && w.debugVisible) {
+                Window::SetDebugUiVisible(false);
+                w.consoleEscape = true;
+                break;
+            }
             if (!consoleKeys && input) Input::KeyPressed(e.key.keysym.sym);
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym != SDLK_F1 && input) Input::KeyReleased(e.key.keysym.sym);
+            if (e.key.keysym.sym == SDLK_F1) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE && std::exchange(w.consoleEscape, false)) break;
+            if (input) Input::KeyReleased(e.key.keysym.sym);
             break;
         default: break;
     }
@@ -215,6 +233,16 @@ void DrawDebugConsole(WindowState& w) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+#ifdef __EMSCRIPTEN__
+// A hidden page gets no more frames until it is shown again (and may be
+// closed meanwhile), so the pause notice goes out at once, not at the next
+// frame's events.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (g_window) SetPaused(*g_window, e->hidden != 0);
+    return EM_FALSE;
+}
+#endif
+
 }  // namespace
 
 bool Window::Open(const WindowConfig& config) {
@@ -230,9 +258,16 @@ bool Window::Open(const WindowConfig& config) {
     // window otherwise, and the driver's own allocations then look leaked.
     static const bool glHeld = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)glHeld;
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES 3.0 is WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -241,6 +276,10 @@ bool Window::Open(const WindowConfig& config) {
     w->config = config;
     Uint32 flags = SDL_WINDOW_OPENGL | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The page's style sizes the canvas; its pixels follow the device pixel ratio.
+    flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     w->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, config.width),
                                  std::max(1, config.height), flags);
     if (w->window) w->context = SDL_GL_CreateContext(w->window);
@@ -251,6 +290,7 @@ bool Window::Open(const WindowConfig& config) {
         return false;
     }
     SDL_GL_MakeCurrent(w->window, w->context);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         log::Warn("no display: OpenGL 3.3 is not available (found {}.{})", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         SDL_GL_DeleteContext(w->context);
@@ -258,6 +298,7 @@ bool Window::Open(const WindowConfig& config) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+#endif
     SDL_GL_SetSwapInterval(config.vSyncCount > 0 ? 1 : 0);
     if (config.sleepTimeout == -1) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
@@ -275,18 +316,24 @@ bool Window::Open(const WindowConfig& config) {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini in the working folder
     ImGui::StyleColorsDark();
-    w->imgui = ImGui_ImplSDL2_InitForOpenGL(w->window, w->context) && ImGui_ImplOpenGL3_Init("#version 330 core");
+    w->imgui = ImGui_ImplSDL2_InitForOpenGL(w->window, w->context) && ImGui_ImplOpenGL3_Init(gl::kShaderVersion);
     if (!w->imgui) log::Warn("the debug console is not available");
 
     UpdateSizes(*w);
     w->lastFrame = w->nextFrame = Clock::now();
     g_window = std::move(w);
+#ifdef __EMSCRIPTEN__
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+#endif
     return true;
 }
 
 void Window::Close() {
     if (!g_window) return;
     WindowState& w = *g_window;
+#ifdef __EMSCRIPTEN__
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+#endif
     Renderer::Shutdown();
     if (w.imgui) {
         ImGui_ImplOpenGL3_Shutdown();
@@ -329,6 +376,7 @@ float Window::WaitForNextFrame() {
     const auto now0 = Clock::now();
     if (!g_window) return 1.0f / 60.0f;
     WindowState& w = *g_window;
+#ifndef __EMSCRIPTEN__  // in a page the browser paces the frames, and nothing may block
     const int fps = w.config.targetFrameRate;
     if (fps > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -339,6 +387,7 @@ float Window::WaitForNextFrame() {
         if (sleepUntil > now0) std::this_thread::sleep_until(sleepUntil);
         while (Clock::now() < w.nextFrame) std::this_thread::yield();
     }
+#endif
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - w.lastFrame).count();
     w.lastFrame = now;
@@ -358,7 +407,13 @@ void Window::SetTitle(const std::string& title) {
     if (g_window) SDL_SetWindowTitle(g_window->window, title.c_str());
 }
 
-bool Window::HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool Window::HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+}
 
 std::string Window::VideoDriver() {
     const char* d = g_window ? SDL_GetCurrentVideoDriver() : nullptr;

@@ -16,7 +16,8 @@
 // to Input as SDL keycodes. Minimize / restore become Application pause, focus
 // changes Application focus (fingers on the screen are cancelled then);
 // closing the window asks the application to quit.
-// Debug console: F1 or a quick three-finger tap shows and hides it; while it
+// Debug console: F1 or a quick three-finger tap shows and hides it, Escape
+// hides it (and reaches the game only while it is hidden); while it
 // has the mouse or keyboard, the game does not get them.
 // SDL_VIDEODRIVER=offscreen renders without any display (EGL), for
 // screenshots; XDG_RUNTIME_DIR is set to a private folder when missing.

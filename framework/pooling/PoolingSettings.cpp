@@ -13,8 +13,7 @@ void PooledObjectSettings::Read(Fields& f) {
         objectToPool = Resources::LoadTemplate(path);
         if (!objectToPool) f.Fail("objectToPool", "names a template that could not be read: '" + path + "'");
     }
-    f("minimumPooledAmount", minimumPooledAmount);
-    if (minimumPooledAmount < 0) f.Fail("minimumPooledAmount", "should not be negative");
+    f("minimumPooledAmount", minimumPooledAmount, 0, kMaxPooledAmount);
 }
 
 void PoolingSettings::Read(Fields& f) { f("objectsToPool", objectsToPool); }

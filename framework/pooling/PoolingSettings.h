@@ -21,6 +21,8 @@ class Fields;
 namespace ec::fw {
 
 struct PooledObjectSettings {
+    static constexpr int kMaxPooledAmount = 1000;  // copies made up front, per entry
+
     std::shared_ptr<const ObjectTemplate> objectToPool;  // null: an empty entry
     int minimumPooledAmount = 0;
 

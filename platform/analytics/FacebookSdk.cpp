@@ -49,7 +49,7 @@ Routine CompleteInit(int frames, std::function<void()> done) {
 void FacebookSettings::Read(Fields& f) {
     f("appId", appId);
     f("clientToken", clientToken);
-    f("initFrames", initFrames);
+    f("initFrames", initFrames, 0, 600);  // ten seconds at most
 }
 
 bool FacebookSdk::IsInitialized() { return S().initialized; }

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include "engine/core/Log.h"
 #include "platform/save/SaveDatabase.h"
+#include "platform/save/WebFiles.h"
 
 namespace ec::platform {
 namespace {
@@ -29,6 +30,14 @@ struct Op {
 };
 
 bool IsWrite(const Op& op) { return op.type == Op::Type::Save || op.type == Op::Type::Delete || op.type == Op::Type::Clear; }
+
+// A page has no threads: there each op runs at once on the caller's thread,
+// as a batch of its own, through the same code as the worker's batches.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWorker = false;
+#else
+constexpr bool kWorker = true;
+#endif
 
 }  // namespace
 
@@ -55,6 +64,12 @@ struct SaveStore::Impl {
     std::thread worker;
 
     void Push(Op op) {
+        if (!kWorker) {
+            std::vector<Op> batch;
+            batch.push_back(std::move(op));
+            Process(batch);
+            return;
+        }
         bool notify;
         {
             std::lock_guard lock(mutex);
@@ -126,7 +141,10 @@ struct SaveStore::Impl {
             }
             if (!db) ApplyToMemory(op);
         }
-        if (db && inTransaction && !db->Commit()) ToMemory(batch, batch.size(), db->Error());
+        if (db && inTransaction) {
+            if (db->Commit()) PersistWebFiles();
+            else ToMemory(batch, batch.size(), db->Error());
+        }
         // Answered last: everything before a flush is committed by now.
         for (Op& op : batch)
             if (op.type == Op::Type::Flush) op.reply->set_value(std::nullopt);
@@ -191,7 +209,7 @@ SaveStore::SaveStore(const std::filesystem::path& file) : impl(std::make_unique<
         impl->db = std::move(opened.db);
         impl->persistent = impl->db != nullptr;
     }
-    impl->worker = std::thread([i = impl.get()] { i->Run(); });
+    if (kWorker) impl->worker = std::thread([i = impl.get()] { i->Run(); });
 }
 
 SaveStore::~SaveStore() { Shutdown(); }
@@ -238,7 +256,7 @@ void SaveStore::Shutdown() {
         impl->stopping = true;
     }
     impl->wake.notify_one();
-    impl->worker.join();
+    if (impl->worker.joinable()) impl->worker.join();
     impl->db.reset();
     impl->stopped = true;
     impl->Report();

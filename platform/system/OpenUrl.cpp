@@ -1,5 +1,8 @@
 #include "platform/system/OpenUrl.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,10 +10,10 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+extern char** environ;
+#endif
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
-
-extern char** environ;
 
 namespace ec::platform {
 namespace {
@@ -63,8 +66,12 @@ bool OpenUrl(std::string_view url) {
         log::Error("open link: refused \"{}\": only http:// and https:// links are opened", Shown(url));
         return false;
     }
-    const std::string program = S().program;
     std::string link(url);
+#ifdef __EMSCRIPTEN__
+    // In a page the browser opens it, in a new tab.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, link.c_str());
+#else
+    const std::string program = S().program;
     std::vector<char*> argv{const_cast<char*>(program.c_str()), link.data(), nullptr};
 
     posix_spawn_file_actions_t actions;
@@ -77,13 +84,14 @@ bool OpenUrl(std::string_view url) {
         log::Error("open link: cannot start {}: {}", program, std::strerror(rc));
         return false;
     }
-    log::Info("open link: {}", Shown(url));
     // Reaped in the background so that a slow browser start never blocks a frame.
     std::thread([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+#endif
+    log::Info("open link: {}", Shown(url));
     return true;
 }
 

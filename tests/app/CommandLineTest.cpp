@@ -46,6 +46,15 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
         {"--screen 1080by1920", "--screen"},
         {"--bot lose", "--bot"},
         {"--start-level 26", "--start-level"},
+        // One rule for every number: finite, in range, whole for counts.
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--at -1 --screenshot x.png", "--at"},
+        {"--frames 9999999999999999999999", "--frames"},
+        {"--frames 1.5", "--frames"},
+        {"--frames 0x10", "--frames"},
+        {"--seed 4294967296", "--seed"},
+        {"--levels 0 --bot win", "--levels"},
         {"--script " + script, "script entry 1: field 'phase'"},
     };
     for (const auto& [args, named] : cases) {
@@ -57,8 +66,10 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
 }
 
 TEST(CommandLine, AShortHeadlessRunEndsNormally) {
-    const Result r = RunProgram("--frames 30");
-    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* args : {"--frames 30", "--frames 3e1", "--seconds 0.5", "--seed 4294967295 --frames 2"}) {
+        const Result r = RunProgram(args);
+        EXPECT_EQ(r.code, 0) << args << ": " << r.err;
+    }
 }
 
 TEST(Script, EntriesAreValidatedByIndexAndField) {
@@ -69,6 +80,10 @@ TEST(Script, EntriesAreValidatedByIndexAndField) {
         {R"({"actions": [{"frame": 3, "type": "touch", "phase": "Began", "fx": 2, "fy": 0.5}]})", "script entry 0: field 'fx'"},
         {R"({"actions": [{"frame": 3, "type": "touch", "finger": -1, "phase": "Began", "x": 1, "y": 1}]})", "script entry 0: field 'finger'"},
         {R"([1, 2])", "script entry 0: field '(entry)'"},
+        // Ids that would wrap into a small one, and positions beyond a float.
+        {R"({"actions": [{"frame": 3, "type": "touch", "finger": 4294967296, "phase": "Began", "x": 1, "y": 1}]})", "script entry 0: field 'finger'"},
+        {R"({"actions": [{"frame": 3, "type": "touch", "finger": 10, "phase": "Began", "x": 1, "y": 1}]})", "script entry 0: field 'finger'"},
+        {R"({"actions": [{"frame": 3, "type": "touch", "phase": "Began", "x": 1e300, "y": 1}]})", "script entry 0: field 'x'"},
     };
     for (auto [text, expected] : cases) {
         std::string error;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/resources/Resources.h"
 #include "framework/core/FenworkCore.h"
@@ -37,11 +39,11 @@ OfflineState& S() { return RunState::Get<OfflineState>(); }
 
 double SystemLocalSeconds() {
     const auto now = std::chrono::system_clock::now();
-    const double unix = std::chrono::duration<double>(now.time_since_epoch()).count();
+    const double unixSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    return unix + static_cast<double>(local.tm_gmtoff) + kSecondsToUnixEpoch;
+    return unixSeconds + static_cast<double>(local.tm_gmtoff) + kSecondsToUnixEpoch;
 }
 }  // namespace
 
@@ -65,6 +67,10 @@ void OfflineManager::CheckOfflineThreshold() {
     auto& s = S();
     const double now = LocalNowSeconds();
     s.lastTimeOnline = SaveManager::Load<double>(FenworkSaveKeys::LastTimeOnline, now);
+    if (!std::isfinite(s.lastTimeOnline)) {
+        log::Error("save: \"{}\" holds {}, which is no time; using now", FenworkSaveKeys::LastTimeOnline, s.lastTimeOnline);
+        s.lastTimeOnline = now;
+    }
     s.offlineTime = static_cast<float>(now - s.lastTimeOnline);
     if (s.offlineTime >= static_cast<float>(s.settings->MinDeltaSeconds())) s.isOfflineThresholdPassed = true;
     const float max = static_cast<float>(s.settings->MaxDeltaSeconds());

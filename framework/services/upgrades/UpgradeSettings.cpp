@@ -49,7 +49,7 @@ void UpgradeSettings::Read(Fields& f) {
     f.Ask("type");  // the asset's kind, which the manager looks for
     f("upgradeSaveKey", upgradeSaveKey);
     f("upgradeName", upgradeName);
-    f("maxLevel", maxLevel);
+    f("maxLevel", maxLevel, 0, kMaxUpgradeLevel);
     f("isLockedFromTheStart", isLockedFromTheStart);
     isLocked = isLockedFromTheStart;
     priceSettings = ReadRequiredReference<UpgradePriceSettings>(f, "priceSettings", &MakeAsset<UpgradePriceSettings>);

@@ -113,7 +113,8 @@ public:
 
     std::string upgradeSaveKey;
     std::string upgradeName;
-    int maxLevel = 0;
+    static constexpr int kMaxUpgradeLevel = 1000000;
+    int maxLevel = 0;  // 0: no maximum
     std::vector<std::shared_ptr<UpgradeValueSettings>> valueProgressions;
     std::shared_ptr<UpgradePriceSettings> priceSettings;
     bool isLockedFromTheStart = false;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include "app/bot/SteeringPlanner.h"
+#include "platform/save/SaveStore.h"
 #include "tests/app/bot/BotRunSupport.h"
 
 namespace ec::app::test {
@@ -56,6 +57,27 @@ TEST_F(BotRun, AStuckBotFailsTheRun) {
     EXPECT_EQ(Play("win", 1, 1, assets.string()), 1);
     EXPECT_EQ(Count("LevelCompleteEvent"), 0);
     EXPECT_EQ(log::Count(log::Level::Error), 1);
+}
+
+TEST_F(BotRun, AStartLevelRunSavesNoProgression) {
+    // A player on level 3 with two levels towards the laser.
+    fs::create_directories(data);
+    {
+        platform::SaveStore store(data / "save.db");
+        store.Save("LLI", 2);
+        store.Save("ULI", 3);
+        store.Save("DL", 2);
+    }
+    ASSERT_EQ(Play("win", 1, 10), 0);
+    EXPECT_EQ(Count("EarLevelDoneEvent"), 1);
+    platform::SaveStore store(data / "save.db");
+    const std::pair<const char*, std::optional<std::int32_t>> kept[] = {
+        {"LLI", 2}, {"ULI", 3}, {"DL", 2}, {"NII", std::nullopt}, {"NIOI", std::nullopt}};
+    for (const auto& [key, value] : kept) {
+        const auto stored = store.Load(key);
+        EXPECT_EQ(stored ? std::optional(std::get<std::int32_t>(*stored)) : std::nullopt, value) << key;
+    }
+    for (const char* key : {"MLD", "NTOIT", "AIO"}) EXPECT_FALSE(store.Exists(key)) << key;
 }
 
 TEST(SteeringPlanner, KeepsTheTipClearOfPimples) {
