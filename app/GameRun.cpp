@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprites.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
@@ -131,6 +132,7 @@ bool GameRun::OpenWindow() {
     config.sleepTimeout = g.sleepTimeout;
     if (!Window::Open(config)) return false;
     windowed_ = true;
+    Sprites::RegisterFolder(Resources::Root() / "UI/Sprites");
     engine_->SetRenderer([this] {
         const auto begin = FrameProfile::Clock::now();
         Renderer::DrawFrame();

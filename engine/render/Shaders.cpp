@@ -371,6 +371,11 @@ void main() {
     } else if (kind == 11) {
         c.rgb *= mix(0.78, 1.12, vLocal.y);
         d = RoundBox(p, hs, param);
+    } else if (kind == 12) {  // soft shadow, param = blur in pixels
+        float b = max(param, 1.0);
+        float s = RoundBox(p, max(hs - b, vec2(1.0)), b);
+        c.a *= 1.0 - smoothstep(-b, b, s);
+        d = -1.0;
     } else if (kind == 20) {
         c *= texture(uSprites, vUv);
         d = -1.0;
