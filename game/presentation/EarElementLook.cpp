@@ -68,6 +68,7 @@ void EarElementLook::Read(Fields& f) {
     f.Required("look", look);
     f("shadow", shadow);
     f("head", head);
+    f("ring", ring);
     f("reach", reach);
     f("pimple", pimple);
     f("jitterYaw", jitterYaw);
@@ -105,6 +106,10 @@ void EarElementLook::Awake() {
         bodyEmission = body->material.emission;
     }
     if (GameObject* h = head.Get()) headScale = h->transform().LocalScale();
+    if (GameObject* r = ring.Get()) {
+        ringScale = r->transform().LocalScale();
+        r->SetActive(false);
+    }
 }
 
 void EarElementLook::Start() {
@@ -113,7 +118,7 @@ void EarElementLook::Start() {
     const glm::vec3 down = -(homeRotation * glm::vec3(0.0f, 1.0f, 0.0f));
     if (!Physics::Raycast(home, down, wallDistance + wallSettle, catalogs::LayerMaskCatalog::Ear, hit)) return;
     wallShift = std::clamp(glm::length(hit.point - home) - wallDistance, -wallSettle, wallSettle);
-    for (GameObject* o : {look.Get(), shadow.Get()}) {
+    for (GameObject* o : {look.Get(), shadow.Get(), ring.Get()}) {
         if (!o) continue;
         Transform& t = o->transform();
         t.SetLocalPosition(t.LocalPosition() - glm::vec3(0.0f, wallShift, 0.0f));
@@ -132,6 +137,7 @@ void EarElementLook::Update() {
         OnBurst();
     }
     ShowHighlight(dt);
+    ShowRing();
     ShowDamage(dt);
     ShowPose(dt);
 }
@@ -147,7 +153,18 @@ void EarElementLook::ShowHighlight(float dt) {
     }
     highlight += (target - highlight) * Approach(dt, reach.fadeTime);
     if (highlight < 1e-3f && target == 0.0f) highlight = 0.0f;
-//    for (MeshRenderer* r : renderers) r->SetHighlight(highlight);  //HL
+    for (MeshRenderer* r : renderers) r->SetHighlight(highlight);
+}
+
+void EarElementLook::ShowRing() {
+    GameObject* r = ring.Get();
+    if (!r) return;
+    // Only beyond the soft "at your depth" mark: the ring says "take it now".
+    const float span = std::max(1e-3f, reach.inReachAmount - reach.nearAmount);
+    const float amount = leaving ? 0.0f : std::clamp((highlight - reach.nearAmount) / span, 0.0f, 1.0f);
+    const bool shown = amount > 0.05f;
+    if (r->ActiveSelf() != shown) r->SetActive(shown);
+    if (shown) r->transform().SetLocalScale(ringScale * (0.55f + 0.45f * amount));
 }
 
 void EarElementLook::ShowDamage(float dt) {
@@ -190,7 +207,7 @@ void EarElementLook::OnCollected() {
     if (GameObject* s = shadow.Get()) s->SetActive(false);
     leaving = true;
     leaveTime = 0.0f;
-//    for (MeshRenderer* r : renderers) r->SetHighlight(0.0f);  //HL
+    for (MeshRenderer* r : renderers) r->SetHighlight(0.0f);
     highlight = 0.0f;
     const fw::EarElementType kind = element->ElementType();
     if (kind != fw::EarElementType::Pimple) Spawn(collectTemplate, transform().Position(), homeRotation);

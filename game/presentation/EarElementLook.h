@@ -3,7 +3,8 @@
 //
 // - the reach mark: a glowing rim (MeshRenderer::SetHighlight) when the
 //   instrument in the ear can take it now, a softer one when it is at the
-//   tip's depth (ElementReach), pulsing gently, easing in and out;
+//   tip's depth (ElementReach), pulsing gently, easing in and out, and a
+//   ring on the wall around it while in reach;
 // - the look and its contact shadow sit on the canal wall's real surface
 //   (its bumps found once by a ray); the shadow is switched off once the
 //   element leaves the wall;
@@ -73,6 +74,7 @@ public:
     Ref<GameObject> look;    // the drawn part; its scale and turn are ours
     Ref<GameObject> shadow;  // the contact shadow, off once the element leaves the wall
     Ref<GameObject> head;    // a pimple's head, grown by damage
+    Ref<GameObject> ring;    // a glowing ring on the wall around it while in reach
     ReachLook reach;
     PimpleLook pimple;
     float jitterYaw = 0.0f;    // degrees of turn about the look's up, varied per element
@@ -101,6 +103,7 @@ private:
     void OnCollected();
     void OnBurst();
     void ShowHighlight(float dt);
+    void ShowRing();
     void ShowDamage(float dt);
     void ShowPose(float dt);
     GameObject* Spawn(const std::shared_ptr<const ObjectTemplate>& tmpl, glm::vec3 position, glm::quat rotation);
@@ -113,6 +116,7 @@ private:
     glm::vec3 lookScale{1.0f};
     glm::quat lookRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 headScale{1.0f};
+    glm::vec3 ringScale{1.0f};
     glm::vec3 home{0.0f};
     float wallShift = 0.0f;  // how much deeper than authored the wall is here
     glm::quat homeRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -2,6 +2,7 @@
 // depth, by angle, by kind, by the instrument's state), the laser's beam
 // reach, a pimple's damage shown step by step, and collected elements leaving
 // the wall's view.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ TEST_F(ElementLook, MarksOnlyTheTurnsKindWithinTheTipsReach) {
     EXPECT_FALSE(Element("In Reach").IsCollected()) << "marking never takes an element";
 
     // Deeper: the marks follow the tip.
-    Place("Brush", 0, 1.75f);
+    Place("Brush", 0, 1.6f);
     Frames(30);
     EXPECT_EQ(Look("Too Deep").Reach(), ElementReach::InReach);
     EXPECT_EQ(Look("In Reach").Reach(), ElementReach::None);
@@ -127,20 +128,29 @@ TEST_F(ElementLook, CollectedDebrisLeavesTheWallView) {
     LoadScene({"Brush"}, json::array({test::Element("Debris", 0, 1.0f, "Taken"), test::Element("Debris", 180, 2.0f, "Left")}));
     ASSERT_TRUE(PlayTurn("Brush"));
     Frames(30);
-    ASSERT_TRUE(Part("Taken", "Shadow").ActiveSelf());
+    // Found before the brush takes it: then it hangs under the brush.
+    EarElementController& taken = Element("Taken");
+    EarElementLook& look = Look("Taken");
+    GameObject& shadow = Part("Taken", "Shadow");
+    GameObject& drawn = Part("Taken", "Look");
+    ASSERT_TRUE(shadow.ActiveSelf());
     Place("Brush", 0, 1.0f);
-    ASSERT_TRUE(Element("Taken").IsCollected());
-    EXPECT_FALSE(Part("Taken", "Shadow").ActiveSelf()) << "off the wall at once";
-    EXPECT_TRUE(Look("Taken").Leaving());
-    EXPECT_TRUE(Part("Taken", "Look").ActiveSelf()) << "seen to go, not popped";
-    Frames(static_cast<int>(std::ceil(Look("Taken").leaveDuration * 60.0f)) + 2);
-    EXPECT_FALSE(Part("Taken", "Look").ActiveSelf());
-    EXPECT_TRUE(Element("Taken").gameObject().ActiveSelf()) << "the game's own object is untouched";
+    ASSERT_TRUE(taken.IsCollected());
+    // The kind's burst and the sparkles on the spot play.
+    for (const char* effect : {"Effects/Debris Puff", "Effects/Clean Sparkle"}) {
+        const auto& copies = fw::PoolingManager::PooledObjects(*Resources::LoadTemplate(effect));
+        EXPECT_TRUE(std::any_of(copies.begin(), copies.end(), [](const fw::PooledObject& c) {
+            return c.PooledInstance() && c.PooledInstance()->ActiveSelf();
+        })) << effect;
+    }
+    EXPECT_FALSE(shadow.ActiveSelf()) << "off the wall at once";
+    EXPECT_TRUE(look.Leaving());
+    EXPECT_TRUE(drawn.ActiveSelf()) << "seen to go, not popped";
+    Frames(static_cast<int>(std::ceil(look.leaveDuration * 60.0f)) + 2);
+    EXPECT_FALSE(drawn.ActiveSelf());
+    EXPECT_TRUE(taken.gameObject().ActiveSelf()) << "the game's own object is untouched";
     EXPECT_TRUE(Part("Left", "Look").ActiveSelf());
     EXPECT_TRUE(Part("Left", "Shadow").ActiveSelf());
-    // The kind's burst and the sparkles on the spot were played.
-    for (const char* effect : {"Effects/Debris Puff", "Effects/Clean Sparkle"})
-        EXPECT_EQ(fw::PoolingManager::PooledObjects(*Resources::LoadTemplate(effect)).empty(), false) << effect;
 }
 
 TEST_F(ElementLook, PimpleShowsEachHurtAndBurstsWithASplat) {
