@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include "app/FrameProfile.h"
+#include "app/MixRecorder.h"
 #include "app/Options.h"
 #include "app/Script.h"
 
@@ -67,6 +68,7 @@ private:
     int exitCode_ = 0;
     bool firstPageFrame_ = true;
     FrameProfile profile_;
+    MixRecorder mix_;  // with --audio-out
 };
 
 }  // namespace ec::app

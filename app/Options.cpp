@@ -89,12 +89,16 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--screenshot", o.screenshotPath, "Render the frame at --at seconds to a PNG FILE and exit");
     number(at, "S", "Game time in seconds of the --screenshot (0 to 1e7)");
     cli.add_option("--debug-option", o.debugOptions, "Press or show a debug console option once the first scene has loaded (repeatable)");
+    cli.add_option("--audio-out", o.audioOutPath,
+                   "With --headless: mix the run's sound as a device would and write it to a WAV FILE "
+                   "(48 kHz stereo, about 11 MB per minute of game time)");
     cli.add_flag("--profile", o.profile, "Print what frames cost (update, draw submission, cold start) at the end of the run");
     auto* check = cli.add_flag("--check-levels", o.checkLevels,
                                "Check every level of the Ear Scene against the authoring rules and let the bot play "
                                "each one headless; one row per level; exit code 1 when one fails");
     for (const char* other : {"--bot", "--levels", "--start-level", "--script", "--screenshot", "--at", "--frames",
-                              "--seconds", "--trace", "--debug-option", "--profile", "--data-dir", "--headless"})
+                              "--seconds", "--trace", "--debug-option", "--profile", "--data-dir", "--headless",
+                              "--audio-out"})
         if (auto* opt = cli.get_option_no_throw(other)) check->excludes(opt);
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: the installed assets)");
     try {
@@ -129,6 +133,11 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
         o.screenGiven = true;
+    }
+    if (!o.audioOutPath.empty() && !o.headless) {
+        std::fprintf(stderr, "ear-clinic: --audio-out needs --headless (a window plays its sound out loud)\n");
+        exitCode = 2;
+        return std::nullopt;
     }
     if (o.screenshotAt && o.screenshotPath.empty()) {
         std::fprintf(stderr, "ear-clinic: --at needs --screenshot FILE\n");

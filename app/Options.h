@@ -22,6 +22,7 @@ struct Options {
     std::optional<int> levels;
     std::optional<int> startLevel;
     std::string screenshotPath;
+    std::string audioOutPath;  // headless: the run's sound mix as a WAV file
     std::optional<double> screenshotAt;
     std::vector<std::string> debugOptions;
     std::string assetsDir;

@@ -51,6 +51,13 @@ void ElementsLeftPanel::Update() {
         if (type != EarElementType::None && left != shownLeft) SetCount(left, true);
         return;
     }
+    // A burst pimple ends the level with the kind unfinished: just go.
+    const bool failed = type == EarElementType::None && EarLevelManager::BackFromGameLevel() && !EarLevelManager::LevelDone();
+    if (failed) {
+        holdUntil = -1.0;
+        Close();
+        return;
+    }
     // The turn moved on: the kind shown is finished. Say so, then follow.
     if (shownType != EarElementType::None && holdUntil < 0.0) {
         SetCount(0, true);

@@ -3,7 +3,8 @@
 // are done. It reads the level progression each frame (presentation only) and
 // follows every collection: the count pops, and when a kind is finished the
 // pill shows `doneText` with a full bar for `switchDelay` before it moves on
-// to the next kind, or shrinks away at the level's end.
+// to the next kind, or shrinks away at the level's end (at once when a
+// pimple burst).
 //
 //   {"type": "ElementsLeftPanel", "panel": "Ear Location Screen/Left",
 //    "countText": "Ear Location Screen/Left/Count", "bar": "Ear Location Screen/Left/Bar/Fill",

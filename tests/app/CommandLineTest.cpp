@@ -1,12 +1,16 @@
 // The program's command line, run as a real process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include "app/Script.h"
+#include "engine/audio/Wav.h"
 
 namespace ec::app {
 namespace {
@@ -70,6 +74,25 @@ TEST(CommandLine, AShortHeadlessRunEndsNormally) {
         const Result r = RunProgram(args);
         EXPECT_EQ(r.code, 0) << args << ": " << r.err;
     }
+}
+
+TEST(CommandLine, AudioOutWritesWhatTheRunSoundsLike) {
+    // Four seconds of the Room: its ambience fading in with the scene, then the bot's tap on Play.
+    const std::string file = (std::filesystem::temp_directory_path() / ("ec-mix-" + std::to_string(::getpid()) + ".wav")).string();
+    const Result r = RunProgram("--seconds 4 --bot win --audio-out '" + file + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string error;
+    const auto pcm = DecodeWav(bytes, error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(pcm) << error;
+    EXPECT_EQ(pcm->channels, 2);
+    EXPECT_NEAR(static_cast<double>(pcm->Frames()) / pcm->sampleRate, 4.0, 0.05);
+    int peak = 0;
+    for (std::int16_t s : pcm->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 300) << "the Room is heard";
+    EXPECT_LT(peak, 32767) << "and nothing clips";
 }
 
 TEST(Script, EntriesAreValidatedByIndexAndField) {
