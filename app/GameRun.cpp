@@ -11,6 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -36,8 +37,7 @@
 
 namespace ec::app {
 namespace {
-constexpr double kHeadlessFrame = 1.0 / 60.0;
-constexpr std::uint32_t kHeadlessSeed = 20261223u;
+constexpr double kHeadlessFrame = Time::kFrameSeconds;
 }  // namespace
 
 GameRun::GameRun(const Options& options, std::optional<Script> script) : options_(options), script_(std::move(script)) {}
@@ -48,7 +48,7 @@ bool GameRun::Launch() {
     profile_.Start();
     EngineConfig config;
     config.buildScenes = {"Room Scene", "Ear Scene"};
-    config.seed = options_.seed.value_or(kHeadlessSeed);
+    config.seed = options_.seed.value_or(Random::kDefaultSeed);
     engine_ = std::make_unique<Engine>(std::move(config));
 
     // The data folder: the log file and the save store live there. An unusable
@@ -188,7 +188,7 @@ long long GameRun::Frame() const { return Time::FrameCount(); }
 bool GameRun::ReachedLimit() const {
     if (bot_ && bot_->Finished()) return true;
     if (options_.frames && Time::FrameCount() >= *options_.frames) return true;
-    if (options_.seconds && Time::GameTime() + 1e-9 >= *options_.seconds) return true;
+    if (options_.seconds && Time::GameTime() + Time::kTimeEpsilon >= *options_.seconds) return true;
     return false;
 }
 
@@ -219,7 +219,7 @@ int GameRun::RunHeadless() {
 
 int GameRun::RunWindowed() {
     // The display's pace; the engine's fixed physics steps catch up inside.
-    double delta = 1.0 / 60.0;
+    double delta = Time::kFrameSeconds;
     while (Step(delta)) delta = Window::WaitForNextFrame();
     Shutdown();
     return exitCode_;
@@ -235,7 +235,7 @@ EM_JS(void, ec_page_run_ended, (int code), {
 bool GameRun::PageFrame() {
     bool more = false;
     try {
-        more = Step(firstPageFrame_ ? 1.0 / 60.0 : Window::WaitForNextFrame());
+        more = Step(firstPageFrame_ ? Time::kFrameSeconds : Window::WaitForNextFrame());
     } catch (const std::exception& e) {
         log::Error("the game stopped: {}", e.what());
         exitCode_ = 1;
@@ -273,7 +273,7 @@ int GameRun::RunScreenshot() {
     // The frames before the picture are only simulated: the scene's state does not
     // depend on drawing, and a late picture then costs what a headless run does.
     engine_->SetRenderer({});
-    while (Time::GameTime() + 1e-9 < at && Step(kHeadlessFrame)) {
+    while (Time::GameTime() + Time::kTimeEpsilon < at && Step(kHeadlessFrame)) {
     }
     const bool ok = windowed_ && Renderer::Screenshot(options_.screenshotPath);
     if (!ok) log::Error("the screenshot {} could not be taken", options_.screenshotPath);

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <epoxy/gl.h>
+#include "engine/core/Time.h"
 #include "engine/core/Engine.h"
 #include "engine/render/BlendShapes.h"
 #include "engine/render/Camera.h"
@@ -171,7 +172,7 @@ void BM_RenderBusyEarScene(benchmark::State& state) {
     std::vector<BlendShapes*> pulled;
     BuildBusyEar(pulled);
     Window::PollEvents();
-    engine.Frame(1.0f / 60.0f);
+    engine.Frame(static_cast<float>(Time::kFrameSeconds));
     float weight = 0.0f;
     double submit = 0.0, scene = 0.0, ui = 0.0;
     for (auto _ : state) {
@@ -213,7 +214,7 @@ void BM_RenderSmallMeshes(benchmark::State& state) {
         Mesh("Box", "box", {static_cast<float>(i % 20) * 0.1f - 1.0f, static_cast<float>(i / 20) * 0.1f - 1.0f, 0.0f},
              {0.5f + 0.001f * static_cast<float>(i), 0.5f, 0.5f, 1.0f}, 0.02f);
     Window::PollEvents();
-    engine.Frame(1.0f / 60.0f);
+    engine.Frame(static_cast<float>(Time::kFrameSeconds));
     for (auto _ : state) {
         Renderer::DrawFrame();
         state.PauseTiming();

@@ -18,7 +18,15 @@ struct TimeState {
 
 class Time {
 public:
-    static constexpr float kFixedDeltaTime = 0.02f;
+    // A headless frame, and the pace a window aims at.
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // The physics step: exact in double for the clocks, as a float for the hooks.
+    static constexpr double kFixedStep = 0.02;
+    static constexpr float kFixedDeltaTime = static_cast<float>(kFixedStep);
+    // Times summed in double from these steps land within this of the exact
+    // value, so a comparison of accumulated time allows it (0.02 has no exact
+    // binary form).
+    static constexpr double kTimeEpsilon = 1e-9;
     static constexpr int kMaxPhysicsStepsPerFrame = 5;
 
     // Seconds of the current frame (or of the physics step, inside one).

@@ -18,6 +18,7 @@
 #include <thread>
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/input/FingerIds.h"
 #include "engine/input/Input.h"
@@ -374,7 +375,7 @@ void Window::Present() {
 
 float Window::WaitForNextFrame() {
     const auto now0 = Clock::now();
-    if (!g_window) return 1.0f / 60.0f;
+    if (!g_window) return static_cast<float>(Time::kFrameSeconds);
     WindowState& w = *g_window;
 #ifndef __EMSCRIPTEN__  // in a page the browser paces the frames, and nothing may block
     const int fps = w.config.targetFrameRate;

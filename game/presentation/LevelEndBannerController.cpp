@@ -33,6 +33,8 @@ void LevelEndBannerController::Read(Fields& f) {
     f("failBanner", failBanner);
     f("stars", stars);
     f("confetti", confetti);
+    f("rays", rays);
+    f("raySpinSeconds", raySpinSeconds);
     f("showDelay", showDelay);
     f("popDuration", popDuration);
     f("popOvershoot", popOvershoot);
@@ -76,6 +78,11 @@ void LevelEndBannerController::ShowWin() {
     }
     if (ConfettiBurst* c = confetti.Get())
         Tweens::DelayedCall(showDelay, [c] { c->Play(); }).SetLink(*c);
+    if (GameObject* r = rays.Get(); r && raySpinSeconds > 0.0f)
+        Tweens::LocalRotate(r->transform(), glm::vec3(0.0f, 0.0f, -360.0f), raySpinSeconds, RotateMode::FastBeyond360)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Restart)
+            .SetLink(*this);
 }
 
 void LevelEndBannerController::ShowFail() {

@@ -7,6 +7,7 @@
 //   {"type": "LevelEndBannerController",
 //    "winBanner": "Ear Location Screen/Win Banner", "failBanner": "Ear Location Screen/Fail Banner",
 //    "stars": ["Ear Location Screen/Win Banner/Star 1"], "confetti": "Ear Location Screen/Win Banner/Confetti",
+//    "rays": "Ear Location Screen/Win Banner/Rays", "raySpinSeconds": 12,
 //    "showDelay": 0.35, "popDuration": 0.5, "popOvershoot": 1.8,
 //    "starDelay": 0.35, "starStep": 0.15, "starPopDuration": 0.35,
 //    "wobbleDegrees": 6, "wobbleDuration": 0.12, "wobbleLoops": 6}
@@ -39,6 +40,8 @@ private:
     Ref<GameObject> failBanner;
     std::vector<Ref<GameObject>> stars;
     Ref<ConfettiBurst> confetti;
+    Ref<GameObject> rays;
+    float raySpinSeconds = 12.0f;  // one turn of the rays behind the win banner; 0 keeps them still
     float showDelay = 0.35f;
     float popDuration = 0.5f;
     float popOvershoot = 1.8f;

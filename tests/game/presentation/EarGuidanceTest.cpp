@@ -241,6 +241,39 @@ TEST_F(EarGuidance, TheWinAndFailBannersPopInAtTheLevelsEnd) {
     EXPECT_EQ(Part("Fail Banner/Text").GetComponent<Text>()->String(), "The pimple burst!\nTry again");
 }
 
+// The guidance is presentation only: a level played with it and without it
+// (its components removed before they wake) leaves the same trace of events,
+// states, fades, scenes and saves, apart from the hints' own keys.
+TEST_F(EarGuidance, TheGuidanceLeavesTheFlowAsItWas) {
+    auto play = [this](bool withGuidance) {
+        std::filesystem::remove_all(dir);
+        Launch(kAllFourLevel);
+        if (!withGuidance) {
+            GameObject::Destroy(*Screen().GetComponent<InstrumentHintController>());
+            GameObject::Destroy(*Screen().GetComponent<ElementsLeftPanel>());
+            GameObject::Destroy(*Screen().GetComponent<LevelEndBannerController>());
+        }
+        EXPECT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
+        while (EarLevelManager::CurrentInstrumentType() != InstrumentType::None) {
+            Frames(120);
+            FinishTurn();
+        }
+        EXPECT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name == "Room Scene"; }));
+        Frames(30);
+        std::vector<std::string> flow;
+        for (const auto& l : trace::Captured()) {
+            const std::string kind = l["kind"];
+            if (kind == "save" && (l["key"] == "BHS" || l["key"] == "HHS" || l["key"] == "THS" || l["key"] == "LHS")) continue;
+            if (kind == "event" || kind == "state" || kind == "fade" || kind == "scene" || kind == "save") flow.push_back(l.dump());
+        }
+        return flow;
+    };
+    const std::vector<std::string> without = play(false);
+    const std::vector<std::string> with = play(true);
+    EXPECT_GT(without.size(), 20u);
+    EXPECT_EQ(with, without);
+}
+
 // Where each instrument first shows up on screen, at three phone shapes: the
 // icon row and the count of what is left keep clear of it.
 class EarLayout : public EarGuidance, public ::testing::WithParamInterface<glm::ivec2> {};
