@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "app/LaunchRegistry.h"
+#include "app/Monkey.h"
 #include "app/bot/Bot.h"
 #include "catalogs/LayerCatalog.h"
 #include "debug/DebugOptions.h"
@@ -83,6 +84,10 @@ bool GameRun::Launch() {
     if (!options_.bot.empty()) {
         bot_ = std::make_unique<bot::Bot>(options_.bot == "fail" ? bot::BotMode::Fail : bot::BotMode::Win, options_.levels);
         AddInputSource([this] { bot_->Tick(); });
+    }
+    if (options_.monkey) {
+        monkey_ = std::make_unique<Monkey>(*options_.monkey);
+        AddInputSource([this] { monkey_->Tick(); });
     }
     // The editor's "Bot plays": a bot for one level, dropped once it is back in the Room.
     game::LevelEditor::SetBotPlayer([this] {
@@ -198,6 +203,7 @@ bool GameRun::Step(double unscaledDelta) {
     engine_->Frame(unscaledDelta);
     if (options_.profile) profile_.FrameEnd();
     if (bot_ && bot_->ExitCode() != 0) exitCode_ = bot_->ExitCode();  // it gave up
+    if (monkey_ && monkey_->ExitCode() != 0) exitCode_ = monkey_->ExitCode();
     return !Application::IsQuitRequested() && !ReachedLimit();
 }
 
@@ -286,6 +292,11 @@ void GameRun::Shutdown() {
     if (options_.profile) profile_.Print();
     mix_.Close();
     bot_.reset();              // it listens on the bus of this run
+    if (monkey_) {
+        std::printf("%s\n", monkey_->Summary().c_str());
+        std::fflush(stdout);
+    }
+    monkey_.reset();
     editorBot_.reset();
     fw::SaveManager::Close();  // drains every queued write first
     if (windowed_) Window::Close();

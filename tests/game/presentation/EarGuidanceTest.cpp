@@ -310,7 +310,8 @@ TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, EarLayout, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)));
 
-// Every text of both screens, with every string it can show, fits its rect.
+// Every text of both screens, with every string it can show, fits its rect
+// on each phone shape.
 TEST_F(EarGuidance, NoLabelIsClippedOnAnyScreen) {
     const Font* font = Font::Default();
     ASSERT_NE(font, nullptr);
@@ -321,7 +322,10 @@ TEST_F(EarGuidance, NoLabelIsClippedOnAnyScreen) {
         EXPECT_LE(r.size.x, room.x) << t.gameObject().Name() << ": \"" << s << "\" is too wide";
         EXPECT_LE(r.size.y, room.y) << t.gameObject().Name() << ": \"" << s << "\" is too tall";
     };
+    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)})
     for (int scene : {0, 1}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Input::SetScreenSize(size);
         Launch(kAllFourLevel);
         if (scene == 0) {
             fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Room);
