@@ -97,7 +97,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--audio-out", o.audioOutPath,
                    "With --headless: mix the run's sound as a device would and write it to a WAV FILE "
                    "(48 kHz stereo, about 11 MB per minute of game time)");
-    cli.add_flag("--profile", o.profile, "Print what frames cost (update, draw submission, cold start) at the end of the run");
+    cli.add_flag("--profile", o.profile, "Print what frames cost (update, draw submission, swap, the whole frame; p50, p99, max) and the cold start at the end of the run");
     auto* check = cli.add_flag("--check-levels", o.checkLevels,
                                "Check every level of the Ear Scene against the authoring rules and let the bot play "
                                "each one headless; one row per level; exit code 1 when one fails");
