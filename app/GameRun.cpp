@@ -3,16 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include "app/LaunchRegistry.h"
+#include "app/Monkey.h"
 #include "app/bot/Bot.h"
 #include "catalogs/LayerCatalog.h"
 #include "debug/DebugOptions.h"
+#include "debug/LevelEditor.h"
 #include "engine/core/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprites.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
@@ -23,6 +27,7 @@
 #include "framework/flow/SceneLocationManager.h"
 #include "framework/services/creative/CreativeManager.h"
 #include "game/progression/EarLevelManager.h"
+#include "game/progression/ProgressionSaves.h"
 #include "platform/analytics/ReportLog.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/debugconsole/DebugConsolePanel.h"
@@ -33,8 +38,7 @@
 
 namespace ec::app {
 namespace {
-constexpr double kHeadlessFrame = 1.0 / 60.0;
-constexpr std::uint32_t kHeadlessSeed = 20261223u;
+constexpr double kHeadlessFrame = Time::kFrameSeconds;
 }  // namespace
 
 GameRun::GameRun(const Options& options, std::optional<Script> script) : options_(options), script_(std::move(script)) {}
@@ -45,7 +49,7 @@ bool GameRun::Launch() {
     profile_.Start();
     EngineConfig config;
     config.buildScenes = {"Room Scene", "Ear Scene"};
-    config.seed = options_.seed.value_or(kHeadlessSeed);
+    config.seed = options_.seed.value_or(Random::kDefaultSeed);
     engine_ = std::make_unique<Engine>(std::move(config));
 
     // The data folder: the log file and the save store live there. An unusable
@@ -65,8 +69,14 @@ bool GameRun::Launch() {
         for (auto& source : inputSources_) source();
     });
 
-    // Headless runs (tests, the bot) never play out loud.
-    AudioDevice::Configure(options_.headless ? AudioOutput::Off : AudioOutput::System);
+    // Headless runs (tests, the bot) never play out loud; --audio-out mixes
+    // their sound on a loopback device instead.
+    const bool recording = options_.headless && !options_.audioOutPath.empty();
+    AudioDevice::Configure(!options_.headless ? AudioOutput::System : recording ? AudioOutput::Loopback : AudioOutput::Off);
+    if (recording && !mix_.Open(options_.audioOutPath, AudioDevice::kDefaultLoopbackRate)) {
+        exitCode_ = 1;
+        return false;
+    }
 
     // The two launch hooks, before the first scene.
     fw::GraphicsManager::Initialize();
@@ -75,6 +85,19 @@ bool GameRun::Launch() {
         bot_ = std::make_unique<bot::Bot>(options_.bot == "fail" ? bot::BotMode::Fail : bot::BotMode::Win, options_.levels);
         AddInputSource([this] { bot_->Tick(); });
     }
+    if (options_.monkey) {
+        monkey_ = std::make_unique<Monkey>(*options_.monkey);
+        AddInputSource([this] { monkey_->Tick(); });
+    }
+    // The editor's "Bot plays": a bot for one level, dropped once it is back in the Room.
+    game::LevelEditor::SetBotPlayer([this] {
+        editorBot_ = std::make_unique<bot::Bot>(bot::BotMode::Win, 1);
+    });
+    AddInputSource([this] {
+        if (!editorBot_) return;
+        editorBot_->Tick();
+        if (editorBot_->Finished()) editorBot_.reset();
+    });
 
     if (!options_.headless && !OpenWindow()) {
 #ifdef __EMSCRIPTEN__
@@ -85,9 +108,12 @@ bool GameRun::Launch() {
         options_.headless = true;
     }
 
-    // --start-level opens the Ear at that level for this run only.
+    // --start-level opens the Ear at that level for this run only, and plays
+    // the progression in memory: a player's saved levels and unlocks stay.
     int firstScene = 0;
     if (options_.startLevel) {
+        game::ProgressionSaves::Keep(false);
+        log::Info("--start-level {}: level and unlock progress are not saved in this run", *options_.startLevel);
         game::EarLevelManager::OverrideLevelForRun(*options_.startLevel - 1, *options_.startLevel);
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
         firstScene = 1;
@@ -115,17 +141,22 @@ bool GameRun::OpenWindow() {
     config.targetFrameRate = g.targetFrameRate;
     config.vSyncCount = g.vSyncCount;
     config.sleepTimeout = g.sleepTimeout;
+    config.waitForGpu = options_.profile;
     if (!Window::Open(config)) return false;
     windowed_ = true;
+    Sprites::RegisterFolder(Resources::Root() / "UI/Sprites");
     engine_->SetRenderer([this] {
         const auto begin = FrameProfile::Clock::now();
         Renderer::DrawFrame();
         Window::Present();
         if (options_.profile)
-            profile_.Drawn(Renderer::Stats().submitMilliseconds,
+            profile_.Drawn(Renderer::Stats().submitMilliseconds, Window::LastPresentMilliseconds(),
                            std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count());
     });
-    Window::SetDebugUi([] { platform::DebugConsolePanel::Draw(); });
+    Window::SetDebugUi([] {
+        platform::DebugConsolePanel::Draw();
+        game::LevelEditor::Draw();
+    });
     fw::CreativeManager::SetScreenshotFolder(dataDir_ / "Screenshots");
     fw::CreativeManager::SetCaptureHook([](int w, int h, const std::filesystem::path& file) {
         return Renderer::ScreenshotAt({w, h}, file);
@@ -163,7 +194,7 @@ long long GameRun::Frame() const { return Time::FrameCount(); }
 bool GameRun::ReachedLimit() const {
     if (bot_ && bot_->Finished()) return true;
     if (options_.frames && Time::FrameCount() >= *options_.frames) return true;
-    if (options_.seconds && Time::GameTime() + 1e-9 >= *options_.seconds) return true;
+    if (options_.seconds && Time::GameTime() + Time::kTimeEpsilon >= *options_.seconds) return true;
     return false;
 }
 
@@ -173,6 +204,7 @@ bool GameRun::Step(double unscaledDelta) {
     engine_->Frame(unscaledDelta);
     if (options_.profile) profile_.FrameEnd();
     if (bot_ && bot_->ExitCode() != 0) exitCode_ = bot_->ExitCode();  // it gave up
+    if (monkey_ && monkey_->ExitCode() != 0) exitCode_ = monkey_->ExitCode();
     return !Application::IsQuitRequested() && !ReachedLimit();
 }
 
@@ -187,15 +219,14 @@ int GameRun::Run() {
 
 int GameRun::RunHeadless() {
     if (!launched_ && !Launch()) return exitCode_ != 0 ? exitCode_ : 1;
-    while (Step(kHeadlessFrame)) {
-    }
+    while (Step(kHeadlessFrame)) mix_.Frame(kHeadlessFrame);
     Shutdown();
     return exitCode_;
 }
 
 int GameRun::RunWindowed() {
     // The display's pace; the engine's fixed physics steps catch up inside.
-    double delta = 1.0 / 60.0;
+    double delta = Time::kFrameSeconds;
     while (Step(delta)) delta = Window::WaitForNextFrame();
     Shutdown();
     return exitCode_;
@@ -211,7 +242,7 @@ EM_JS(void, ec_page_run_ended, (int code), {
 bool GameRun::PageFrame() {
     bool more = false;
     try {
-        more = Step(firstPageFrame_ ? 1.0 / 60.0 : Window::WaitForNextFrame());
+        more = Step(firstPageFrame_ ? Time::kFrameSeconds : Window::WaitForNextFrame());
     } catch (const std::exception& e) {
         log::Error("the game stopped: {}", e.what());
         exitCode_ = 1;
@@ -249,7 +280,7 @@ int GameRun::RunScreenshot() {
     // The frames before the picture are only simulated: the scene's state does not
     // depend on drawing, and a late picture then costs what a headless run does.
     engine_->SetRenderer({});
-    while (Time::GameTime() + 1e-9 < at && Step(kHeadlessFrame)) {
+    while (Time::GameTime() + Time::kTimeEpsilon < at && Step(kHeadlessFrame)) {
     }
     const bool ok = windowed_ && Renderer::Screenshot(options_.screenshotPath);
     if (!ok) log::Error("the screenshot {} could not be taken", options_.screenshotPath);
@@ -260,7 +291,14 @@ int GameRun::RunScreenshot() {
 void GameRun::Shutdown() {
     if (!engine_) return;
     if (options_.profile) profile_.Print();
+    mix_.Close();
     bot_.reset();              // it listens on the bus of this run
+    if (monkey_) {
+        std::printf("%s\n", monkey_->Summary().c_str());
+        std::fflush(stdout);
+    }
+    monkey_.reset();
+    editorBot_.reset();
     fw::SaveManager::Close();  // drains every queued write first
     if (windowed_) Window::Close();
     windowed_ = false;

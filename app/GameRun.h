@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include "app/FrameProfile.h"
+#include "app/MixRecorder.h"
 #include "app/Options.h"
 #include "app/Script.h"
 
@@ -17,6 +18,9 @@ class Engine;
 }
 namespace ec::app::bot {
 class Bot;
+}
+namespace ec::app {
+class Monkey;
 }
 
 namespace ec::app {
@@ -61,11 +65,14 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<bot::Bot> bot_;  // with --bot; the run's input source
+    std::unique_ptr<Monkey> monkey_;  // with --monkey
+    std::unique_ptr<bot::Bot> editorBot_;  // the level editor's one-level bot
     bool launched_ = false;
     bool windowed_ = false;
     int exitCode_ = 0;
     bool firstPageFrame_ = true;
     FrameProfile profile_;
+    MixRecorder mix_;  // with --audio-out
 };
 
 }  // namespace ec::app

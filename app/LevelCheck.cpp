@@ -20,7 +20,6 @@ namespace ec::app {
 namespace {
 using fw::EarElementType;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr float kTipFromAxis = 0.45f;
 constexpr float kElementFromAxis = 0.5f;
 
@@ -117,7 +116,7 @@ LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
                 fw::PubSubManager::RegisterListener<fw::SpawnVfxEvent>(VfxAction::Bind<&Watch::OnVfx>(&watch));
                 fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(
                     CompleteAction::Bind<&Watch::OnLevelComplete>(&watch));
-                while (run.Step(kFrame)) {
+                while (run.Step(Time::kFrameSeconds)) {
                 }
                 row.result = !watch.success ? "stuck" : *watch.success ? "cleared" : "failed";
                 row.seconds = (watch.success ? watch.ended : Time::GameTime()) - std::max(0.0, watch.earOpened);

@@ -7,6 +7,7 @@
 #include "app/LevelCheck.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/window/Window.h"
@@ -44,8 +45,16 @@ int Main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
         return GameRun::RunInPage(std::make_unique<GameRun>(*options, std::move(script)));
 #else
+        // A terminal's Ctrl-C, a service manager's stop, a closed terminal: the
+        // run ends its loop and closes the store, so queued saves reach the file.
+        Application::QuitOnTerminationSignals();
         GameRun run(*options, std::move(script));
-        return run.Run();
+        const int exit = run.Run();
+        if (const int signal = Application::QuitSignal()) {
+            log::Info("stopped by signal {}; the saves are closed", signal);
+            return 128 + signal;
+        }
+        return exit;
 #endif
     } catch (const std::exception& e) {
         log::Error("the game stopped: {}", e.what());

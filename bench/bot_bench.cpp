@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 #include <benchmark/benchmark.h>
+#include "engine/core/Time.h"
 #include "app/GameRun.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentStateController.h"
@@ -54,7 +55,7 @@ void BM_BotSteadyFrames(benchmark::State& state) {
         for (;;) {
             const int left = Left();
             const std::uint64_t before = bench::HeapAllocationCount();
-            if (!run.Step(1.0 / 60.0)) break;
+            if (!run.Step(Time::kFrameSeconds)) break;
             const std::uint64_t allocations = bench::HeapAllocationCount() - before;
             const auto* in = game::EarLevelManager::CurrentInstrument();
             const bool steering = in && in->gameObject().ActiveInHierarchy() && in->MoveController() &&

@@ -63,7 +63,7 @@ struct EarPlay {
         fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i) engine.Frame(static_cast<float>(Time::kFrameSeconds));
     }
     template <class F> void Until(F done) {
         for (int i = 0; i < 3000 && !done(); ++i) Frames(1);

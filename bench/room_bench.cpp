@@ -7,6 +7,7 @@
 // the walk from the start each time the walk nears its end).
 #include <cstdint>
 #include <benchmark/benchmark.h>
+#include "engine/core/Time.h"
 #include "app/LaunchRegistry.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -30,7 +31,7 @@ template <class F> void Measure(benchmark::State& state, Engine& engine, F each)
     for (auto _ : state) {
         each();
         const std::uint64_t before = bench::HeapAllocationCount();
-        engine.Frame(1.0 / 60.0);
+        engine.Frame(Time::kFrameSeconds);
         allocations += bench::HeapAllocationCount() - before;
         ++frames;
     }
@@ -46,7 +47,7 @@ void BM_RoomFrameUnhappyPatient(benchmark::State& state) {
         state.SkipWithError("the Room did not load");
         return;
     }
-    for (int i = 0; i < 600; ++i) engine.Frame(1.0 / 60.0);  // elements open, Play pulsing
+    for (int i = 0; i < 600; ++i) engine.Frame(Time::kFrameSeconds);  // elements open, Play pulsing
     Measure(state, engine, [] {});
 }
 BENCHMARK(BM_RoomFrameUnhappyPatient);
@@ -61,7 +62,7 @@ void BM_PatientWalking(benchmark::State& state) {
     GameObject& patient = GameObject::Instantiate(*tmpl);
     auto* anim = patient.GetComponent<Animator>();
     anim->SetInteger(CharacterAnimationsController::State, 1);
-    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60.0);
+    for (int i = 0; i < 30; ++i) engine.Frame(Time::kFrameSeconds);
     Measure(state, engine, [&] {
         if (anim->StateTime() < 3.0f) return;
         anim->SetInteger(CharacterAnimationsController::State, 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include <benchmark/benchmark.h>
+#include "engine/core/Time.h"
 #include "engine/core/RunState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -36,9 +37,9 @@ void BM_TweenUpdate10kPositionTweens(benchmark::State& state) {
             .SetEase(Ease::InOutSine)
             .SetLoops(-1, LoopType::Yoyo);
     }
-    Tweens::Update(1.0f / 60.0f, 1.0f / 60.0f);  // start them: start values read
+    Tweens::Update(static_cast<float>(Time::kFrameSeconds), static_cast<float>(Time::kFrameSeconds));  // start them: start values read
     for (auto _ : state) {
-        Tweens::Update(1.0f / 60.0f, 1.0f / 60.0f);
+        Tweens::Update(static_cast<float>(Time::kFrameSeconds), static_cast<float>(Time::kFrameSeconds));
         benchmark::ClobberMemory();
     }
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());

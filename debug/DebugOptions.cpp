@@ -1,5 +1,6 @@
 #include "debug/DebugOptions.h"
 
+#include <algorithm>
 #include "engine/core/Application.h"
 #include "engine/core/RunState.h"
 #include "framework/core/PubSubManager.h"
@@ -7,6 +8,7 @@
 #include "framework/core/events/FrameworkEvents.h"
 #include "framework/services/creative/CreativeManager.h"
 #include "framework/services/currency/GameCurrencyManager.h"
+#include "game/progression/EarLevelManager.h"
 #include "platform/debugconsole/DebugConsole.h"
 
 namespace ec::game {
@@ -17,13 +19,29 @@ using platform::OptionInfo;
 struct DebugOptionsState {
     std::shared_ptr<DebugOptions> current = std::make_shared<DebugOptions>();
     std::shared_ptr<CreativeDebugOptions> creative = std::make_shared<CreativeDebugOptions>();
+    bool started = false;
 };
 DebugOptionsState& S() { return RunState::Get<DebugOptionsState>(); }
+
+// The field shows the level being played; a tester's number stays until the
+// next level ends.
+void FollowLevel(fw::LevelCompleteEvent e) {
+    DebugOptions& d = *S().current;
+    d.Level = static_cast<unsigned>(std::max(e.Level, 0));
+    d.BindingChanged()("Level");
+}
 }  // namespace
 
 DebugOptions& DebugOptions::Current() { return *S().current; }
 
 void DebugOptions::OnStartup() {
+    auto& s = S();
+    if (!s.started) {
+        s.started = true;
+        s.current->Level = static_cast<unsigned>(std::max(EarLevelManager::UILevelIndex(), 0));
+        fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(
+            fw::ParameterizedAction<fw::LevelCompleteEvent>::From<&FollowLevel>());
+    }
     auto& registry = platform::DebugConsole::Options();
     registry.AddOptionContainer(S().current);
     registry.AddOptionContainer(S().creative);

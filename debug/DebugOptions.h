@@ -4,7 +4,8 @@
 // screenshot page. The options, lower priority first:
 //   General 0  "Reset Game (Requires Restart)"  clears the save store, quits
 //   Money   1  MoneyAmount (int)                 the amount "Add" adds
-//   Level   2  Level (unsigned int)              the number "Set" publishes
+//   Level   2  Level (unsigned int)              the number "Set" publishes; shows
+//                                                the level being played (until typed)
 //   Money   5  "Add"                             balance += MoneyAmount (multiplier applies)
 //   Level   6  "Set"                             publishes LevelSetEvent{Level}
 // Not here: a confirmation for the reset (there is none), the console itself.
@@ -32,6 +33,8 @@ public:
     void SetLevel();
 
     int MoneyAmount = 0;
+    // The level being played from OnStartup on, and again after each level
+    // end; a typed number stays until then.
     unsigned int Level = 0;
 
     // Raised by OnPropertyChanged (when it has listeners), together with the

@@ -14,6 +14,8 @@ var ecWebOnlyNot = {
   'screenshot': 'a page has no files to write',
   'at': 'a page has no files to write',
   'assets': 'the assets are packed with the page',
+  'audio-out': 'a page has no files to write',
+  'check-levels': 'it plays every level headless',
 };
 var ecFlags = {'profile': true, 'help': true};
 

@@ -25,6 +25,7 @@
 #include "app/bot/BotFinger.h"
 #include "app/bot/BotView.h"
 #include "app/bot/SteeringPlanner.h"
+#include "engine/core/Time.h"
 
 namespace ec::app::bot {
 
@@ -63,7 +64,7 @@ private:
     void PlanTo(const BotView& view, CanalPoint from, const SeenElement& target);
 
     BotMode mode;
-    float dt = 1.0f / 60.0f;
+    float dt = static_cast<float>(Time::kFrameSeconds);
     fw::InstrumentType turn = fw::InstrumentType::None;
     const game::EarElementController* target = nullptr;
     SteeringPath path;

@@ -149,7 +149,7 @@ void Animator::CheckParameters() {
 
 void Animator::EnterState(int index, bool crossFade) {
     blendDuration_ = 0.0f;
-    blendElapsed_ = 0.0f;
+    blendElapsed_ = 0.0;
     if (crossFade && crossFadeReady_ && controller_->transitionDuration > 0.0f) {
         for (Channel& c : channels_) {
             GameObject* bone = c.bone.Get();
@@ -161,7 +161,7 @@ void Animator::EnterState(int index, bool crossFade) {
         blendDuration_ = controller_->transitionDuration;
     }
     current_ = index;
-    time_ = 0.0f;
+    time_ = 0.0;
     endReached_ = false;
     ++entries_;
 }
@@ -170,10 +170,12 @@ void Animator::Sample() {
     const AnimatorState& state = controller_->states[static_cast<std::size_t>(current_)];
     const auto& map = trackOf_[static_cast<std::size_t>(current_)];
     const float len = state.clip.length;
-    float t = time_;
-    if (state.clip.loop) t = len > 0.0f ? std::fmod(time_, len) : 0.0f;
-    else t = std::min(time_, len);
-    const float w = blendDuration_ > 0.0f ? std::clamp(blendElapsed_ / blendDuration_, 0.0f, 1.0f) : 1.0f;
+    float t;
+    if (state.clip.loop) t = len > 0.0f ? static_cast<float>(std::fmod(time_, static_cast<double>(len))) : 0.0f;
+    else t = Time::Reached(time_, len) ? len : static_cast<float>(time_);
+    const float w = blendDuration_ > 0.0f && !Time::Reached(blendElapsed_, blendDuration_)
+                        ? std::clamp(static_cast<float>(blendElapsed_ / blendDuration_), 0.0f, 1.0f)
+                        : 1.0f;
     for (std::size_t ci = 0; ci < channels_.size(); ++ci) {
         Channel& c = channels_[ci];
         GameObject* bone = c.bone.Get();
@@ -197,12 +199,12 @@ void Animator::Advance(float dt) {
     if (!controller_ || current_ < 0) return;
     CheckParameters();
     const AnimatorState& state = controller_->states[static_cast<std::size_t>(current_)];
-    const float step = dt * speed;
+    const double step = static_cast<double>(dt) * speed;
     time_ += step * state.speed;
     blendElapsed_ += step;
     Sample();
     crossFadeReady_ = true;
-    if (state.clip.loop || endReached_ || time_ < state.clip.length) return;
+    if (state.clip.loop || endReached_ || !Time::Reached(time_, state.clip.length)) return;
     endReached_ = true;
     const std::uint64_t entry = entries_;
     if (!state.clip.endEvent.empty()) Fire(state.clip.endEvent);

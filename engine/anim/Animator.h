@@ -21,6 +21,7 @@
 // Not here: float, bool or trigger parameters, layers, masks, root motion,
 // events in the middle of a clip.
 #pragma once
+#include "engine/core/Time.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,9 +76,9 @@ public:
     // The state playing (empty without a controller), its seconds played and
     // the clip's time as a fraction of its length (above 1 past the end).
     std::string_view CurrentStateName() const;
-    float StateTime() const { return time_; }
+    float StateTime() const { return static_cast<float>(time_); }
     float NormalizedTime() const;
-    bool IsInTransition() const { return blendDuration_ > 0.0f && blendElapsed_ < blendDuration_; }
+    bool IsInTransition() const { return blendDuration_ > 0.0f && !Time::Reached(blendElapsed_, blendDuration_); }
 
     // Advances by `dt` seconds as Update does (Update passes the frame's game time).
     void Advance(float dt);
@@ -110,9 +111,11 @@ private:
     std::vector<Channel> channels_;
     std::vector<std::vector<int>> trackOf_;  // per state: channel -> track index, -1 = bind pose
     int current_ = -1;
-    float time_ = 0.0f;
+    // Summed in double, as the engine's clocks: a float sum of 1/60 s steps
+    // ends a clip or a cross-fade a frame late.
+    double time_ = 0.0;
     float blendDuration_ = 0.0f;
-    float blendElapsed_ = 0.0f;
+    double blendElapsed_ = 0.0;
     bool endReached_ = false;
     bool crossFadeReady_ = false;  // a pose of this showing has been played
     std::uint64_t entries_ = 0;

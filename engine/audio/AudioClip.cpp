@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -25,8 +24,16 @@ std::shared_ptr<AudioClip> ReadClip(std::string_view path) {
         log::Warn("audio: no sound \"{}\" ({} is missing)", path, file.string());
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::string error;
+    if (!in) {
+        log::Error("audio: {}: could not be read", file.string());
+        return nullptr;
+    }
     auto pcm = DecodeWav(bytes, error);
     if (!pcm) {
         log::Error("audio: {}: {}", file.string(), error);

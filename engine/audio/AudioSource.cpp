@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <AL/al.h>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -68,7 +69,12 @@ void AudioSource::ApplyAll(unsigned v) {
 
 void AudioSource::Trace(const char* op, const AudioClip* clip, float volume) const {
     if (!trace::Enabled()) return;
-    trace::Write("audio", {{"op", op}, {"object", gameObject().Name()}, {"clip", clip ? clip->Name() : std::string()}, {"volume", volume}});
+    trace::Write("audio", {{"op", op},
+                            {"object", gameObject().Name()},
+                            {"clip", clip ? clip->Name() : std::string()},
+                            {"volume", volume},
+                            {"pitch", pitch_},
+                            {"loop", loop_ && std::string_view(op) != "oneShot"}});
 }
 
 void AudioSource::Update() {

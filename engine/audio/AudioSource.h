@@ -3,7 +3,8 @@
 // 0..1, pitch scales speed and tone. Sources are 2D (no distance or panning).
 // Play state and position are kept here and advance with real (unscaled)
 // time, so a silent run behaves exactly like an audible one. Every play,
-// one-shot, pause, resume and stop writes an "audio" trace line.
+// one-shot, pause, resume and stop writes an "audio" trace line (clip,
+// volume, pitch, and whether it loops), with a device or without.
 // Authored fields: "clip" (resource path of a sound), "volume", "pitch",
 // "loop", "playOnAwake" (default true: plays its clip when it first wakes).
 #pragma once

@@ -16,7 +16,6 @@
 namespace ec {
 namespace {
 bool g_running = false;
-constexpr double kFixedStep = 0.02;  // Time::kFixedDeltaTime, exact in double
 }
 
 Engine::Engine(EngineConfig config) {
@@ -61,12 +60,12 @@ void Engine::Frame(double unscaledDelta) {
     // 2. Physics: 0..n fixed steps of game time, capped per frame.
     physicsAccumulator_ += gameDelta;
     int steps = 0;
-    while (physicsAccumulator_ + 1e-9 >= kFixedStep && steps < Time::kMaxPhysicsStepsPerFrame) {
-        physicsAccumulator_ -= kFixedStep;
+    while (physicsAccumulator_ + Time::kTimeEpsilon >= Time::kFixedStep && steps < Time::kMaxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= Time::kFixedStep;
         PhysicsStep();
         ++steps;
     }
-    if (steps == Time::kMaxPhysicsStepsPerFrame && physicsAccumulator_ > kFixedStep)
+    if (steps == Time::kMaxPhysicsStepsPerFrame && physicsAccumulator_ > Time::kFixedStep)
         physicsAccumulator_ = 0.0;  // drop what the cap could not catch up
 
     // 3. Per-frame hooks.
@@ -77,7 +76,7 @@ void Engine::Frame(double unscaledDelta) {
     Routines().ResumeFrame(t.frameCount, t.gameTime, t.unscaledTime);
 
     // 5. Tweens and delayed calls.
-    Tweens::Update(t.deltaTime, t.unscaledDeltaTime);
+    Tweens::Update(gameDelta, unscaledDelta);
 
     // 6. Render.
     if (render_) render_();
@@ -89,7 +88,7 @@ void Engine::PhysicsStep() {
     TimeState& t = Time::State();
     t.inPhysicsStep = true;
     t.physicsSteps++;
-    t.fixedTime += kFixedStep;
+    t.fixedTime += Time::kFixedStep;
     TheWorld().RunStarts();
     TheWorld().RunFixedUpdates();
     Physics::Simulate(Time::kFixedDeltaTime);  // moves, collisions, trigger callbacks

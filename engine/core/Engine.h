@@ -8,12 +8,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "engine/core/Random.h"
 
 namespace ec {
 
 struct EngineConfig {
     std::vector<std::string> buildScenes;  // scene names by build index
-    std::uint32_t seed = 20261223u;
+    std::uint32_t seed = Random::kDefaultSeed;
 };
 
 class Engine {

@@ -5,7 +5,7 @@
 namespace ec {
 namespace {
 struct RandomState {
-    std::mt19937 engine{20261223u};
+    std::mt19937 engine{Random::kDefaultSeed};
 };
 }  // namespace
 

@@ -9,6 +9,9 @@ namespace ec {
 
 class Random {
 public:
+    // A run's seed when none is given: headless runs and tests repeat.
+    static constexpr std::uint32_t kDefaultSeed = 20261223u;
+
     static void Seed(std::uint32_t seed);
     // Uniform float in [0, 1].
     static float Value();

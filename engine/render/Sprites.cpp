@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <stb_image.h>
+#include "engine/core/Log.h"
 
 namespace ec {
 namespace {
@@ -59,6 +61,7 @@ std::optional<SpriteShape> Sprites::Shape(std::string_view name) {
     if (base == "triangle") return with(9, 0.0f, false);
     if (base == "glow") return with(10, 0.0f, false);
     if (base == "gradient") return with(11, 16.0f, true);
+    if (base == "shadow") return with(12, 24.0f, true);
     return std::nullopt;
 }
 
@@ -67,6 +70,36 @@ bool Sprites::Register(std::string_view name, int width, int height, Painter pai
     R().entries[Lower(name)] = Entry{width, height, std::move(painter)};
     ++R().version;
     return true;
+}
+
+int Sprites::RegisterFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
+    int count = 0;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (!it->is_regular_file(ec) || Lower(file.extension().string()) != ".png") continue;
+        int w = 0, h = 0, channels = 0;
+        if (!stbi_info(file.c_str(), &w, &h, &channels)) {
+            log::Warn("sprite {}: not a readable picture ({})", file.string(), stbi_failure_reason());
+            continue;
+        }
+        const std::string name = fs::relative(file, folder, ec).replace_extension().generic_string();
+        const bool ok = Register(name, w, h, [file](std::uint8_t* rgba, int width, int height) {
+            int fw = 0, fh = 0, n = 0;
+            stbi_uc* px = stbi_load(file.c_str(), &fw, &fh, &n, 4);
+            if (!px || fw != width || fh != height) {
+                log::Warn("sprite {}: could not be decoded; drawn empty", file.string());
+            } else {
+                std::copy_n(px, static_cast<std::size_t>(width * height * 4), rgba);
+            }
+            stbi_image_free(px);
+        });
+        if (ok) ++count;
+        else log::Warn("sprite {}: {} x {} is larger than 1024 x 1024; skipped", file.string(), w, h);
+    }
+    return count;
 }
 
 bool Sprites::Has(std::string_view name) { return R().entries.find(Lower(name)) != R().entries.end(); }

@@ -112,25 +112,29 @@ void BuildSpriteAtlas(State& s) {
     s.spriteVersion = Sprites::Version();
     s.spriteRects.clear();
     const auto& bitmaps = Sprites::Bitmaps();
-    // Shelf packing, tallest first, one texel apart.
+    // Shelf packing, tallest first, kPad texels apart so that the few mipmap
+    // levels (pictures are drawn much smaller than painted) never mix
+    // neighbours.
     std::vector<const SpriteBitmap*> order;
     for (const auto& b : bitmaps) order.push_back(&b);
     std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->height > b->height; });
     constexpr int kWidth = 2048;
-    int x = 1, y = 1, row = 0;
+    constexpr int kPad = 8;
+    constexpr int kMipLevels = 3;
+    int x = kPad, y = kPad, row = 0;
     std::vector<glm::ivec2> at(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (x + order[i]->width + 1 > kWidth) {
-            x = 1;
-            y += row + 1;
+        if (x + order[i]->width + kPad > kWidth) {
+            x = kPad;
+            y += row + kPad;
             row = 0;
         }
         at[i] = {x, y};
-        x += order[i]->width + 1;
+        x += order[i]->width + kPad;
         row = std::max(row, order[i]->height);
     }
     int height = 1;
-    while (height < y + row + 1) height *= 2;
+    while (height < y + row + kPad) height *= 2;
     if (height > 4096) {
         log::Error("the painted sprites do not fit in one atlas; they are not drawn");
         return;
@@ -148,7 +152,9 @@ void BuildSpriteAtlas(State& s) {
     glBindTexture(GL_TEXTURE_2D, s.spriteTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMipLevels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

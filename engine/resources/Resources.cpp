@@ -47,6 +47,12 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
     return doc;
 }
 
+void Resources::Replace(std::string_view path, std::shared_ptr<const nlohmann::json> doc) {
+    auto& s = S();
+    s.docs.insert_or_assign(std::string(path), std::move(doc));
+    if (auto it = s.templates.find(path); it != s.templates.end()) s.templates.erase(it);
+}
+
 std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view path) {
     auto& s = S();
     if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;

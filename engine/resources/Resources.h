@@ -44,6 +44,9 @@ public:
     static std::vector<std::string> ListFolder(std::string_view folder);
     static std::string FileOf(std::string_view path);
     static void ClearCache();
+    // This run reads `doc` for `path` from now on (an edited level, before or
+    // after it is saved); templates made from the old document are dropped.
+    static void Replace(std::string_view path, std::shared_ptr<const nlohmann::json> doc);
 
     template <class T> static std::shared_ptr<T> ReadAs(const nlohmann::json& doc, const std::string& file) {
         auto asset = std::make_shared<T>();

@@ -148,7 +148,7 @@ float Tween::ElapsedPercentage(bool includeLoops) const {
     if (!r || !r->started) return 0.0f;
     if (r->finished) return 1.0f;
     if (r->duration <= 0.0f) return 0.0f;
-    const float inLoop = r->loopElapsed / r->duration;
+    const float inLoop = static_cast<float>(r->loopElapsed / static_cast<double>(r->duration));
     if (!includeLoops || r->loops < 0) return inLoop;
     return (static_cast<float>(r->completedLoops) + inLoop) / static_cast<float>(r->loops);
 }
@@ -156,9 +156,9 @@ float Tween::ElapsedPercentage(bool includeLoops) const {
 float Tween::Elapsed(bool includeLoops) const {
     const Record* r = Find(*this);
     if (!r || !r->started) return 0.0f;
-    if (!includeLoops) return r->loopElapsed;
+    if (!includeLoops) return static_cast<float>(r->loopElapsed);
     const int before = r->finished ? r->loops - 1 : r->completedLoops;
-    return static_cast<float>(before) * r->duration + r->loopElapsed;
+    return static_cast<float>(static_cast<double>(before) * r->duration + r->loopElapsed);
 }
 
 float Tween::Duration(bool includeLoops) const {

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/PunchShake.h"
 
@@ -168,7 +169,7 @@ void TweenSystem::Startup(Record& r) {
 void TweenSystem::Apply(Record& r) {
     if (r.motion == Motion::Call || !r.setter) return;
     int loopIndex = r.completedLoops;
-    float t = r.duration > 0.0f ? r.loopElapsed / r.duration : 1.0f;
+    float t = r.duration > 0.0f ? static_cast<float>(r.loopElapsed / static_cast<double>(r.duration)) : 1.0f;
     if (r.finished) {
         loopIndex = std::max(0, r.loops - 1);
         t = 1.0f;
@@ -212,18 +213,19 @@ void TweenSystem::Finish(Record& r) {
     MarkDead(r);
 }
 
-void TweenSystem::Step(Record& r, float dt) {
+void TweenSystem::Step(Record& r, double dt) {
     if (r.paused) return;
     if (!r.targetLink.Alive() || !r.link.Alive()) {
         KillSilently(r);
         return;
     }
-    if (!(dt > 0.0f)) dt = 0.0f;
+    if (!(dt > 0.0)) dt = 0.0;
     if (!r.delayDone) {
+        const double delay = r.delay;
         r.delayElapsed += dt;
-        if (r.delayElapsed < r.delay) return;
-        dt = r.delayElapsed - r.delay;
-        r.delayElapsed = r.delay;
+        if (!Time::Reached(r.delayElapsed, delay)) return;
+        dt = std::max(0.0, r.delayElapsed - delay);
+        r.delayElapsed = delay;
         r.delayDone = true;
     }
     if (!r.started) {
@@ -241,20 +243,22 @@ void TweenSystem::Step(Record& r, float dt) {
             r.finished = true;
         }
     } else {
+        const double duration = r.duration;
         r.loopElapsed += dt;
-        if (r.loopElapsed >= r.duration) {
-            const float passed = std::floor(r.loopElapsed / r.duration);
-            const int whole = static_cast<int>(std::min(passed, 1.0e6f));
+        if (Time::Reached(r.loopElapsed, duration)) {
+            double passed = std::max(1.0, std::floor(r.loopElapsed / duration));
+            if (Time::Reached(r.loopElapsed, (passed + 1.0) * duration)) passed += 1.0;
+            const int whole = static_cast<int>(std::min(passed, 1.0e6));
             if (r.loops >= 0 && r.completedLoops + whole >= r.loops) {
                 steps = r.loops - r.completedLoops - 1;
                 r.completedLoops = r.loops;
-                r.loopElapsed = r.duration;
+                r.loopElapsed = duration;
                 r.finished = true;
             } else {
                 steps = whole;
                 r.completedLoops += whole;
-                r.loopElapsed = std::clamp(r.loopElapsed - static_cast<float>(whole) * r.duration, 0.0f,
-                                           std::nextafter(r.duration, 0.0f));
+                r.loopElapsed = std::clamp(r.loopElapsed - static_cast<double>(whole) * duration, 0.0,
+                                           std::nextafter(duration, 0.0));
             }
         }
     }
@@ -266,7 +270,7 @@ void TweenSystem::Step(Record& r, float dt) {
     if (r.finished) Finish(r);
 }
 
-void TweenSystem::Update(float gameDelta, float unscaledDelta) {
+void TweenSystem::Update(double gameDelta, double unscaledDelta) {
     if (busy_ != 0) {
         log::Error("Tweens::Update called from inside a tween callback; ignored");
         return;

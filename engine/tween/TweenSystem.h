@@ -70,8 +70,10 @@ struct Record {
 
     float duration = 0.0f;
     float delay = 0.0f;
-    float delayElapsed = 0.0f;
-    float loopElapsed = 0.0f;
+    // Summed in double, as the engine's clocks are: a float sum of 1/60 s
+    // steps drifts a frame late.
+    double delayElapsed = 0.0;
+    double loopElapsed = 0.0;
     float overshoot = kDefaultOvershoot;
     float period = kDefaultPeriod;
     int loops = 1;  // negative: endless
@@ -117,7 +119,7 @@ public:
     Record* Resolve(const Tween& handle);
     const Record* Resolve(const Tween& handle) const;
 
-    void Update(float gameDelta, float unscaledDelta);
+    void Update(double gameDelta, double unscaledDelta);
 
     void Kill(Record& r, bool complete);
     int KillTarget(const void* target, bool complete);
@@ -143,7 +145,7 @@ private:
     Record& At(std::uint32_t i) { return (*chunks_[i / kChunk])[i % kChunk]; }
     const Record& At(std::uint32_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
     void Grow();
-    void Step(Record& r, float dt);
+    void Step(Record& r, double dt);
     void Startup(Record& r);
     void Finish(Record& r);
     void KillSilently(Record& r);

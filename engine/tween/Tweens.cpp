@@ -4,7 +4,7 @@ namespace ec {
 
 using namespace tween_detail;
 
-void Tweens::Update(float gameDelta, float unscaledDelta) { TweenSystem::Current().Update(gameDelta, unscaledDelta); }
+void Tweens::Update(double gameDelta, double unscaledDelta) { TweenSystem::Current().Update(gameDelta, unscaledDelta); }
 
 Tween Tweens::Make(Motion motion, ValueKind kind, Getter getter, Setter setter, const glm::vec4& end, float duration) {
     Tween handle;

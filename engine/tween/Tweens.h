@@ -71,7 +71,7 @@ public:
     // --- the engine's entry point -------------------------------------------------
     // Advances every tween and delayed call: game-time ones by gameDelta, unscaled
     // ones by unscaledDelta.
-    static void Update(float gameDelta, float unscaledDelta);
+    static void Update(double gameDelta, double unscaledDelta);
 
     // --- generic values -----------------------------------------------------------
     // Tweens what `getter` returns (float, int, glm::vec2/3/4 or glm::quat) to `end`,

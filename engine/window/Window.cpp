@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <thread>
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/input/FingerIds.h"
 #include "engine/input/Input.h"
@@ -44,9 +46,11 @@ struct WindowState {
     int gesturePeak = 0;
     Clock::time_point gestureStart{};
     bool debugVisible = false;
+    bool consoleEscape = false;  // the Escape that closed the console is not the game's
     Clock::time_point nextFrame{};
     Clock::time_point lastFrame{};
     bool paced = false;
+    double presentMilliseconds = 0.0;
 };
 
 std::unique_ptr<WindowState> g_window;
@@ -198,10 +202,18 @@ void OnEvent(WindowState& w, const SDL_Event& e) {
                 Window::ToggleDebugUi();
                 break;
             }
+            // Escape closes the open console, and is then the console's key.
+            if (e.key.keysym.sym == SDLK_ESCAPE && w.debugVisible) {
+                Window::SetDebugUiVisible(false);
+                w.consoleEscape = true;
+                break;
+            }
             if (!consoleKeys && input) Input::KeyPressed(e.key.keysym.sym);
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym != SDLK_F1 && input) Input::KeyReleased(e.key.keysym.sym);
+            if (e.key.keysym.sym == SDLK_F1) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE && std::exchange(w.consoleEscape, false)) break;
+            if (input) Input::KeyReleased(e.key.keysym.sym);
             break;
         default: break;
     }
@@ -358,12 +370,18 @@ bool Window::CloseRequested() { return g_window && g_window->closeRequested; }
 void Window::Present() {
     if (!g_window) return;
     WindowState& w = *g_window;
+    const auto start = Clock::now();
     if (w.imgui && w.debugVisible) DrawDebugConsole(w);
     SDL_GL_SwapWindow(w.window);
+    // A software or offscreen swap may return before the pixels are done.
+    if (w.config.waitForGpu) glFinish();
+    w.presentMilliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double Window::LastPresentMilliseconds() { return g_window ? g_window->presentMilliseconds : 0.0; }
+
 float Window::WaitForNextFrame() {
-    if (!g_window) return 1.0f / 60.0f;
+    if (!g_window) return static_cast<float>(Time::kFrameSeconds);
     WindowState& w = *g_window;
 #ifndef __EMSCRIPTEN__  // in a page the browser paces the frames, and nothing may block
     const auto now0 = Clock::now();

@@ -16,7 +16,8 @@
 // to Input as SDL keycodes. Minimize / restore become Application pause, focus
 // changes Application focus (fingers on the screen are cancelled then);
 // closing the window asks the application to quit.
-// Debug console: F1 or a quick three-finger tap shows and hides it; while it
+// Debug console: F1 or a quick three-finger tap shows and hides it, Escape
+// hides it (and reaches the game only while it is hidden); while it
 // has the mouse or keyboard, the game does not get them.
 // SDL_VIDEODRIVER=offscreen renders without any display (EGL), for
 // screenshots; XDG_RUNTIME_DIR is set to a private folder when missing.
@@ -36,6 +37,7 @@ struct WindowConfig {
     int targetFrameRate = 60;  // frames per second; 0 or less: as fast as it goes
     int vSyncCount = 0;        // 0: off; 1 or more: wait for the display
     int sleepTimeout = -1;     // -1: the screen never sleeps (screen saver off)
+    bool waitForGpu = false;   // Present waits until the frame is drawn (profiling: the whole cost in the frame)
 };
 
 class Window {
@@ -53,6 +55,8 @@ public:
     static bool CloseRequested();
     // Draws the debug console when shown, then shows the frame.
     static void Present();
+    // How long the last Present took (swap, and the GPU's work with waitForGpu).
+    static double LastPresentMilliseconds();
     // Waits until the next frame is due at the target rate; returns the real
     // seconds since the previous call (at most 0.25).
     static float WaitForNextFrame();

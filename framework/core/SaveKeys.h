@@ -1,5 +1,6 @@
-// The text keys of every saved value: the game's (SaveKeys) and the
-// framework's services' (FenworkSaveKeys, prefixed "TMP_"). Keys are part of
+// The text keys of every saved value: the game's (SaveKeys), the
+// framework's services' (FenworkSaveKeys, prefixed "TMP_") and the first-use
+// hints' (HintSaveKeys). Keys are part of
 // the save file: never change one. Types and defaults are given where each
 // value is loaded; docs/save-store.md lists them all.
 #pragma once
@@ -34,6 +35,15 @@ struct FenworkSaveKeys {
     // + the upgrade's upgradeSaveKey: bool locked, the asset's isLockedFromTheStart.
     static constexpr std::string_view UpgradeLockedStatePrefix = "TMP_UPLS_";
     static constexpr std::string_view LastTimeOnline = "TMP_LTO";         // double seconds since year 1, now
+};
+
+// One flag per instrument, saved true when its first-use hint has been shown:
+// bool, false.
+struct HintSaveKeys {
+    static constexpr std::string_view BrushHintShown = "BHS";
+    static constexpr std::string_view HookHintShown = "HHS";
+    static constexpr std::string_view TweezersHintShown = "THS";
+    static constexpr std::string_view LaserHintShown = "LHS";
 };
 
 }  // namespace ec::fw

@@ -81,7 +81,7 @@ template <SaveValueType T> void SaveManager::Save(std::string_view identifier, T
 }
 
 template <SaveValueType T> T SaveManager::Load(std::string_view identifier, T defaultValue) {
-    // Exists and load in one request: nothing can come between them.
+    // Exists and value in one lookup.
     const std::optional<SaveValue> stored = Store().Load(identifier);
     if (!stored) return defaultValue;
     using Held = std::conditional_t<std::same_as<T, InstrumentType>, EnumInt, T>;

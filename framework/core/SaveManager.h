@@ -1,7 +1,7 @@
 // The one place through which the game keeps values between runs: a static
-// facade over the platform save store. Save, Delete and DeleteAll return at
-// once; Load and Exists wait for the store's answer. There is no cache: every
-// Load asks the store, so managers load once at start and keep the value.
+// facade over the platform save store. Every call returns at once: the store
+// reads the file's whole table when it opens, answers Load and Exists from
+// it, and writes in the background.
 //
 // Value types: bool, int (32-bit), float, double and InstrumentType (kept as
 // its enumeration value). A Load with another type than the one saved, or of

@@ -7,6 +7,7 @@
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "game/progression/ProgressionSaves.h"
 #include "framework/utilities/CustomExtensions.h"
 #include "game/presentation/EarLocationScreen.h"
 #include "game/progression/InstrumentsManager.h"
@@ -109,11 +110,11 @@ void EarLevelManager::AllElementClear() {
     s.uiLevelIndex++;
     if (s.loadLevelIndex > MaxLevels - 1) {
         s.maxLevelDone = true;
-        SaveManager::Save<bool>(SaveKeys::MaxLevelDone, true);
+        ProgressionSaves::Save<bool>(SaveKeys::MaxLevelDone, true);
     }
     if (s.maxLevelDone) s.loadLevelIndex = Random::Range(0, MaxLevels - 1);
-    SaveManager::Save<int>(SaveKeys::LoadLevelIndex, s.loadLevelIndex);
-    SaveManager::Save<int>(SaveKeys::UILevelIndex, s.uiLevelIndex);
+    ProgressionSaves::Save<int>(SaveKeys::LoadLevelIndex, s.loadLevelIndex);
+    ProgressionSaves::Save<int>(SaveKeys::UILevelIndex, s.uiLevelIndex);
     ResetData();
     InstrumentsManager::LevelIncrement();
     fw::LevelCompleteEvent complete;

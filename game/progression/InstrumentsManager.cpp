@@ -5,6 +5,7 @@
 #include "catalogs/ResourceCatalog.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "game/progression/ProgressionSaves.h"
 
 namespace ec::game {
 namespace {
@@ -25,6 +26,38 @@ struct InstrumentsState {
 };
 InstrumentsState& S() { return RunState::Get<InstrumentsState>(); }
 const std::vector<InstrumentEarElementTarget> kNoTargets;
+
+constexpr int kUnlocks = static_cast<int>(InstrumentsManager::openInstrumentsOrder.size());
+
+int OrderIndexOf(InstrumentType t) {
+    for (int i = 0; i < kUnlocks; ++i)
+        if (InstrumentsManager::openInstrumentsOrder[static_cast<std::size_t>(i)] == t) return i;
+    return -1;
+}
+
+// The three saved values name the same unlock step. An edited or damaged save
+// can make them disagree or leave the instrument order; take the step that at
+// least two of them name, else the earliest one that is a step at all (an
+// unlock is shown again rather than skipped).
+void RepairUnlockStep(InstrumentsState& s) {
+    const int witnesses[] = {s.nextInstrumentIndex, s.nextInstrumentOrderIndex, OrderIndexOf(s.nextToOpen)};
+    const auto valid = [](int i) { return i >= 0 && i < kUnlocks; };
+    if (valid(witnesses[0]) && witnesses[0] == witnesses[1] && witnesses[1] == witnesses[2]) return;
+    int step = -1;
+    for (int a = 0; a < 3 && step < 0; ++a)
+        for (int b = a + 1; b < 3; ++b)
+            if (valid(witnesses[a]) && witnesses[a] == witnesses[b]) step = witnesses[a];
+    if (step < 0)
+        for (int w : witnesses)
+            if (valid(w) && (step < 0 || w < step)) step = w;
+    if (step < 0) step = 0;
+    const InstrumentType next = InstrumentsManager::openInstrumentsOrder[static_cast<std::size_t>(step)];
+    log::Error("saved unlock progress disagrees (NII {}, NIOI {}, NTOIT {}); going on from NII {}, NIOI {}, NTOIT {}",
+               s.nextInstrumentIndex, s.nextInstrumentOrderIndex, fw::NameOf(s.nextToOpen), step, step, fw::NameOf(next));
+    s.nextInstrumentIndex = step;
+    s.nextInstrumentOrderIndex = step;
+    s.nextToOpen = next;
+}
 }  // namespace
 
 void InstrumentsManager::Initialize() { InitData(); }
@@ -42,6 +75,7 @@ void InstrumentsManager::InitData() {
     s.nextInstrumentIndex = SaveManager::Load<int>(SaveKeys::NextInstrumentIndex, 0);
     s.allOpen = SaveManager::Load<bool>(SaveKeys::AllInstrumentOpen, false);
     s.deltaLevel = SaveManager::Load<int>(SaveKeys::DeltaLevel, 0);
+    RepairUnlockStep(s);
     s.targets = catalogs::ResourceCatalog::InstrumentEarElementTargetsData().Load();
     if (!s.targets) log::Error("without the instrument targets asset no element kind has an instrument");
     s.maxLevelNextInstrument = Span(s.nextInstrumentIndex);
@@ -67,7 +101,7 @@ void InstrumentsManager::LevelIncrement() {
     auto& s = S();
     if (s.allOpen) return;
     s.deltaLevel++;
-    SaveManager::Save<int>(SaveKeys::DeltaLevel, s.deltaLevel);
+    ProgressionSaves::Save<int>(SaveKeys::DeltaLevel, s.deltaLevel);
 }
 
 float InstrumentsManager::GetNexInstrumentPercent() {
@@ -85,16 +119,16 @@ void InstrumentsManager::OpenNextInstrument() {
     s.nextInstrumentIndex++;
     s.nextInstrumentOrderIndex++;
     s.deltaLevel = 0;
-    SaveManager::Save<int>(SaveKeys::DeltaLevel, 0);
+    ProgressionSaves::Save<int>(SaveKeys::DeltaLevel, 0);
     if (s.nextInstrumentIndex < static_cast<int>(newInstrumentLevelIndex.size())) {
         s.nextToOpen = openInstrumentsOrder[static_cast<std::size_t>(s.nextInstrumentOrderIndex)];
         s.maxLevelNextInstrument = Span(s.nextInstrumentIndex);
-        SaveManager::Save<InstrumentType>(SaveKeys::NextToOpenInstrumentType, s.nextToOpen);
-        SaveManager::Save<int>(SaveKeys::NextInstrumentIndex, s.nextInstrumentIndex);
-        SaveManager::Save<int>(SaveKeys::NextInstrumentOrderIndex, s.nextInstrumentOrderIndex);
+        ProgressionSaves::Save<InstrumentType>(SaveKeys::NextToOpenInstrumentType, s.nextToOpen);
+        ProgressionSaves::Save<int>(SaveKeys::NextInstrumentIndex, s.nextInstrumentIndex);
+        ProgressionSaves::Save<int>(SaveKeys::NextInstrumentOrderIndex, s.nextInstrumentOrderIndex);
     } else {
         s.allOpen = true;
-        SaveManager::Save<bool>(SaveKeys::AllInstrumentOpen, true);
+        ProgressionSaves::Save<bool>(SaveKeys::AllInstrumentOpen, true);
     }
 }
 

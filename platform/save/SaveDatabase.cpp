@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <vector>
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -76,10 +77,20 @@ bool HasForeignHeader(const std::filesystem::path& file) {
     return n > 0 && (n < sizeof header || std::memcmp(header, "SQLite format 3", sizeof header) != 0);
 }
 
+// The columns of our table, in order; nothing else may be in the file.
+constexpr const char* kColumns[] = {"key", "kind", "value"};
+
 // quick_check lists each problem on its own row and line; one log line holds a few.
-std::string Flatten(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text.size() > 300 ? text.substr(0, 300) + "..." : text;
+std::string Flatten(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (out.size() == 300) {
+            out.append("...");
+            break;
+        }
+        out.push_back(c == '\n' ? ' ' : c);
+    }
+    return out;
 }
 
 void BindKey(sqlite3_stmt* stmt, std::string_view key) {
@@ -154,6 +165,9 @@ std::optional<SaveValue> Decode(sqlite3_stmt* stmt, int col) {
 
 SaveDatabase::Opened SaveDatabase::Open(const std::filesystem::path& file) {
     Opened result;
+    std::error_code sizeError;
+    if (std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) == 0 && !sizeError)
+        result.info = fmt::format("save store: {} is empty (zero bytes); starting from defaults", file.string());
     auto first = std::make_unique<SaveDatabase>(file);
     const Setup setup = first->Prepare();
     if (setup == Setup::Ok) {
@@ -192,7 +206,7 @@ SaveDatabase::Opened SaveDatabase::Open(const std::filesystem::path& file) {
 SaveDatabase::SaveDatabase(std::filesystem::path file) : file(std::move(file)) {}
 
 SaveDatabase::~SaveDatabase() {
-    for (sqlite3_stmt* s : {begin, commit, rollback, put, remove, removeAll, get, getAll}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {begin, commit, rollback, put, remove, removeAll, getAll}) sqlite3_finalize(s);
     // The last connection to close checkpoints the WAL into the main file.
     if (db) sqlite3_close_v2(db);
 }
@@ -214,6 +228,59 @@ bool SaveDatabase::Exec(const char* sql) {
     return rc == SQLITE_OK;
 }
 
+SaveDatabase::Setup SaveDatabase::CheckLayout(bool& empty) {
+    const auto failed = [this] { return IsDamage(lastCode) ? Setup::Damaged : Setup::Failed; };
+    std::vector<std::string> objects;
+    sqlite3_stmt* list = nullptr;
+    // The first statement reads the header: a file that is no database fails here.
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema ORDER BY name", -1, &list, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(list);
+        if (rc != SQLITE_ROW) break;
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list, 1));
+        objects.push_back(fmt::format("{} {}", type ? type : "?", name ? name : "?"));
+    }
+    sqlite3_finalize(list);
+    if (rc != SQLITE_DONE) {
+        Fail(rc);
+        return failed();
+    }
+    empty = objects.empty();
+    if (empty) return Setup::Ok;
+
+    std::vector<std::string> columns;
+    if (objects.size() == 1 && objects[0] == "table save_values") {
+        sqlite3_stmt* info = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('save_values')", -1, &info, nullptr) == SQLITE_OK)
+            while (sqlite3_step(info) == SQLITE_ROW) {
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+                columns.emplace_back(name ? name : "");
+            }
+        sqlite3_finalize(info);
+        if (std::equal(columns.begin(), columns.end(), std::begin(kColumns), std::end(kColumns))) return Setup::Ok;
+    }
+    // Not a file we wrote: moved aside like a damaged one, never adopted.
+    // Names come from another program's file: shown short and printable.
+    std::string held;
+    for (std::size_t i = 0; i < objects.size() && i < 5; ++i) {
+        if (i) held += ", ";
+        for (char c : objects[i].substr(0, 60)) held += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    }
+    if (objects.size() > 5) held += ", ...";
+    lastCode = SQLITE_NOTADB;
+    error = columns.empty() ? fmt::format("unexpected layout: a database of another program (it holds {})", held)
+                            : fmt::format("unexpected layout: save_values has other columns than key, kind, value");
+    return Setup::Damaged;
+}
+
+void SaveDatabase::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db, milliseconds); }
+
+bool SaveDatabase::Busy() const {
+    const int primary = lastCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 SaveDatabase::Setup SaveDatabase::Prepare() {
     const auto failed = [this] { return IsDamage(lastCode) ? Setup::Damaged : Setup::Failed; };
     if (HasForeignHeader(file)) {
@@ -227,9 +294,14 @@ SaveDatabase::Setup SaveDatabase::Prepare() {
         return failed();
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);  // another copy of the game on the same folder
+    sqlite3_busy_timeout(db, kOpenBusyMilliseconds);  // another copy of the game on the same folder
 
-    // The first statements read the header: a file that is no database fails here.
+    // The layout first, before anything writes to the file (journal mode,
+    // our table): a database of some other program is left as it was.
+    bool empty = false;
+    const Setup layout = CheckLayout(empty);
+    if (layout != Setup::Ok) return layout;
+
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return failed();
 
     sqlite3_stmt* check = nullptr;
@@ -255,7 +327,7 @@ SaveDatabase::Setup SaveDatabase::Prepare() {
         return failed();
     }
 
-    if (!Exec(kSchema)) return failed();
+    if (empty && !Exec(kSchema)) return failed();
 
     struct Want {
         sqlite3_stmt** stmt;
@@ -268,7 +340,6 @@ SaveDatabase::Setup SaveDatabase::Prepare() {
         {&put, "INSERT OR REPLACE INTO save_values(key, kind, value) VALUES(?1, ?2, ?3)"},
         {&remove, "DELETE FROM save_values WHERE key = ?1"},
         {&removeAll, "DELETE FROM save_values"},
-        {&get, "SELECT kind, value FROM save_values WHERE key = ?1"},
         {&getAll, "SELECT key, kind, value FROM save_values"},
     };
     for (const Want& w : wants) {
@@ -312,29 +383,14 @@ bool SaveDatabase::Remove(std::string_view key) {
 
 bool SaveDatabase::RemoveAll() { return Step(removeAll); }
 
-SaveDatabase::Lookup SaveDatabase::Get(std::string_view key, std::optional<SaveValue>& out) {
-    out.reset();
-    BindKey(get, key);
-    const int rc = sqlite3_step(get);
-    Lookup result = Lookup::Missing;
-    if (rc == SQLITE_ROW) {
-        out = Decode(get, 0);
-        result = out ? Lookup::Found : Lookup::Unreadable;
-    } else if (rc != SQLITE_DONE) {
-        Fail(rc);
-        result = Lookup::Failed;
-    }
-    sqlite3_reset(get);
-    sqlite3_clear_bindings(get);
-    return result;
-}
-
-bool SaveDatabase::ReadAll(std::unordered_map<std::string, SaveValue>& out) {
+bool SaveDatabase::ReadAll(std::unordered_map<std::string, SaveValue>& out, std::vector<std::string>& unreadable) {
     int rc;
     while ((rc = sqlite3_step(getAll)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(getAll, 0));
         const int size = sqlite3_column_bytes(getAll, 0);
-        if (auto value = Decode(getAll, 1); key && value) out.insert_or_assign(std::string(key, size), *value);
+        if (!key) continue;
+        if (auto value = Decode(getAll, 1)) out.insert_or_assign(std::string(key, size), *value);
+        else unreadable.emplace_back(key, size);
     }
     sqlite3_reset(getAll);
     return rc == SQLITE_DONE || Fail(rc);

@@ -1,11 +1,11 @@
 // The SQLite file behind the save store: opens it with crash-safe settings
-// (WAL, synchronous=FULL), finds a file that is not a database or is damaged
-// and moves it aside (never deletes it), and runs the prepared statements.
-// Keys only ever reach SQL as bound parameters.
+// (WAL, synchronous=FULL), finds a file that is not a database, is damaged or
+// is a database of another layout and moves it aside (never deletes it, never
+// adds our table to it), and runs the prepared statements. Keys only ever
+// reach SQL as bound parameters.
 //
-// Not thread-safe: one thread at a time. The store opens it on the caller's
-// thread and then hands it to its worker. It does not log: failures come back
-// as text for the owner to report.
+// Not thread-safe: one thread at a time (the store's worker). It does not
+// log: failures come back as text for the owner to report.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 #include "platform/save/SaveValue.h"
 
 struct sqlite3;
@@ -24,14 +25,16 @@ class SaveDatabase {
 public:
     struct Opened {
         std::unique_ptr<SaveDatabase> db;  // null: the file cannot be used
-        std::string error;                 // one line to report, or empty
+        std::string error;                 // one error line to report, or empty
+        std::string info;                  // one info line to report, or empty
         std::filesystem::path movedTo;     // where a damaged file was moved, or empty
     };
     // Opens or creates `file`. A damaged file is moved to
     // "<file>.corrupt-<local time>" (with its -wal and -shm) and a fresh one made.
     static Opened Open(const std::filesystem::path& file);
 
-    enum class Lookup { Found, Missing, Unreadable, Failed };
+    // How long the opening statements wait for another connection's lock.
+    static constexpr int kOpenBusyMilliseconds = 1000;
 
     explicit SaveDatabase(std::filesystem::path file);
     ~SaveDatabase();
@@ -44,10 +47,12 @@ public:
     bool Put(std::string_view key, const SaveValue& value);
     bool Remove(std::string_view key);
     bool RemoveAll();
-    // Unreadable: the row exists but its tag or stored value is not one we write.
-    Lookup Get(std::string_view key, std::optional<SaveValue>& out);
-    // Every readable row (for moving to memory after a failed write).
-    bool ReadAll(std::unordered_map<std::string, SaveValue>& out);
+    // Every readable row; the keys of rows whose tag or stored value is not
+    // one we write go to `unreadable`.
+    bool ReadAll(std::unordered_map<std::string, SaveValue>& out, std::vector<std::string>& unreadable);
+    void SetBusyTimeout(int milliseconds);
+    // The last failure was another connection's lock (SQLITE_BUSY or _LOCKED).
+    bool Busy() const;
 
     const std::filesystem::path& File() const { return file; }
     // Text of the last failure.
@@ -56,6 +61,7 @@ public:
 private:
     enum class Setup { Ok, Damaged, Failed };
     Setup Prepare();
+    Setup CheckLayout(bool& empty);
     bool Exec(const char* sql);
     bool Fail(int code);
     bool Step(sqlite3_stmt* stmt);  // runs a write statement to its end and resets it
@@ -68,7 +74,6 @@ private:
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
-    sqlite3_stmt* get = nullptr;
     sqlite3_stmt* getAll = nullptr;
     std::string error;
     int lastCode = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -12,32 +13,41 @@
 #include <fmt/format.h>
 #include "engine/core/Log.h"
 #include "platform/save/SaveDatabase.h"
-#include "platform/save/WebFiles.h"
 
 namespace ec::platform {
 namespace {
 
-using Reply = std::promise<std::optional<SaveValue>>;
+using Clock = std::chrono::steady_clock;
+
+// While another connection holds the write lock: each attempt waits this long
+// inside SQLite, and attempts are this far apart.
+constexpr int kRetryBusyMilliseconds = 50;
+constexpr auto kRetryInterval = std::chrono::milliseconds(200);
+// Shutdown waits for a held lock this long before it gives the writes up.
+constexpr auto kShutdownWait = std::chrono::seconds(3);
 
 struct Op {
-    enum class Type : unsigned char { Save, Delete, Clear, Load, Flush };
+    enum class Type : unsigned char { Save, Delete, Clear, Flush };
     Type type = Type::Flush;
     std::string key;
     SaveValue value{};
     // Owned by the op, not the caller: the worker may still be inside
     // set_value when the caller's wait returns.
-    std::optional<Reply> reply;
+    std::optional<std::promise<void>> done;
 };
 
-bool IsWrite(const Op& op) { return op.type == Op::Type::Save || op.type == Op::Type::Delete || op.type == Op::Type::Clear; }
+bool IsWrite(const Op& op) { return op.type != Op::Type::Flush; }
 
-// A page has no threads: there each op runs at once on the caller's thread,
-// as a batch of its own, through the same code as the worker's batches.
-#ifdef __EMSCRIPTEN__
-constexpr bool kWorker = false;
-#else
-constexpr bool kWorker = true;
-#endif
+struct Message {
+    log::Level level;
+    std::string text;
+};
+
+// What the worker found at open, handed to the caller once.
+struct Opening {
+    std::unordered_map<std::string, SaveValue> values;
+    bool persistent = false;
+};
 
 }  // namespace
 
@@ -45,62 +55,50 @@ struct SaveStore::Impl {
     std::filesystem::path file;
     std::atomic<bool> persistent{false};
 
+    // Caller side only: every value of the run, as the caller last wrote it.
+    std::unordered_map<std::string, SaveValue> values;
+    bool stopped = false;
+
     // Shared between the caller and the worker.
     std::mutex mutex;
     std::condition_variable wake;
     std::vector<Op> queue;
-    bool idle = false;
     bool stopping = false;
-    bool stopped = false;  // caller side only
 
     // Worker -> caller: log lines (the log is main-thread only).
     std::mutex messageMutex;
-    std::vector<std::string> messages;
+    std::vector<Message> messages;
     std::atomic<bool> hasMessages{false};
 
     // Worker only.
     std::unique_ptr<SaveDatabase> db;
-    std::unordered_map<std::string, SaveValue> memory;
+    std::vector<Op> pending;  // taken from the queue, not yet committed
+    bool blocked = false;     // the last attempt met another connection's lock
     std::thread worker;
 
     void Push(Op op) {
-        if (!kWorker) {
-            std::vector<Op> batch;
-            batch.push_back(std::move(op));
-            Process(batch);
-            return;
-        }
-        bool notify;
         {
             std::lock_guard lock(mutex);
             queue.push_back(std::move(op));
-            notify = idle;
         }
-        if (notify) wake.notify_one();
+        wake.notify_one();
     }
 
-    std::optional<SaveValue> Ask(Op::Type type, std::string_view key) {
-        Op op{type, std::string(key), {}, Reply{}};
-        std::future<std::optional<SaveValue>> answer = op.reply->get_future();
-        Push(std::move(op));
-        return answer.get();
-    }
-
-    void Post(std::string message) {
+    void Post(log::Level level, std::string text) {
         std::lock_guard lock(messageMutex);
-        messages.push_back(std::move(message));
+        messages.push_back({level, std::move(text)});
         hasMessages = true;
     }
 
     void Report() {
         if (!hasMessages.load(std::memory_order_acquire)) return;
-        std::vector<std::string> lines;
+        std::vector<Message> lines;
         {
             std::lock_guard lock(messageMutex);
             lines.swap(messages);
             hasMessages = false;
         }
-        for (const std::string& line : lines) log::Error("{}", line);
+        for (const Message& m : lines) log::Write(m.level, m.text);
     }
 
     bool Refused(std::string_view what, std::string_view key) {
@@ -111,105 +109,124 @@ struct SaveStore::Impl {
 
     // ---- worker ----
 
-    void Run() {
-        std::vector<Op> batch;
+    void Run(std::promise<Opening> opened) {
+        opened.set_value(Open());
+        std::unique_lock lock(mutex);
+        std::optional<Clock::time_point> giveUpAt;
         for (;;) {
-            {
-                std::unique_lock lock(mutex);
-                idle = true;
-                wake.wait(lock, [this] { return !queue.empty() || stopping; });
-                idle = false;
-                if (queue.empty()) return;  // stopping, and everything is done
-                batch.swap(queue);
+            if (blocked) wake.wait_for(lock, kRetryInterval);
+            else wake.wait(lock, [this] { return !queue.empty() || stopping; });
+            std::move(queue.begin(), queue.end(), std::back_inserter(pending));
+            queue.clear();
+            const bool stop = stopping;
+            lock.unlock();
+            Commit();
+            if (stop && !blocked) return;
+            if (stop) {
+                // Shutdown waits for the lock only so long, then says what is lost.
+                if (!giveUpAt) giveUpAt = Clock::now() + kShutdownWait;
+                if (Clock::now() >= *giveUpAt) {
+                    const auto lost = std::count_if(pending.begin(), pending.end(), IsWrite);
+                    Post(log::Level::Error,
+                         fmt::format("save store: {} was still locked by another program at shutdown; the last {} "
+                                     "write(s) of this run did not reach it",
+                                     file.string(), lost));
+                    Answer(pending.size());
+                    pending.clear();
+                    return;
+                }
             }
-            Process(batch);
-            batch.clear();
+            lock.lock();
         }
     }
 
-    void Process(std::vector<Op>& batch) {
-        bool inTransaction = false;
-        if (db && std::any_of(batch.begin(), batch.end(), IsWrite)) {
-            if (db->Begin()) inTransaction = true;
-            else ToMemory(batch, 0, db->Error());
+    Opening Open() {
+        Opening result;
+        if (file.empty()) return result;
+        SaveDatabase::Opened opened = SaveDatabase::Open(file);
+        if (!opened.info.empty()) Post(log::Level::Info, opened.info);
+        if (!opened.error.empty()) Post(log::Level::Error, opened.error);
+        db = std::move(opened.db);
+        if (!db) return result;
+        std::vector<std::string> unreadable;
+        if (!db->ReadAll(result.values, unreadable)) {
+            Post(log::Level::Error, fmt::format("save store: cannot read {}: {}; values are kept in memory for this run",
+                                                file.string(), db->Error()));
+            db.reset();
+            result.values.clear();
+            return result;
         }
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            Op& op = batch[i];
-            if (db && !ApplyToDb(op)) {
-                ToMemory(batch, i, db->Error());
-                inTransaction = false;
-            }
-            if (!db) ApplyToMemory(op);
-        }
-        if (db && inTransaction) {
-            if (db->Commit()) PersistWebFiles();
-            else ToMemory(batch, batch.size(), db->Error());
-        }
-        // Answered last: everything before a flush is committed by now.
-        for (Op& op : batch)
-            if (op.type == Op::Type::Flush) op.reply->set_value(std::nullopt);
+        for (const std::string& key : unreadable)
+            Post(log::Level::Error, fmt::format("save store: the value of \"{}\" in {} is not one this game writes; "
+                                                "treating it as missing",
+                                                key, file.string()));
+        db->SetBusyTimeout(kRetryBusyMilliseconds);
+        result.persistent = persistent = true;
+        return result;
     }
 
-    // False when the file failed; the op is then left undone.
-    bool ApplyToDb(Op& op) {
+    // Writes every pending op in one transaction. Another connection's lock
+    // keeps them pending for the next attempt; any other failure ends the
+    // file for this run (the caller already holds every value).
+    void Commit() {
+        if (pending.empty()) return;
+        if (db && std::any_of(pending.begin(), pending.end(), IsWrite)) {
+            bool ok = db->Begin();
+            for (std::size_t i = 0; ok && i < pending.size(); ++i) ok = Apply(pending[i]);
+            ok = ok && db->Commit();
+            if (!ok) {
+                const std::string why = db->Error();
+                db->Rollback();
+                if (db->Busy()) {
+                    if (!blocked)
+                        Post(log::Level::Warn,
+                             fmt::format("save store: {} is locked by another program; this run's writes are kept "
+                                         "queued and retried until it frees",
+                                         file.string()));
+                    blocked = true;
+                    return;
+                }
+                Post(log::Level::Error, fmt::format("save store: writing {} failed: {}; values are kept in memory for "
+                                                    "the rest of this run",
+                                                    file.string(), why));
+                db.reset();
+                persistent = false;
+            } else if (blocked) {
+                Post(log::Level::Info, fmt::format("save store: {} is free again; the queued writes are saved", file.string()));
+            }
+        }
+        blocked = false;
+        Answer(pending.size());
+        pending.clear();
+    }
+
+    bool Apply(const Op& op) {
         switch (op.type) {
             case Op::Type::Save: return db->Put(op.key, op.value);
             case Op::Type::Delete: return db->Remove(op.key);
             case Op::Type::Clear: return db->RemoveAll();
             case Op::Type::Flush: return true;
-            case Op::Type::Load: {
-                std::optional<SaveValue> value;
-                const auto found = db->Get(op.key, value);
-                if (found == SaveDatabase::Lookup::Failed) return false;
-                if (found == SaveDatabase::Lookup::Unreadable)
-                    Post(fmt::format("save store: the value of \"{}\" in {} is not one this game writes; treating it as missing",
-                                     op.key, file.string()));
-                op.reply->set_value(value);
-                return true;
-            }
         }
         return true;
     }
 
-    void ApplyToMemory(Op& op) {
-        switch (op.type) {
-            case Op::Type::Save: memory.insert_or_assign(op.key, op.value); break;
-            case Op::Type::Delete: memory.erase(op.key); break;
-            case Op::Type::Clear: memory.clear(); break;
-            case Op::Type::Flush: break;
-            case Op::Type::Load: {
-                const auto it = memory.find(op.key);
-                op.reply->set_value(it == memory.end() ? std::nullopt : std::optional<SaveValue>(it->second));
-                break;
-            }
-        }
-    }
-
-    // The file failed mid-batch: keep what it held plus this batch's writes
-    // before `failedAt` (its reads were answered from that same view), and go
-    // on in memory, so the run stays consistent.
-    void ToMemory(std::vector<Op>& batch, std::size_t failedAt, const std::string& why) {
-        db->Rollback();
-        memory.clear();
-        const bool read = db->ReadAll(memory);
-        for (std::size_t j = 0; j < failedAt; ++j)
-            if (IsWrite(batch[j])) ApplyToMemory(batch[j]);
-        Post(fmt::format("save store: writing {} failed: {}; values are kept in memory for the rest of this run{}",
-                         file.string(), why, read ? "" : " (earlier values could not be read back)"));
-        db.reset();
-        persistent = false;
+    // Flushes among the first `n` pending ops: everything before them is done.
+    void Answer(std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (pending[i].done) pending[i].done->set_value();
     }
 };
 
 SaveStore::SaveStore(const std::filesystem::path& file) : impl(std::make_unique<Impl>()) {
     impl->file = file;
-    if (!file.empty()) {
-        SaveDatabase::Opened opened = SaveDatabase::Open(file);
-        if (!opened.error.empty()) log::Error("{}", opened.error);
-        impl->db = std::move(opened.db);
-        impl->persistent = impl->db != nullptr;
-    }
-    if (kWorker) impl->worker = std::thread([i = impl.get()] { i->Run(); });
+    std::promise<Opening> opened;
+    std::future<Opening> opening = opened.get_future();
+    impl->worker = std::thread([i = impl.get(), p = std::move(opened)]() mutable { i->Run(std::move(p)); });
+    // The one wait on the file in a run: the whole table, read once. SQLite's
+    // busy timeout at open bounds it.
+    Opening result = opening.get();
+    impl->values = std::move(result.values);
+    impl->Report();
 }
 
 SaveStore::~SaveStore() { Shutdown(); }
@@ -217,18 +234,21 @@ SaveStore::~SaveStore() { Shutdown(); }
 void SaveStore::Save(std::string_view key, const SaveValue& value) {
     impl->Report();
     if (impl->Refused("save", key)) return;
+    impl->values.insert_or_assign(std::string(key), value);
     impl->Push(Op{Op::Type::Save, std::string(key), value, std::nullopt});
 }
 
 void SaveStore::Delete(std::string_view key) {
     impl->Report();
     if (impl->Refused("delete", key)) return;
+    impl->values.erase(std::string(key));
     impl->Push(Op{Op::Type::Delete, std::string(key), {}, std::nullopt});
 }
 
 void SaveStore::Clear() {
     impl->Report();
     if (impl->Refused("clear", "")) return;
+    impl->values.clear();
     impl->Push(Op{Op::Type::Clear, {}, {}, std::nullopt});
 }
 
@@ -237,15 +257,17 @@ bool SaveStore::Exists(std::string_view key) { return Load(key).has_value(); }
 std::optional<SaveValue> SaveStore::Load(std::string_view key) {
     impl->Report();
     if (impl->Refused("load", key)) return std::nullopt;
-    auto value = impl->Ask(Op::Type::Load, key);
-    impl->Report();
-    return value;
+    const auto it = impl->values.find(std::string(key));
+    return it == impl->values.end() ? std::nullopt : std::optional<SaveValue>(it->second);
 }
 
 void SaveStore::Flush() {
     impl->Report();
     if (impl->stopped) return;
-    impl->Ask(Op::Type::Flush, {});
+    Op op{Op::Type::Flush, {}, {}, std::promise<void>{}};
+    std::future<void> done = op.done->get_future();
+    impl->Push(std::move(op));
+    done.wait();
     impl->Report();
 }
 
@@ -256,7 +278,7 @@ void SaveStore::Shutdown() {
         impl->stopping = true;
     }
     impl->wake.notify_one();
-    if (impl->worker.joinable()) impl->worker.join();
+    impl->worker.join();
     impl->db.reset();
     impl->stopped = true;
     impl->Report();

@@ -1,16 +1,20 @@
 // The platform's key-value save store: typed values under text keys in one
 // SQLite file (see docs/save-store.md).
 //
-// Writes (Save, Delete, Clear) are queued to one worker thread in the order
-// issued and return at once; the worker commits everything queued in one
-// transaction. Exists and Load are queued behind them, so they see every
-// earlier write, and the caller blocks until the worker answers. A SIGKILL
-// loses at most the writes still queued; it never leaves a file that fails to
-// open. A damaged file is moved aside and the store starts from defaults.
-// Without a usable file (no folder given, or the file cannot be opened or
-// written) the same interface keeps the values in memory for the run.
+// At open the worker thread reads the whole table once; the constructor waits
+// for that (bounded by SQLite's busy timeout at open, 1 s) and from then on
+// Load and Exists answer from the run's own copy at once: no call waits on
+// the file. Writes (Save, Delete, Clear) update that copy and are queued to
+// the worker in the order issued; the worker commits everything queued in one
+// transaction. While another connection holds the file's write lock the
+// writes stay queued and are retried in the background until it frees. A
+// SIGKILL loses at most the writes still queued; it never leaves a file that
+// fails to open. A damaged file, or a database of another layout, is moved
+// aside and the store starts from defaults. Without a usable file (no folder
+// given, the file cannot be opened, or a write fails for another reason than
+// a lock) the values live in memory for the run.
 //
-// Called from one thread (the main thread). Errors met by the worker are
+// Called from one thread (the main thread). Lines met by the worker are
 // written to the log by the next call on that thread, or by Shutdown.
 #pragma once
 #include <filesystem>
@@ -35,13 +39,16 @@ public:
     bool Exists(std::string_view key);
     std::optional<SaveValue> Load(std::string_view key);
 
-    // Blocks until every earlier write is committed (or held in memory).
+    // Blocks until every earlier write is committed (or dropped in memory
+    // mode); while another connection holds the lock, until it frees.
     void Flush();
-    // Drains the queue, commits and closes the file. Idempotent; later calls
-    // are refused with an error line.
+    // Drains the queue, commits and closes the file; waits up to 3 s for a
+    // held lock, then reports what did not reach the file. Idempotent; later
+    // calls are refused with an error line.
     void Shutdown();
 
-    // False in memory-only mode (from the start, or after a failed write).
+    // False in memory-only mode (from the start, or after a failed write; a
+    // held lock is not a failure).
     bool Persistent() const;
     const std::filesystem::path& File() const;
 

@@ -1,12 +1,16 @@
 // The program's command line, run as a real process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include "app/Script.h"
+#include "engine/audio/Wav.h"
 
 namespace ec::app {
 namespace {
@@ -46,6 +50,17 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
         {"--screen 1080by1920", "--screen"},
         {"--bot lose", "--bot"},
         {"--start-level 26", "--start-level"},
+        {"--monkey 1 --bot win", "--monkey"},
+        {"--monkey banana", "--monkey"},
+        // One rule for every number: finite, in range, whole for counts.
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--at -1 --screenshot x.png", "--at"},
+        {"--frames 9999999999999999999999", "--frames"},
+        {"--frames 1.5", "--frames"},
+        {"--frames 0x10", "--frames"},
+        {"--seed 4294967296", "--seed"},
+        {"--levels 0 --bot win", "--levels"},
         {"--script " + script, "script entry 1: field 'phase'"},
     };
     for (const auto& [args, named] : cases) {
@@ -57,8 +72,29 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
 }
 
 TEST(CommandLine, AShortHeadlessRunEndsNormally) {
-    const Result r = RunProgram("--frames 30");
-    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* args : {"--frames 30", "--frames 3e1", "--seconds 0.5", "--seed 4294967295 --frames 2"}) {
+        const Result r = RunProgram(args);
+        EXPECT_EQ(r.code, 0) << args << ": " << r.err;
+    }
+}
+
+TEST(CommandLine, AudioOutWritesWhatTheRunSoundsLike) {
+    // Four seconds of the Room: its ambience fading in with the scene, then the bot's tap on Play.
+    const std::string file = (std::filesystem::temp_directory_path() / ("ec-mix-" + std::to_string(::getpid()) + ".wav")).string();
+    const Result r = RunProgram("--seconds 4 --bot win --audio-out '" + file + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string error;
+    const auto pcm = DecodeWav(bytes, error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(pcm) << error;
+    EXPECT_EQ(pcm->channels, 2);
+    EXPECT_NEAR(static_cast<double>(pcm->Frames()) / pcm->sampleRate, 4.0, 0.05);
+    int peak = 0;
+    for (std::int16_t s : pcm->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 300) << "the Room is heard";
+    EXPECT_LT(peak, 32767) << "and nothing clips";
 }
 
 TEST(Script, EntriesAreValidatedByIndexAndField) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "app/GameRun.h"
 #include "debug/DebugOptions.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
@@ -87,6 +88,31 @@ TEST_F(DebugOptionsTest, SetOnlyPublishesTheLevel) {
     EXPECT_EQ(published, std::vector<int>{12});
     EXPECT_FALSE(fw::SaveManager::Exists(fw::SaveKeys::LoadLevelIndex));
     EXPECT_FALSE(fw::SaveManager::Exists(fw::SaveKeys::UILevelIndex));
+}
+
+TEST_F(DebugOptionsTest, TheLevelFieldFollowsTheLevelBeingPlayed) {
+    const platform::Option* level = DebugConsole::Options().Find("Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->ValueText(), "1");
+    ASSERT_TRUE(DebugConsole::Press("Level=9"));
+    EXPECT_EQ(level->ValueText(), "9");
+    fw::PubSubManager::Publish(fw::LevelCompleteEvent{true, 6});
+    EXPECT_EQ(level->ValueText(), "6");
+    fw::PubSubManager::Publish(fw::LevelCompleteEvent{false, 6});
+    EXPECT_EQ(level->ValueText(), "6");
+}
+
+TEST(DebugOptionsRun, TheLevelFieldShowsTheLevelARunOpensAt) {
+    testing_support::TempFolder dir;
+    app::Options o;
+    o.headless = true;
+    o.dataDir = dir.path.string();
+    o.startLevel = 5;
+    app::GameRun run(o, std::nullopt);
+    ASSERT_TRUE(run.Launch());
+    const platform::Option* level = DebugConsole::Options().Find("Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->ValueText(), "5");
 }
 
 TEST_F(DebugOptionsTest, PropertyChangedOnlyWhenAsked) {

@@ -36,8 +36,8 @@ void AudioManager::UnMute() {
     if (auto* b = Behaviour()) b->SetIsMuted(false);
 }
 
-void AudioManager::PlaySfx(const std::shared_ptr<AudioClip>& audioClip, float volume) {
-    if (auto* b = Behaviour()) b->PlayOneShot(audioClip, volume);
+void AudioManager::PlaySfx(const std::shared_ptr<AudioClip>& audioClip, float volume, float pitch) {
+    if (auto* b = Behaviour()) b->PlayOneShot(audioClip, volume, pitch);
 }
 
 void AudioManager::PlayMusic(const std::shared_ptr<AudioClip>& clip, float fadeDuration) {

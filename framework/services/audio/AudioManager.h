@@ -4,6 +4,8 @@
 // lives on the persistent holder and owns the sources, so sound survives
 // scene loads. Muting silences effects (they are refused) and music (volume 0;
 // the track keeps running). Before launch every operation does nothing.
+// A later PlayMusic takes over a cross-fade still running: the latest track
+// is what plays once the fades end.
 #pragma once
 #include <memory>
 #include "engine/core/Multicast.h"
@@ -27,7 +29,8 @@ public:
     static bool IsMuted();
     static void Mute();
     static void UnMute();
-    static void PlaySfx(const std::shared_ptr<AudioClip>& audioClip, float volume);
+    // `pitch` scales speed and tone of this one play (1: as recorded).
+    static void PlaySfx(const std::shared_ptr<AudioClip>& audioClip, float volume, float pitch = 1.0f);
     static void PlayMusic(const std::shared_ptr<AudioClip>& clip, float fadeDuration);
     static void PauseMusic();
     static void ResumeMusic();

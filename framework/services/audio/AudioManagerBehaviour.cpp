@@ -34,19 +34,24 @@ AudioSource* AudioManagerBehaviour::MusicAudioSource(int index) const {
     return musicAudioSources[static_cast<std::size_t>(index)].Get();
 }
 
-void AudioManagerBehaviour::PlayOneShot(const std::shared_ptr<AudioClip>& audioClip, float volumeScale) {
+void AudioManagerBehaviour::PlayOneShot(const std::shared_ptr<AudioClip>& audioClip, float volumeScale, float pitch) {
     if (isMuted || !audioClip) return;
-    if (AudioSource* s = thisAudioSource.Get()) s->PlayOneShot(audioClip, volumeScale);
+    if (AudioSource* s = thisAudioSource.Get()) {
+        s->SetPitch(pitch);
+        s->PlayOneShot(audioClip, volumeScale);
+    }
 }
 
 void AudioManagerBehaviour::PlayMusic(const std::shared_ptr<AudioClip>& clip, float fadeDuration) {
     if (!clip) return;
+    // A fade still running would later stop the source this call starts.
+    StopRoutine(musicCrossFade);
     activeMusicSourceIndex = 1 - activeMusicSourceIndex;
     if (AudioSource* active = MusicAudioSource(activeMusicSourceIndex)) {
         active->SetClip(clip);
         active->Play();
     }
-    StartRoutine(AnimateMusicCrossFade(fadeDuration));
+    musicCrossFade = StartRoutine(AnimateMusicCrossFade(fadeDuration));
 }
 
 void AudioManagerBehaviour::PauseMusic() {
@@ -72,6 +77,8 @@ Routine AudioManagerBehaviour::AnimateMusicCrossFade(float duration) {
     Ref<AudioSource> active = musicAudioSources[static_cast<std::size_t>(activeMusicSourceIndex)];
     Ref<AudioSource> other = musicAudioSources[static_cast<std::size_t>(1 - activeMusicSourceIndex)];
     float percent = 0.0f;
+    // The outgoing source may be halfway through an earlier fade: it goes down from where it is.
+    const float otherFrom = other ? other->Volume() : 0.0f;
     if (AudioSource* a = active.Get()) {
         a->SetVolume(0.0f);
         a->Play();
@@ -83,7 +90,7 @@ Routine AudioManagerBehaviour::AnimateMusicCrossFade(float duration) {
         percent = duration > 0.0f ? percent + Time::DeltaTime() / duration : 1.0f;
         const float t = std::clamp(percent, 0.0f, 1.0f);
         if (AudioSource* a = active.Get()) a->SetVolume(musicVolume * t);
-        if (AudioSource* o = other.Get()) o->SetVolume(musicVolume * (1.0f - t));
+        if (AudioSource* o = other.Get()) o->SetVolume(otherFrom * (1.0f - t));
         co_await NextFrame{};
     }
     if (AudioSource* o = other.Get()) o->Stop();

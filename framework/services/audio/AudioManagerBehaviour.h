@@ -3,8 +3,10 @@
 // ("Music Audio Source 1" and "2"). Each PlayMusic swaps the active source and
 // cross-fades from the other one over `fadeDuration` seconds of game time:
 // the fade samples the music volume (0 when muted, else 0.25) when it starts
-// and keeps to it until it ends, then stops the old source. A second PlayMusic
-// during a fade runs its own fade beside the first.
+// and keeps to it until it ends, then stops the old source. A PlayMusic
+// during a fade ends that fade where it stands and fades the source it was
+// bringing in from its volume of the moment: two fades never share the two
+// sources, so the last track asked for is the one left playing.
 #pragma once
 #include <array>
 #include <memory>
@@ -26,7 +28,8 @@ public:
     void Awake() override { SetupReferences(); }
 
     void SetupReferences();
-    void PlayOneShot(const std::shared_ptr<AudioClip>& audioClip, float volumeScale);
+    // Plays at `pitch` (the effects source keeps it until the next one-shot).
+    void PlayOneShot(const std::shared_ptr<AudioClip>& audioClip, float volumeScale, float pitch = 1.0f);
     void PlayMusic(const std::shared_ptr<AudioClip>& clip, float fadeDuration);
     void PauseMusic();
     void ResumeMusic();
@@ -41,6 +44,7 @@ public:
 private:
     Routine AnimateMusicCrossFade(float duration);
 
+    RoutineHandle musicCrossFade;
     std::array<Ref<AudioSource>, 2> musicAudioSources;
     Ref<AudioSource> thisAudioSource;
     int activeMusicSourceIndex = 0;

@@ -1,6 +1,7 @@
 #include "framework/services/currency/GameCurrencyManager.h"
 
 #include <cmath>
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/resources/Resources.h"
 #include "framework/core/FenworkResourcesPaths.h"
@@ -28,13 +29,23 @@ void GameCurrencyManager::Initialize() {
     auto& s = S();
     s.settings = Resources::Load<GameCurrencySettings>(FenworkResourcesPaths::GameCurrencySettings);
     s.currencyMultiplier = 1.0f;
-    SetCurrencyAmount(SaveManager::Load<float>(FenworkSaveKeys::CurrencyAmount, 0.0f));
+    float saved = SaveManager::Load<float>(FenworkSaveKeys::CurrencyAmount, 0.0f);
+    // NaN or infinity (a damaged save) would stick: every later sum keeps it.
+    if (!std::isfinite(saved)) {
+        log::Error("save: \"{}\" holds {}, which is no balance; using the default 0", FenworkSaveKeys::CurrencyAmount, saved);
+        saved = 0.0f;
+    }
+    SetCurrencyAmount(saved);
 }
 
 float GameCurrencyManager::CurrencyAmount() { return std::trunc(S().currencyAmount); }
 
 void GameCurrencyManager::SetCurrencyAmount(float value) {
     auto& s = S();
+    if (!std::isfinite(value)) {
+        log::Error("currency: refused the balance {}; it stays {}", value, s.currencyAmount);
+        return;
+    }
     if (value < 0.0f) value = 0.0f;
     float change = value - s.currencyAmount;
     if (change > 0.0f) change *= s.currencyMultiplier;

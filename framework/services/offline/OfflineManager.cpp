@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/resources/Resources.h"
 #include "framework/core/FenworkCore.h"
@@ -65,6 +67,10 @@ void OfflineManager::CheckOfflineThreshold() {
     auto& s = S();
     const double now = LocalNowSeconds();
     s.lastTimeOnline = SaveManager::Load<double>(FenworkSaveKeys::LastTimeOnline, now);
+    if (!std::isfinite(s.lastTimeOnline)) {
+        log::Error("save: \"{}\" holds {}, which is no time; using now", FenworkSaveKeys::LastTimeOnline, s.lastTimeOnline);
+        s.lastTimeOnline = now;
+    }
     s.offlineTime = static_cast<float>(now - s.lastTimeOnline);
     if (s.offlineTime >= static_cast<float>(s.settings->MinDeltaSeconds())) s.isOfflineThresholdPassed = true;
     const float max = static_cast<float>(s.settings->MaxDeltaSeconds());

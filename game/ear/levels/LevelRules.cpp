@@ -64,6 +64,17 @@ void CheckKind(int level, const LevelElement& e, std::vector<RuleBreak>& out) {
 
 float LevelRules::AngleOf(const glm::vec3& p) { return Turn(0.0f, glm::degrees(std::atan2(-p.x, p.y))); }
 
+LevelRules::Reach LevelRules::ReachOf(EarElementType kind) {
+    switch (kind) {
+        case EarElementType::Debris: return {21.0f, 0.17f};
+        case EarElementType::Wax:
+        case EarElementType::Pimple: return {23.0f, 0.19f};
+        case EarElementType::Hair: return {20.0f, 0.16f};
+        case EarElementType::None: break;
+    }
+    return {};
+}
+
 int LevelRules::FirstLevelOf(EarElementType kind) {
     const auto instrument = InstrumentsManager::GetInstrumentTypeByElement(kind);
     if (instrument == fw::InstrumentType::None) return 0;

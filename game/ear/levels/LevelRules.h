@@ -45,6 +45,15 @@ struct LevelRules {
     static constexpr float kWayInDepth = 0.2f;      // ...must lie this much deeper than it
     static constexpr float kFacingTolerance = 0.5f; // degrees
 
+    // Where a tip (radius 0.1, 0.45 from the axis) touches an element of a
+    // kind: within this many degrees of its angle at its depth, and this much
+    // depth at its angle (a diamond between).
+    struct Reach {
+        float degrees = 0.0f;
+        float depth = 0.0f;
+    };
+    static Reach ReachOf(fw::EarElementType kind);
+
     // `level` is 1-based: it decides which kinds the unlocks allow.
     static std::vector<RuleBreak> Check(int level, const std::vector<LevelElement>& elements);
 

@@ -1,16 +1,25 @@
 // The bot as a player: --bot fail bursts a pimple with an earlier instrument
 // and the failed level takes the game back to the Room; a bot that cannot get
 // on reports it and fails the run instead of playing forever; the steering
-// planner keeps the tip clear of pimples.
+// planner keeps the tip clear of pimples. The sounds of both runs are in the
+// trace, though a headless run plays none out loud.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
 #include "app/bot/SteeringPlanner.h"
+#include "platform/save/SaveStore.h"
 #include "tests/app/bot/BotRunSupport.h"
 
 namespace ec::app::test {
 namespace {
 namespace fs = std::filesystem;
+
+// Trace lines of kind "audio" with that op and clip.
+int Audio(const std::string& op, const std::string& clip) {
+    int n = 0;
+    for (const auto& l : trace::Captured()) n += l["kind"] == "audio" && l["op"] == op && l["clip"] == clip;
+    return n;
+}
 
 TEST_F(BotRun, FailModeBurstsAPimpleWithAnEarlierInstrument) {
     // From a fresh data folder: levels 1 to 3 have no pimple and are cleared;
@@ -34,6 +43,23 @@ TEST_F(BotRun, FailModeBurstsAPimpleWithAnEarlierInstrument) {
     EXPECT_EQ(Count("FocusOnEarEvent"), 5);
     EXPECT_EQ(LastSceneLoaded(), "Room Scene");
     EXPECT_EQ(log::Count(log::Level::Error), 0);
+    EXPECT_EQ(Audio("oneShot", "Audio/Pimple Squish"), 10);
+    EXPECT_EQ(Audio("oneShot", "Audio/Burst Splat"), 2);
+    EXPECT_EQ(Audio("oneShot", "Audio/Fail Sting"), 2);
+    EXPECT_EQ(Audio("oneShot", "Audio/Win Jingle"), 3);
+}
+
+TEST_F(BotRun, ALevelOfEveryKindIsHeardInTheTrace) {
+    ASSERT_EQ(Play("win", 1, 23), 0);
+    for (const char* loop : {"Audio/Brush Scrub", "Audio/Laser Hum", "Audio/Laser Sizzle"}) {
+        EXPECT_GE(Audio("play", loop), 1) << loop;
+        EXPECT_EQ(Audio("play", loop), Audio("stop", loop)) << loop << ": every loop started ends";
+    }
+    for (const char* clip : {"Audio/Hook Squelch", "Audio/Hook Pop", "Audio/Pop", "Audio/Hair Pluck", "Audio/Whoosh"})
+        EXPECT_GE(Audio("oneShot", clip), 1) << clip;
+    // A tick per element: per collection event, and per pimple (level 23 holds three; they publish none).
+    EXPECT_EQ(Audio("oneShot", "Audio/Collect Tick"), Count("EarElementCollectedEvent") + 3);
+    EXPECT_EQ(Audio("oneShot", "Audio/Win Jingle"), 1);
 }
 
 // An assets folder like the game's whose first level holds a debris no tip can
@@ -56,6 +82,27 @@ TEST_F(BotRun, AStuckBotFailsTheRun) {
     EXPECT_EQ(Play("win", 1, 1, assets.string()), 1);
     EXPECT_EQ(Count("LevelCompleteEvent"), 0);
     EXPECT_EQ(log::Count(log::Level::Error), 1);
+}
+
+TEST_F(BotRun, AStartLevelRunSavesNoProgression) {
+    // A player on level 3 with two levels towards the laser.
+    fs::create_directories(data);
+    {
+        platform::SaveStore store(data / "save.db");
+        store.Save("LLI", 2);
+        store.Save("ULI", 3);
+        store.Save("DL", 2);
+    }
+    ASSERT_EQ(Play("win", 1, 10), 0);
+    EXPECT_EQ(Count("EarLevelDoneEvent"), 1);
+    platform::SaveStore store(data / "save.db");
+    const std::pair<const char*, std::optional<std::int32_t>> kept[] = {
+        {"LLI", 2}, {"ULI", 3}, {"DL", 2}, {"NII", std::nullopt}, {"NIOI", std::nullopt}};
+    for (const auto& [key, value] : kept) {
+        const auto stored = store.Load(key);
+        EXPECT_EQ(stored ? std::optional(std::get<std::int32_t>(*stored)) : std::nullopt, value) << key;
+    }
+    for (const char* key : {"MLD", "NTOIT", "AIO"}) EXPECT_FALSE(store.Exists(key)) << key;
 }
 
 TEST(SteeringPlanner, KeepsTheTipClearOfPimples) {

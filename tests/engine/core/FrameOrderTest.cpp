@@ -6,7 +6,15 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec {
@@ -37,6 +45,24 @@ Routine EveryFrame(int n) {
     }
 }
 
+// Every hook of its own, into the one sequence.
+class PhaseProbe : public Component {
+    EC_COMPONENT(PhaseProbe)
+public:
+    void Start() override { g_events.push_back("start"); }
+    void FixedUpdate() override { g_events.push_back("fixed"); }
+    void OnTriggerEnter(Collider&) override { g_events.push_back("trigger-enter"); }
+    void OnTriggerStay(Collider&) override { g_events.push_back("trigger-stay"); }
+    void Update() override { g_events.push_back("update"); }
+    void OnDestroy() override { g_events.push_back("destroy " + gameObject().Name()); }
+};
+
+class DestroyProbe : public Component {
+    EC_COMPONENT(DestroyProbe)
+public:
+    void OnDestroy() override { g_events.push_back("destroy " + gameObject().Name()); }
+};
+
 class FrameOrder : public test::EngineFixture {
 protected:
     void SetUp() override {
@@ -53,6 +79,72 @@ TEST_F(FrameOrder, InputThenPhysicsThenUpdatesThenRoutines) {
     Input::FingerDown(0, {10, 10});
     engine->Frame(0.02f);
     EXPECT_EQ(g_events, (std::vector<std::string>{"fixed", "after-step", "update+touch", "routine-frame"}));
+}
+
+// One frame with every phase in it: two physics steps, a click, a tween and a
+// delayed call, a render, an object destroyed and a scene load requested.
+TEST_F(FrameOrder, EveryPhaseOfAFrameInOneSequence) {
+    WriteAsset("scenes/Test Scene A", {{"objects", nlohmann::json::array({{{"name", "A"}}})}});
+    WriteAsset("scenes/Test Scene B", {{"objects", nlohmann::json::array({{{"name", "B"}}})}});
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& b = GameObject::Create("Button", &canvas.transform());
+    auto& rt = b.AddComponent<RectTransform>();
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta({100, 100});
+    b.AddComponent<Image>();
+    Button& button = b.AddComponent<Button>();
+    button.OnClick().Add(Callable<void()>::Lambda(&button, [&] {
+        g_events.push_back("click");
+        SceneManager::LoadScene(1);  // runs at the very end of the frame
+    }));
+    Input::FingerDown(0, {50, 50});
+    Frames(1);
+
+    // A body with a trigger over a solid sphere: enter on the first step, stay on the second.
+    GameObject& tool = GameObject::Create("Tool");
+    tool.AddComponent<Rigidbody>();
+    auto& tip = tool.AddComponent<SphereCollider>();
+    tip.radius = 0.5f;
+    tip.isTrigger = true;
+    auto& probe = tool.AddComponent<PhaseProbe>();
+    GameObject& wall = GameObject::Create("Wall");
+    wall.AddComponent<SphereCollider>().radius = 0.5f;
+    probe.StartRoutine(EveryPhysicsStep(2));
+    probe.StartRoutine(EveryFrame(1));
+    Tweens::Value(0.0f, 1.0f, 10.0f, [](float) {}).OnUpdate([] { g_events.push_back("tween"); });
+    Tweens::DelayedCall(0.01f, [] { g_events.push_back("delayed"); });
+    GameObject& doomed = GameObject::Create("Doomed");
+    doomed.AddComponent<DestroyProbe>();
+    GameObject::DontDestroyOnLoad(doomed);  // only the frame's own flush destroys it
+    engine->SetInputSource([&] {
+        g_events.push_back("input");
+        GameObject::Destroy(doomed);
+    });
+    engine->SetRenderer([] { g_events.push_back("render"); });
+    SceneManager::SceneUnloaded().Add(Callable<void(const SceneInfo&)>::Lambda(&wall, [](const SceneInfo&) { g_events.push_back("unloaded"); }));
+    SceneManager::SceneLoaded().Add(Callable<void(const SceneInfo&)>::Lambda(&wall, [](const SceneInfo&) { g_events.push_back("loaded"); }));
+    g_events.clear();
+
+    Input::FingerUp(0, {50, 50});
+    engine->Frame(0.04);
+    EXPECT_EQ(g_events, (std::vector<std::string>{
+                            "input",
+                            "start",  // before the presses and clicks
+                            "click",
+                            "fixed", "trigger-enter", "after-step",  // step 1: hooks, contacts, its routines
+                            "fixed", "trigger-stay", "after-step",   // step 2
+                            "update",
+                            "routine-frame",
+                            "tween", "delayed",
+                            "render",
+                            "destroy Doomed",  // the frame's destroys, then the scene load
+                            "destroy Tool", "unloaded", "loaded",
+                        }));
 }
 
 TEST_F(FrameOrder, HeadlessFramesGiveFivePhysicsStepsEverySixFrames) {

@@ -153,12 +153,13 @@ TEST_F(RenderWindowTest, ObjectsSharingAMeshAreOneDrawWithTheSamePixels) {
     boxes[4]->material.unlit = true;
     boxes[2]->SetHighlight(0.7f);
     boxes[5]->transform().SetLocalScale({-1.0f, 1.0f, 0.8f});  // mirrored: culled the other way, a batch of its own
+    boxes[3]->material.unlit = true;                             // unlit: another program, a batch with box 4
     Frames(1);
     std::vector<std::uint8_t> batched, single;
     glm::ivec2 size{0};
     ASSERT_TRUE(Renderer::Capture(batched, size));
     EXPECT_EQ(Renderer::Stats().meshes, 6);
-    EXPECT_EQ(Renderer::Stats().drawCalls, 2);
+    EXPECT_EQ(Renderer::Stats().drawCalls, 3);
 
     // Each box with its own copy of the mesh: one draw each, the same picture.
     for (MeshRenderer* b : boxes) b->SetMesh(std::shared_ptr<const MeshData>(MeshFactory::Make(b->Params())));
@@ -358,6 +359,12 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.tfinger.fingerId = id, e.tfinger.x = x, e.tfinger.y = y;
     return e;
 }
+SDL_Event Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+}
 SDL_Event WindowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -409,7 +416,19 @@ TEST_F(RenderWindowTest, WindowEventsBecomeFingersPauseFocusAndQuit) {
     for (SDL_FingerID id : {11, 12, 13}) Push(Finger(SDL_FINGERUP, id, 0.2f, 0.2f));
     Frames(1);
     EXPECT_TRUE(Window::DebugUiVisible());
-    Window::SetDebugUiVisible(false);
+    // Escape closes it as F1 does; the game sees only an Escape of its own.
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+    Frames(1);
+    EXPECT_FALSE(Window::DebugUiVisible());
+    EXPECT_FALSE(Input::GetKeyDown(SDLK_ESCAPE));
+    EXPECT_FALSE(Input::GetKeyUp(SDLK_ESCAPE));
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Frames(1);
+    EXPECT_FALSE(Window::DebugUiVisible());
+    EXPECT_TRUE(Input::GetKeyDown(SDLK_ESCAPE));
+    Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+    Frames(1);
 
     Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
     Frames(1);

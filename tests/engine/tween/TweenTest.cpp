@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 #include <glm/gtc/quaternion.hpp>
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/core/RunState.h"
 #include "engine/tween/Tweens.h"
 
@@ -383,6 +386,38 @@ TEST_F(TweenCore, UpdateFromInsideACallbackIsRefused) {
     Advance(0.25f);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(log::Count(log::Level::Error), 1);
+}
+
+// Through the engine's frames of 1/60 s: whatever the float rounding of N/60,
+// a tween, a delayed call or a delay plus a tween of that length ends on frame
+// N, and a routine waiting N/60 s resumes on frame N.
+Routine WaitThenMark(float seconds, long long& at) {
+    co_await WaitSeconds{seconds};
+    at = Time::FrameCount();
+}
+
+TEST(TweenFrames, ALengthOfNSixtiethsEndsOnFrameN) {
+    Engine engine(EngineConfig{{"Test Scene A"}});
+    constexpr int kMax = 400;
+    std::vector<float> values(kMax + 1, 0.0f);
+    std::vector<long long> tween(kMax + 1, -1), call(kMax + 1, -1), delayed(kMax + 1, -1), routine(kMax + 1, -1);
+    for (int n = 1; n <= kMax; ++n) {
+        const float seconds = static_cast<float>(n) / 60.0f;
+        Tweens::To([&values, n] { return values[n]; }, [&values, n](float v) { values[n] = v; }, 1.0f, seconds)
+            .OnComplete([&tween, n] { tween[n] = Time::FrameCount(); });
+        Tweens::DelayedCall(seconds, [&call, n] { call[n] = Time::FrameCount(); });
+        Tweens::To([&values] { return values[0]; }, [](float) {}, 1.0f, seconds)
+            .SetDelay(0.5f)
+            .OnComplete([&delayed, n] { delayed[n] = Time::FrameCount(); });
+        Routines().Start(WaitThenMark(seconds, routine[n]), nullptr, {}, false);
+    }
+    for (int frame = 0; frame < kMax + 40; ++frame) engine.Frame(1.0 / 60.0);
+    for (int n = 1; n <= kMax; ++n) {
+        EXPECT_EQ(tween[n], n) << "tween of " << n << "/60 s";
+        EXPECT_EQ(call[n], n) << "delayed call of " << n << "/60 s";
+        EXPECT_EQ(delayed[n], 30 + n) << "0.5 s delay and " << n << "/60 s";
+        EXPECT_EQ(routine[n], n) << "routine waiting " << n << "/60 s";
+    }
 }
 
 }  // namespace

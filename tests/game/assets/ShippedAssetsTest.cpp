@@ -27,6 +27,7 @@
 #include "framework/services/ranking/RankSettings.h"
 #include "framework/services/social/SocialSettings.h"
 #include "framework/services/storereview/StoreReviewSettings.h"
+#include "game/presentation/GameSoundsSettings.h"
 #include "game/progression/InstrumentEarElementTargetsData.h"
 #include "platform/analytics/FacebookSdk.h"
 
@@ -58,6 +59,7 @@ const std::map<std::string, Loader>& SettingsLoaders() {
     static const std::map<std::string, Loader> table = {
         {"Advertising System/Ad Units Settings", Settings<fw::AdUnitsSettings>()},
         {"Advertising System/Settings", Settings<fw::AdvertisingSettings>()},
+        {"Audio/Game Sounds Settings", Settings<game::GameSoundsSettings>()},
         {"Creative System/Screenshots Settings/iPad", Settings<fw::ScreenshotSettings>()},
         {"Creative System/Screenshots Settings/iPhone", Settings<fw::ScreenshotSettings>()},
         {"Creative System/Screenshots Settings/iPhone X", Settings<fw::ScreenshotSettings>()},

@@ -89,14 +89,17 @@ TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
     Release();
     const long long wax1Out = LastEventFrame("EarElementCollectedEvent");
     EXPECT_TRUE(hookMove.CanUpdateRotation());
-    // Out (1.1 s), back 1.6 s after the collection, steerable 2.4 s after it.
+    // Out (1.1 s), back 1.6 s after the collection, steerable 0.8 s after
+    // that (2.4 s after the collection; each of the two timers may end in an
+    // earlier phase of its last frame, so they are measured one by one).
     ExpectSeconds(FramesFrom(wax1Out, [&] { return !Hook().ActiveSelf(); }), 1.1);
     EXPECT_FALSE(wax1.gameObject().ActiveInHierarchy());
     EXPECT_EQ(Count("ClearEarElementsCollectedEvent"), 1);
     EXPECT_FALSE(wax1.gameObject().ActiveSelf());  // hidden for good
     ExpectSeconds(FramesFrom(wax1Out, [&] { return Hook().ActiveSelf(); }), 1.6);
+    const long long hookBack = Time::FrameCount();
     EXPECT_FLOAT_EQ(Depth(Hook()), 0.0f);
-    ExpectSeconds(FramesFrom(wax1Out, [&] { return hookMove.CanUpdate(); }), 2.4);
+    ExpectSeconds(FramesFrom(hookBack, [&] { return hookMove.CanUpdate(); }), 0.8);
 
     // The second wax ends the level: the hook withdraws once, nothing comes back.
     Touch({0, 60});

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "engine/core/Log.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "game/progression/InstrumentsManager.h"
@@ -73,6 +74,51 @@ TEST_F(Instruments, RestartResumesAPartlyFilledSpan) {
     InstrumentsManager::Initialize();
     EXPECT_EQ(InstrumentsManager::MaxLevelNextInstrument(), 4);
     EXPECT_EQ(InstrumentsManager::GetNexInstrumentPercent(), 50.0f);
+}
+
+struct SavedStep {
+    int nii, nioi;
+    InstrumentType ntoit;
+    int expected;  // the step taken; -1: the state is true and kept
+};
+
+TEST_F(Instruments, AnImpossibleSavedUnlockStepFallsBackToTheNearestTrueOne) {
+    const SavedStep cases[] = {
+        {1, 1, InstrumentType::Hook, -1},
+        {2, 2, InstrumentType::Tweezers, -1},
+        {1, 7, InstrumentType::Hook, 1},        // NIOI past the order
+        {5, 5, InstrumentType::Tweezers, 2},    // both indices past it: the instrument says where
+        {2, 1, InstrumentType::Hook, 1},        // two of three agree
+        {-1, 0, InstrumentType::Laser, 0},
+        {2, 1, InstrumentType::Laser, 0},       // no two agree: the earliest step
+        {9, -4, InstrumentType::Brush, 0},      // nothing usable: the start
+        {1, 1, InstrumentType::None, 1},
+    };
+    for (const SavedStep& c : cases) {
+        SaveManager::Save<int>(SaveKeys::NextInstrumentIndex, c.nii);
+        SaveManager::Save<int>(SaveKeys::NextInstrumentOrderIndex, c.nioi);
+        SaveManager::Save<InstrumentType>(SaveKeys::NextToOpenInstrumentType, c.ntoit);
+        log::ResetCounts();
+        InstrumentsManager::Initialize();
+        const int step = c.expected < 0 ? c.nii : c.expected;
+        const std::string label = "NII " + std::to_string(c.nii) + " NIOI " + std::to_string(c.nioi);
+        EXPECT_EQ(log::Count(log::Level::Error), c.expected < 0 ? 0 : 1) << label;
+        EXPECT_EQ(InstrumentsManager::NextInstrumentIndex(), step) << label;
+        EXPECT_EQ(InstrumentsManager::NextToOpenInstrumentType(),
+                  InstrumentsManager::openInstrumentsOrder[static_cast<std::size_t>(step)]) << label;
+        EXPECT_EQ(InstrumentsManager::MaxLevelNextInstrument(), InstrumentsManager::Span(step)) << label;
+        // The next unlock saves a true state, never something past the order.
+        InstrumentsManager::OpenNextInstrument();
+        if (step + 1 < 3) {
+            EXPECT_EQ(SaveManager::Load<int>(SaveKeys::NextInstrumentIndex, -1), step + 1) << label;
+            EXPECT_EQ(SaveManager::Load<int>(SaveKeys::NextInstrumentOrderIndex, -1), step + 1) << label;
+            EXPECT_EQ(SaveManager::Load<InstrumentType>(SaveKeys::NextToOpenInstrumentType, InstrumentType::None),
+                      InstrumentsManager::openInstrumentsOrder[static_cast<std::size_t>(step + 1)]) << label;
+        } else {
+            EXPECT_TRUE(InstrumentsManager::AllInstrumentOpen()) << label;
+        }
+        SaveManager::DeleteAll();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "engine/core/Log.h"
 #include "platform/save/SaveStore.h"
 #include "tests/platform/save/SaveTestSupport.h"
 
@@ -190,6 +191,52 @@ TEST(SaveStoreDamageTest, ADatabaseOfAnotherShapeIsMovedAsideToo) {
     EXPECT_TRUE(store.Exists("a"));
     EXPECT_TRUE(store.Persistent());
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST(SaveStoreDamageTest, AForeignDatabaseIsMovedAsideUntouched) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE players (name TEXT, score INTEGER); INSERT INTO players VALUES ('x', 3)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string original = ReadBytes(file);
+    ErrorLog log;
+    {
+        SaveStore store(file);
+        EXPECT_TRUE(store.Persistent());
+        store.Save("a", 1);
+    }
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("table players"), std::string::npos) << log.Errors()[0];
+    std::filesystem::path aside;
+    for (const auto& name : FolderEntries(dir.path))
+        if (name.starts_with("save.db.corrupt-")) aside = dir.path / name;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(ReadBytes(aside), original) << "our table was added to another program's file";
+    SaveStore reopened(file);
+    EXPECT_TRUE(reopened.Exists("a"));
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST(SaveStoreDamageTest, AZeroLengthFileStartsFreshWithOneInfoLine) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    WriteBytes(file, "");
+    ErrorLog log;
+    log::ResetCounts();
+    {
+        SaveStore store(file);
+        EXPECT_TRUE(store.Persistent());
+        store.Save("a", 1);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(log::Count(log::Level::Info), 1);
+    EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"save.db"});
+    SaveStore reopened(file);
+    EXPECT_TRUE(reopened.Exists("a"));
+    EXPECT_EQ(log::Count(log::Level::Info), 1) << "a file we wrote is not empty";
 }
 
 TEST(SaveStoreDamageTest, TwoDamagedFilesInOneSecondKeepBoth) {

@@ -1,12 +1,15 @@
 // The platform save store: typed values round-trip within a run and across a
-// reopen, writes keep their order, keys never reach SQL as text, and a file
-// that fails in the middle of a run keeps the run consistent in memory.
+// reopen, writes keep their order, keys never reach SQL as text, and another
+// program holding the file's lock delays writes without losing them or
+// stalling a read.
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <thread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include "engine/core/Log.h"
 #include "platform/save/SaveStore.h"
 #include "tests/platform/save/SaveTestSupport.h"
 
@@ -158,30 +161,85 @@ TEST(SaveStoreTest, UnusableFolderGivesOneErrorAndMemoryMode) {
     EXPECT_NE(log.Errors()[0].find("blocker"), std::string::npos) << log.Errors()[0];
 }
 
-TEST(SaveStoreTest, AWriteThatFailsMidRunKeepsEveryValueInMemory) {
+// Another program holding the file's write lock past any busy timeout.
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~LockHolder() { Release(); }
+    void Release() {
+        if (!db) return;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        db = nullptr;
+    }
+
+private:
+    sqlite3* db = nullptr;
+};
+
+TEST(SaveStoreTest, AHeldLockKeepsWritesQueuedAndNeverStallsALoad) {
     TempFolder dir;
     const auto file = dir.path / "save.db";
     ErrorLog log;
+    log::ResetCounts();
     SaveStore store(file);
     store.Save("a", 1);
     store.Flush();
 
-    // Another program holds the write lock past the store's busy timeout.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LockHolder other(file);
     store.Save("b", 2);
     store.Save("a", 10);
-    ExpectSame(SaveValue{10}, store.Load("a"), "a");
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) ExpectSame(SaveValue{10}, store.Load("a"), "a");
     ExpectSame(SaveValue{2}, store.Load("b"), "b");
-    EXPECT_FALSE(store.Persistent());
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("in memory"), std::string::npos) << log.Errors()[0];
-    store.Save("c", 3);  // goes on in memory, silently
+    // Answered from the run's copy: nowhere near a busy timeout.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // longer than any busy timeout
+    store.Save("c", 3);
     ExpectSame(SaveValue{3}, store.Load("c"), "c");
-    EXPECT_EQ(log.Errors().size(), 1u);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    EXPECT_TRUE(store.Persistent()) << "a held lock is no reason to give the file up";
+    other.Release();
+    store.Flush();  // the background retry lands everything queued
+    store.Shutdown();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    EXPECT_EQ(log::Count(log::Level::Warn), 1);
+
+    SaveStore reopened(file);
+    ExpectSame(SaveValue{10}, reopened.Load("a"), "a");
+    ExpectSame(SaveValue{2}, reopened.Load("b"), "b");
+    ExpectSame(SaveValue{3}, reopened.Load("c"), "c");
+}
+
+TEST(SaveStoreTest, ShutdownWaitsForALockThatFreesAndReportsOneThatDoesNot) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    ErrorLog log;
+    {
+        SaveStore store(file);
+        LockHolder other(file);
+        store.Save("a", 1);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            other.Release();
+        });
+        store.Shutdown();
+        release.join();
+    }
+    EXPECT_TRUE(log.Errors().empty());
+    {
+        SaveStore store(file);
+        ExpectSame(SaveValue{1}, store.Load("a"), "a");
+        LockHolder other(file);
+        store.Save("a", 2);
+        store.Shutdown();  // the lock outlasts the wait
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("did not reach"), std::string::npos) << log.Errors()[0];
+    }
+    SaveStore reopened(file);
+    ExpectSame(SaveValue{1}, reopened.Load("a"), "a");
 }
 
 TEST(SaveStoreTest, UseAfterShutdownIsRefusedLoudly) {

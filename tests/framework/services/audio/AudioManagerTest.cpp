@@ -169,15 +169,30 @@ TEST_F(AudioManagerTest, AFadeStartedMutedStaysSilentAndStopsTheOldSource) {
     EXPECT_TRUE(Music(0).IsPlaying());
 }
 
-TEST_F(AudioManagerTest, TwoFadesAtOnceBothFinish) {
+TEST_F(AudioManagerTest, TheLatestTrackIsHeardWhenOverlappingFadesEnd) {
+    // A later fade shorter, then longer, than the one it interrupts; the second
+    // case starts over what the first left playing.
+    struct Case {
+        float first, second;
+    };
     Launch();
-    AudioManager::PlayMusic(Track(), 1.0f);
-    Frames(10);
-    AudioManager::PlayMusic(Track(), 0.2f);
-    Frames(70);
-    // The older, longer fade ends last and leaves its own pair: source 2 on, source 1 off.
-    EXPECT_FLOAT_EQ(Music(1).Volume(), 0.25f);
-    EXPECT_FALSE(Music(0).IsPlaying());
+    for (const Case c : {Case{1.0f, 0.2f}, Case{0.2f, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+        auto older = Track(), latest = Track();
+        AudioManager::PlayMusic(older, c.first);
+        Frames(6);
+        const float outgoingAt = Music(1).Volume();
+        AudioManager::PlayMusic(latest, c.second);
+        Frames(1);
+        EXPECT_LE(Music(1).Volume(), outgoingAt) << "the interrupted track fades from where it was, never jumps up";
+        Frames(70);
+        ASSERT_EQ(B().ActiveMusicSourceIndex(), 0);
+        EXPECT_TRUE(Music(0).IsPlaying());
+        EXPECT_EQ(Music(0).Clip(), latest);
+        EXPECT_FLOAT_EQ(Music(0).Volume(), 0.25f);
+        EXPECT_FALSE(Music(1).IsPlaying());
+        EXPECT_GT(Heard(), 0.01f);
+    }
 }
 
 TEST_F(AudioManagerTest, PauseAndResumeTheActiveTrackAndMuteUnpauses) {

@@ -1,6 +1,7 @@
 // Currency: the multiplier on gains only, the floor at 0, truncated reads and
 // the lost fraction, the launch counting as a gain, and the display texts
 // with their rounding.
+#include <limits>
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
@@ -63,6 +64,23 @@ TEST_F(CurrencyTest, LaunchCountsTheSavedBalanceAsAGainFromZero) {
     EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 42.0f);
     GameCurrencyManager::ResetSessionCurrencyAmount();
     EXPECT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0.0f);
+}
+
+TEST_F(CurrencyTest, ANonFiniteSavedBalanceLoadsAsTheDefault) {
+    for (float damaged : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()}) {
+        SaveManager::Save<float>(FenworkSaveKeys::CurrencyAmount, damaged);
+        log::ResetCounts();
+        GameCurrencyManager::Initialize();
+        EXPECT_EQ(log::Count(log::Level::Error), 1) << damaged;
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0.0f) << damaged;
+        // And it recovers: the next gain counts.
+        GameCurrencyManager::SetCurrencyAmount(30);
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 30.0f) << damaged;
+        EXPECT_EQ(SaveManager::Load<float>(FenworkSaveKeys::CurrencyAmount, -1), 30.0f) << damaged;
+    }
+    GameCurrencyManager::SetCurrencyAmount(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 30.0f);
 }
 
 TEST_F(CurrencyTest, DisplayStringsWithSuffixes) {

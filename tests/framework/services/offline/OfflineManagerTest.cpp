@@ -1,6 +1,7 @@
 // Offline time: measured at launch and on every return, the rate and the
 // threshold, a clock that goes back, the reset, and the app's pause and focus
 // notifications reaching the manager through its behaviour.
+#include <limits>
 #include <gtest/gtest.h>
 #include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"
@@ -59,6 +60,14 @@ TEST_F(OfflineTest, RateAndThresholdFromTheTimeAway) {
     EXPECT_EQ(passes, 2);
     EXPECT_EQ(leaves, 2);
     EXPECT_EQ(SaveManager::Load<double>(FenworkSaveKeys::LastTimeOnline, 0.0), now - 1800);
+}
+
+TEST_F(OfflineTest, ANonFiniteSavedTimeCountsAsNoTimeAway) {
+    SaveManager::Save<double>(FenworkSaveKeys::LastTimeOnline, std::numeric_limits<double>::quiet_NaN());
+    Launch(60, 3600);
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+    EXPECT_EQ(OfflineManager::OfflineTime(), 0.0f);
+    EXPECT_EQ(OfflineManager::OfflineTimeRate(), 0.0f);
 }
 
 TEST_F(OfflineTest, AClockSetBackGivesANegativeTimeAndRateZero) {

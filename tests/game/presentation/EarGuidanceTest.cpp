@@ -1,0 +1,363 @@
+// The Ear screen's guidance as the authored scene plays it: the first-use
+// hints (once per instrument, remembered across runs under their own keys,
+// gone when the player drags or after a while, never taking a touch), the
+// count of what is left following each collection, the win and fail banners,
+// and the screen's pictures kept clear of where the instruments start.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <unistd.h>
+#include "app/LaunchRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+#include "framework/core/FenworkCore.h"
+#include "framework/core/PubSubManager.h"
+#include "framework/core/SaveKeys.h"
+#include "framework/core/SaveManager.h"
+#include "framework/core/events/EarEvents.h"
+#include "framework/flow/SceneLocationManager.h"
+#include "game/ear/instruments/InstrumentStateController.h"
+#include "game/presentation/EarLocationScreen.h"
+#include "game/presentation/ElementsLeftPanel.h"
+#include "game/presentation/InstrumentHintController.h"
+#include "game/presentation/LevelEndBannerController.h"
+#include "game/presentation/UIInstrumentTypeEL.h"
+#include "game/progression/EarLevelManager.h"
+#include "tests/support/EngineFixture.h"
+
+namespace ec::game {
+namespace {
+
+using fw::EarElementType;
+using fw::InstrumentType;
+
+constexpr int kAllFourLevel = 20;  // debris 5, wax 2, hair 1, pimples 2
+
+class EarGuidance : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("ec-guidance-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override {
+        fw::SaveManager::Close();
+        engine.reset();
+        Input::SetScreenSize(Input::kDefaultScreenSize);
+        std::filesystem::remove_all(dir);
+        EngineFixture::TearDown();
+    }
+    // A run of the game on the test's data folder, opened at a level.
+    void Launch(int level, std::function<void()> beforeScene = {}) {
+        fw::SaveManager::Close();  // the store belongs to the run: close it first
+        engine.reset();
+        trace::ClearCaptured();
+        engine = std::make_unique<Engine>(EngineConfig{{"Room Scene", "Ear Scene"}});
+        std::filesystem::create_directories(dir);
+        fw::SaveManager::Open(dir);
+        fw::FenworkCore::Initialize(app::LaunchRegistry());
+        if (beforeScene) beforeScene();
+        EarLevelManager::OverrideLevelForRun(level - 1, level);
+        fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
+        ASSERT_TRUE(SceneManager::LoadNow(1));
+    }
+    template <class F> bool RunUntil(F done, float seconds = 10.0f) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    static GameObject& Screen() { return GameObject::Find("Canvas")->transform().Find("Ear Location Screen")->gameObject(); }
+    // A part of the screen; fails the test when it is missing.
+    static GameObject& Part(std::string_view path) {
+        Transform* t = Screen().transform().Find(path);
+        if (!t) {
+            ADD_FAILURE() << "no " << path;
+            return Screen();
+        }
+        return t->gameObject();
+    }
+    static InstrumentHintController& Hints() { return *Screen().GetComponent<InstrumentHintController>(); }
+    static ElementsLeftPanel& Left() { return *Screen().GetComponent<ElementsLeftPanel>(); }
+    static LevelEndBannerController& Banners() { return *Screen().GetComponent<LevelEndBannerController>(); }
+    // Collects every element of the turn's kind, as the instruments would.
+    static void FinishTurn() {
+        const EarElementType kind = EarLevelManager::CurrentEarElementTypeForInstr();
+        for (int n = EarLevelManager::ElementsLeft(kind); n > 0; --n) EarLevelManager::EarElementCollected(kind);
+    }
+    static std::vector<std::string> SavedKeys() {
+        std::vector<std::string> keys;
+        for (const auto& l : trace::Captured())
+            if (l["kind"] == "save") keys.push_back(l["key"]);
+        return keys;
+    }
+    // Plays the level's turns; records the hint each turn showed.
+    std::vector<InstrumentType> PlayTurnsRecordingHints() {
+        std::vector<InstrumentType> hinted;
+        EXPECT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
+        while (EarLevelManager::CurrentInstrumentType() != InstrumentType::None) {
+            const InstrumentType turn = EarLevelManager::CurrentInstrumentType();
+            InstrumentType seen = InstrumentType::None;
+            RunUntil([&] { return (seen = Hints().Showing()) != InstrumentType::None; }, 2.5f);
+            if (seen != InstrumentType::None) {
+                EXPECT_EQ(seen, turn);
+                hinted.push_back(seen);
+            }
+            FinishTurn();
+            Frames(1);
+        }
+        return hinted;
+    }
+
+    std::filesystem::path dir;
+};
+
+const std::vector<InstrumentType> kFour{InstrumentType::Brush, InstrumentType::Hook, InstrumentType::Tweezers,
+                                        InstrumentType::Laser};
+
+TEST_F(EarGuidance, EachHintShowsOnceOnAFreshInstallAndNeverInALaterRun) {
+    Launch(kAllFourLevel);
+    EXPECT_EQ(PlayTurnsRecordingHints(), kFour);
+    // Only the hints' own keys were written during the turns; the game's keys
+    // are written at the level's end as before.
+    std::vector<std::string> keys = SavedKeys();
+    for (const char* k : {"BHS", "HHS", "THS", "LHS"}) EXPECT_EQ(std::count(keys.begin(), keys.end(), k), 1) << k;
+    for (const std::string& k : keys)
+        EXPECT_TRUE(k == "BHS" || k == "HHS" || k == "THS" || k == "LHS" || k == "LLI" || k == "ULI" || k == "DL" ||
+                    k.rfind("TMP_", 0) == 0)
+            << k;
+
+    Launch(kAllFourLevel);
+    Frames(2);  // the screen wakes when the game state shows it
+    for (InstrumentType t : kFour) EXPECT_TRUE(Hints().WasShown(t));
+    EXPECT_TRUE(PlayTurnsRecordingHints().empty());
+    keys = SavedKeys();
+    for (const char* k : {"BHS", "HHS", "THS", "LHS"}) EXPECT_EQ(std::count(keys.begin(), keys.end(), k), 0) << k;
+    EXPECT_EQ(log::Count(log::Level::Error), 0);
+}
+
+TEST_F(EarGuidance, ASavedHintSkipsOnlyItsOwnInstrument) {
+    for (InstrumentType seen : kFour) {
+        SCOPED_TRACE(static_cast<int>(seen));
+        std::filesystem::remove_all(dir);
+        Launch(kAllFourLevel, [seen] { fw::SaveManager::Save<bool>(InstrumentHintController::SaveKey(seen), true); });
+        std::vector<InstrumentType> expected = kFour;
+        std::erase(expected, seen);
+        EXPECT_EQ(PlayTurnsRecordingHints(), expected);
+    }
+    EXPECT_EQ(InstrumentHintController::SaveKey(InstrumentType::Brush), fw::HintSaveKeys::BrushHintShown);
+    EXPECT_TRUE(InstrumentHintController::SaveKey(InstrumentType::None).empty());
+}
+
+TEST_F(EarGuidance, AHintGoesWhenThePlayerDragsOrByItselfAndTakesNoTouch) {
+    Launch(1);
+    ASSERT_TRUE(RunUntil([] { return Hints().Showing() == InstrumentType::Brush; }));
+    EXPECT_EQ(Part("Hint/Bubble/Text").GetComponent<Text>()->String(), "Sweep the dirt");
+    EXPECT_TRUE(Part("Hint/Controls").ActiveSelf());
+    // Nothing of the hint is hit by a touch: the game gets it.
+    for (GameObject* o : {&Part("Hint/Hand"),
+                          &Part("Hint/Bubble")}) {
+        const glm::vec2 at = RectTransform::Of(*o).ScreenRect().Center();
+        for (const Graphic* g : UI::RaycastAll(at))
+            EXPECT_FALSE(g->gameObject().transform().IsChildOf(Part("Hint").transform())) << g->gameObject().Name();
+    }
+    // A drag at once leaves it up a moment; a resting finger keeps it; a
+    // later drag hides it.
+    Input::FingerDown(0, {540, 600});
+    Frames(1);
+    Input::FingerMove(0, {560, 650});
+    Frames(1);
+    EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
+    Frames(80);  // past the 1.2 s it always stays, finger resting
+    EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
+    Input::FingerMove(0, {600, 700});
+    Frames(1);
+    EXPECT_EQ(Hints().Showing(), InstrumentType::None);
+    Input::FingerUp(0, {600, 700});
+    EXPECT_TRUE(RunUntil([] { return !Part("Hint").ActiveSelf(); }, 1.0f));
+
+    // Untouched, the next instrument's hint leaves by itself.
+    FinishTurn();
+    std::filesystem::remove_all(dir);
+    Launch(8);  // debris, then wax
+    ASSERT_TRUE(RunUntil([] { return Hints().Showing() == InstrumentType::Brush; }));
+    FinishTurn();
+    ASSERT_TRUE(RunUntil([] { return Hints().Showing() == InstrumentType::Hook; }));
+    EXPECT_EQ(Part("Hint/Bubble/Text").GetComponent<Text>()->String(),
+              "Hook the wax and pull down");
+    const double shown = Time::UnscaledTime();
+    ASSERT_TRUE(RunUntil([] { return Hints().Showing() == InstrumentType::None; }, 10.0f));
+    EXPECT_NEAR(Time::UnscaledTime() - shown, 6.0, 0.1);
+}
+
+TEST_F(EarGuidance, TheLeftCountFollowsEachCollectionAndMovesOnWithTheTurn) {
+    Launch(kAllFourLevel);
+    ASSERT_TRUE(RunUntil([] { return Left().ShownType() == EarElementType::Debris; }));
+    EXPECT_EQ(Left().ShownLeft(), 5);
+    EXPECT_EQ(Left().Label(), "5 left");
+    for (int left = 4; left >= 1; --left) {
+        EarLevelManager::EarElementCollected(EarElementType::Debris);
+        Frames(1);
+        EXPECT_EQ(Left().Label(), std::to_string(left) + " left");
+    }
+    EarLevelManager::EarElementCollected(EarElementType::Debris);  // the last: the turn moves on
+    Frames(1);
+    EXPECT_EQ(Left().Label(), "Done!");
+    EXPECT_EQ(Left().ShownType(), EarElementType::Debris);
+    ASSERT_TRUE(RunUntil([] { return Left().ShownType() == EarElementType::Wax; }, 1.5f));
+    EXPECT_EQ(Left().Label(), "2 left");
+    // Pimples have no collection event; the count follows the progression all the same.
+    FinishTurn();
+    ASSERT_TRUE(RunUntil([] { return Left().ShownType() == EarElementType::Hair; }, 1.5f));
+    FinishTurn();
+    ASSERT_TRUE(RunUntil([] { return Left().ShownType() == EarElementType::Pimple; }, 1.5f));
+    EarLevelManager::EarElementCollected(EarElementType::Pimple);
+    Frames(1);
+    EXPECT_EQ(Left().Label(), "1 left");
+}
+
+TEST_F(EarGuidance, TheWinAndFailBannersPopInAtTheLevelsEnd) {
+    Launch(1);
+    ASSERT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
+    EXPECT_FALSE(Banners().WinBanner()->ActiveSelf());
+    FinishTurn();  // the level is clean
+    ASSERT_TRUE(RunUntil([] { return Banners().WinBanner()->transform().LocalScale().x >= 0.999f; }, 1.5f));
+    EXPECT_FALSE(Banners().FailBanner()->ActiveSelf());
+    EXPECT_FALSE(Part("Hint").ActiveSelf());
+
+    Launch(1);
+    ASSERT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
+    EarLevelManager::LevelFailed();
+    Frames(1);
+    EXPECT_EQ(Left().ShownType(), EarElementType::None);  // no "Done!" for a burst
+    EXPECT_NE(Left().Label(), "Done!");
+    ASSERT_TRUE(RunUntil([] { return Banners().FailBanner()->transform().LocalScale().x >= 0.999f; }, 1.5f));
+    EXPECT_FALSE(Banners().WinBanner()->ActiveSelf());
+    EXPECT_EQ(Part("Fail Banner/Text").GetComponent<Text>()->String(), "The pimple burst!\nTry again");
+}
+
+// The guidance is presentation only: a level played with it and without it
+// (its components removed before they wake) leaves the same trace of events,
+// states, fades, scenes and saves, apart from the hints' own keys.
+TEST_F(EarGuidance, TheGuidanceLeavesTheFlowAsItWas) {
+    auto play = [this](bool withGuidance) {
+        std::filesystem::remove_all(dir);
+        Launch(kAllFourLevel);
+        if (!withGuidance) {
+            GameObject::Destroy(*Screen().GetComponent<InstrumentHintController>());
+            GameObject::Destroy(*Screen().GetComponent<ElementsLeftPanel>());
+            GameObject::Destroy(*Screen().GetComponent<LevelEndBannerController>());
+        }
+        EXPECT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
+        while (EarLevelManager::CurrentInstrumentType() != InstrumentType::None) {
+            Frames(120);
+            FinishTurn();
+        }
+        EXPECT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name == "Room Scene"; }));
+        Frames(30);
+        std::vector<std::string> flow;
+        for (const auto& l : trace::Captured()) {
+            const std::string kind = l["kind"];
+            if (kind == "save" && (l["key"] == "BHS" || l["key"] == "HHS" || l["key"] == "THS" || l["key"] == "LHS")) continue;
+            if (kind == "event" || kind == "state" || kind == "fade" || kind == "scene" || kind == "save") flow.push_back(l.dump());
+        }
+        return flow;
+    };
+    const std::vector<std::string> without = play(false);
+    const std::vector<std::string> with = play(true);
+    EXPECT_GT(without.size(), 20u);
+    EXPECT_EQ(with, without);
+}
+
+// Where each instrument first shows up on screen, at three phone shapes: the
+// icon row and the count of what is left keep clear of it.
+class EarLayout : public EarGuidance, public ::testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
+    Input::SetScreenSize(GetParam());
+    Launch(kAllFourLevel);
+    ASSERT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
+    int checked = 0;
+    while (EarLevelManager::CurrentInstrumentType() != InstrumentType::None) {
+        Frames(90);  // the instrument has come in, its icon is highlighted
+        InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
+        ASSERT_NE(instrument, nullptr);
+        const glm::vec3 tip = instrument->sphereTrigger->transform().Position();
+        const glm::vec2 at = glm::vec2(Camera::Main()->WorldToScreenPoint(tip, glm::vec2(GetParam())));
+        ASSERT_GT(at.y, 0.0f);
+        std::vector<GameObject*> keepClear{&Part("Elements Left")};
+        for (const auto& icon : Screen().GetComponent<EarLocationScreen>()->InstrumentTypeElList())
+            if (icon->gameObject().ActiveInHierarchy()) keepClear.push_back(&icon->gameObject());
+        for (GameObject* o : keepClear) {
+            UIRect r = RectTransform::Of(*o).ScreenRect();
+            const glm::vec2 margin = r.Size() * 0.1f;
+            r.min -= margin;
+            r.max += margin;
+            EXPECT_FALSE(r.Contains(at)) << o->Name() << " covers the " << static_cast<int>(instrument->Type())
+                                         << " at " << at.x << ", " << at.y;
+        }
+        ++checked;
+        FinishTurn();
+        Frames(1);
+    }
+    EXPECT_EQ(checked, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EarLayout, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)));
+
+// Every text of both screens, with every string it can show, fits its rect
+// on each phone shape.
+TEST_F(EarGuidance, NoLabelIsClippedOnAnyScreen) {
+    const Font* font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    auto fits = [font](const Text& t, const std::string& s) {
+        const UIFrame f = RectTransform::Of(t.gameObject()).Frame();
+        const TextLayoutResult r = LayoutText(*font, s, t.FontSize(), f.rectMin, f.rectMax, t.Alignment());
+        const glm::vec2 room = f.RectSize() + glm::vec2(0.5f);
+        EXPECT_LE(r.size.x, room.x) << t.gameObject().Name() << ": \"" << s << "\" is too wide";
+        EXPECT_LE(r.size.y, room.y) << t.gameObject().Name() << ": \"" << s << "\" is too tall";
+    };
+    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)})
+    for (int scene : {0, 1}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Input::SetScreenSize(size);
+        Launch(kAllFourLevel);
+        if (scene == 0) {
+            fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Room);
+            ASSERT_TRUE(SceneManager::LoadNow(0));
+        }
+        Frames(1);
+        int texts = 0;
+        std::function<void(Transform&)> walk = [&](Transform& t) {
+            if (const Text* text = t.gameObject().GetComponent<Text>()) {
+                ++texts;
+                fits(*text, text->String());
+                if (t.gameObject().Name() == "Level Text") fits(*text, "Level 100");
+                if (t.gameObject().Name() == "Percent") fits(*text, "100%");
+                if (t.gameObject().Name() == "Count") {
+                    fits(*text, "99 left");
+                    fits(*text, "Done!");
+                }
+            }
+            for (Transform* c : t.Children()) walk(*c);
+        };
+        walk(GameObject::Find("Canvas")->transform());
+        EXPECT_GT(texts, 5);
+    }
+    Text* bubble = Part("Hint/Bubble/Text").GetComponent<Text>();
+    ASSERT_EQ(Hints().AuthoredHints().size(), 4u);
+    for (const auto& hint : Hints().AuthoredHints()) fits(*bubble, hint.text);
+}
+
+}  // namespace
+}  // namespace ec::game
