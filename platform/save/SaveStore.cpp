@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include "engine/core/Log.h"
 #include "platform/save/SaveDatabase.h"
+#include "platform/save/WebFiles.h"
 
 namespace ec::platform {
 namespace {
@@ -37,6 +38,14 @@ struct Op {
 };
 
 bool IsWrite(const Op& op) { return op.type != Op::Type::Flush; }
+
+// A page has no threads: there the caller's thread opens the file and commits
+// each op at once, as a batch of its own, through the same code as the worker.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWorker = false;
+#else
+constexpr bool kWorker = true;
+#endif
 
 struct Message {
     log::Level level;
@@ -77,6 +86,11 @@ struct SaveStore::Impl {
     std::thread worker;
 
     void Push(Op op) {
+        if (!kWorker) {
+            pending.push_back(std::move(op));
+            Commit();
+            return;
+        }
         {
             std::lock_guard lock(mutex);
             queue.push_back(std::move(op));
@@ -174,6 +188,7 @@ struct SaveStore::Impl {
             bool ok = db->Begin();
             for (std::size_t i = 0; ok && i < pending.size(); ++i) ok = Apply(pending[i]);
             ok = ok && db->Commit();
+            if (ok) PersistWebFiles();
             if (!ok) {
                 const std::string why = db->Error();
                 db->Rollback();
@@ -219,6 +234,11 @@ struct SaveStore::Impl {
 
 SaveStore::SaveStore(const std::filesystem::path& file) : impl(std::make_unique<Impl>()) {
     impl->file = file;
+    if (!kWorker) {
+        impl->values = impl->Open().values;
+        impl->Report();
+        return;
+    }
     std::promise<Opening> opened;
     std::future<Opening> opening = opened.get_future();
     impl->worker = std::thread([i = impl.get(), p = std::move(opened)]() mutable { i->Run(std::move(p)); });
@@ -278,7 +298,8 @@ void SaveStore::Shutdown() {
         impl->stopping = true;
     }
     impl->wake.notify_one();
-    impl->worker.join();
+    if (impl->worker.joinable()) impl->worker.join();
+    else impl->Commit();  // no worker: whatever a held lock kept pending gets its last try
     impl->db.reset();
     impl->stopped = true;
     impl->Report();
