@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "app/LaunchRegistry.h"
+#include "app/Monkey.h"
 #include "app/bot/Bot.h"
 #include "catalogs/LayerCatalog.h"
 #include "debug/DebugOptions.h"
@@ -84,6 +85,10 @@ bool GameRun::Launch() {
         bot_ = std::make_unique<bot::Bot>(options_.bot == "fail" ? bot::BotMode::Fail : bot::BotMode::Win, options_.levels);
         AddInputSource([this] { bot_->Tick(); });
     }
+    if (options_.monkey) {
+        monkey_ = std::make_unique<Monkey>(*options_.monkey);
+        AddInputSource([this] { monkey_->Tick(); });
+    }
     // The editor's "Bot plays": a bot for one level, dropped once it is back in the Room.
     game::LevelEditor::SetBotPlayer([this] {
         editorBot_ = std::make_unique<bot::Bot>(bot::BotMode::Win, 1);
@@ -136,6 +141,7 @@ bool GameRun::OpenWindow() {
     config.targetFrameRate = g.targetFrameRate;
     config.vSyncCount = g.vSyncCount;
     config.sleepTimeout = g.sleepTimeout;
+    config.waitForGpu = options_.profile;
     if (!Window::Open(config)) return false;
     windowed_ = true;
     Sprites::RegisterFolder(Resources::Root() / "UI/Sprites");
@@ -144,7 +150,7 @@ bool GameRun::OpenWindow() {
         Renderer::DrawFrame();
         Window::Present();
         if (options_.profile)
-            profile_.Drawn(Renderer::Stats().submitMilliseconds,
+            profile_.Drawn(Renderer::Stats().submitMilliseconds, Window::LastPresentMilliseconds(),
                            std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count());
     });
     Window::SetDebugUi([] {
@@ -198,6 +204,7 @@ bool GameRun::Step(double unscaledDelta) {
     engine_->Frame(unscaledDelta);
     if (options_.profile) profile_.FrameEnd();
     if (bot_ && bot_->ExitCode() != 0) exitCode_ = bot_->ExitCode();  // it gave up
+    if (monkey_ && monkey_->ExitCode() != 0) exitCode_ = monkey_->ExitCode();
     return !Application::IsQuitRequested() && !ReachedLimit();
 }
 
@@ -286,6 +293,11 @@ void GameRun::Shutdown() {
     if (options_.profile) profile_.Print();
     mix_.Close();
     bot_.reset();              // it listens on the bus of this run
+    if (monkey_) {
+        std::printf("%s\n", monkey_->Summary().c_str());
+        std::fflush(stdout);
+    }
+    monkey_.reset();
     editorBot_.reset();
     fw::SaveManager::Close();  // drains every queued write first
     if (windowed_) Window::Close();

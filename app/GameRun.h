@@ -19,6 +19,9 @@ class Engine;
 namespace ec::app::bot {
 class Bot;
 }
+namespace ec::app {
+class Monkey;
+}
 
 namespace ec::app {
 
@@ -62,6 +65,7 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<bot::Bot> bot_;  // with --bot; the run's input source
+    std::unique_ptr<Monkey> monkey_;  // with --monkey
     std::unique_ptr<bot::Bot> editorBot_;  // the level editor's one-level bot
     bool launched_ = false;
     bool windowed_ = false;

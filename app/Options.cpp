@@ -72,6 +72,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     NumberOption levels{"--levels", kLevels, [&o](double v) { o.levels = static_cast<int>(v); }};
     NumberOption startLevel{"--start-level", kStartLevel, [&o](double v) { o.startLevel = static_cast<int>(v); }};
     NumberOption at{"--at", kSeconds, [&o](double v) { o.screenshotAt = v; }};
+    NumberOption monkeySeed{"--monkey", kSeed, [&o](double v) { o.monkey = static_cast<std::uint32_t>(v); }};
     const auto number = [&cli](NumberOption& n, const char* type, const std::string& help) {
         return cli.add_option(n.name, n.text, help)->type_name(type);
     };
@@ -85,6 +86,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--bot", o.bot, "Let the bot play: win (clean every level) or fail (burst a pimple)")
         ->check(CLI::IsMember({"win", "fail"}));
     number(levels, "N", "With --bot: end the run after N level ends (1 to 1e6)");
+    auto* monkey = number(monkeySeed, "SEED",
+                          "Random touches, drags and multi-touch from SEED (0 to 4294967295) for as long as the run lasts; "
+                          "each visit to the Ear or the Room is time-boxed, then the bot plays on until the game moves on");
+    if (auto* bot = cli.get_option_no_throw("--bot")) monkey->excludes(bot);
     number(startLevel, "N", "Open the Ear at level N (1 to 25) for testing and level authoring; saves no level or unlock progress");
     cli.add_option("--screenshot", o.screenshotPath, "Render the frame at --at seconds to a PNG FILE and exit");
     number(at, "S", "Game time in seconds of the --screenshot (0 to 1e7)");
@@ -92,11 +97,11 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--audio-out", o.audioOutPath,
                    "With --headless: mix the run's sound as a device would and write it to a WAV FILE "
                    "(48 kHz stereo, about 11 MB per minute of game time)");
-    cli.add_flag("--profile", o.profile, "Print what frames cost (update, draw submission, cold start) at the end of the run");
+    cli.add_flag("--profile", o.profile, "Print what frames cost (update, draw submission, swap, the whole frame; p50, p99, max) and the cold start at the end of the run");
     auto* check = cli.add_flag("--check-levels", o.checkLevels,
                                "Check every level of the Ear Scene against the authoring rules and let the bot play "
                                "each one headless; one row per level; exit code 1 when one fails");
-    for (const char* other : {"--bot", "--levels", "--start-level", "--script", "--screenshot", "--at", "--frames",
+    for (const char* other : {"--bot", "--monkey", "--levels", "--start-level", "--script", "--screenshot", "--at", "--frames",
                               "--seconds", "--trace", "--debug-option", "--profile", "--data-dir", "--headless",
                               "--audio-out"})
         if (auto* opt = cli.get_option_no_throw(other)) check->excludes(opt);
@@ -111,7 +116,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
-    for (NumberOption* n : {&seed, &frames, &seconds, &levels, &startLevel, &at}) {
+    for (NumberOption* n : {&seed, &frames, &seconds, &levels, &startLevel, &at, &monkeySeed}) {
         if (cli.count(n->name) == 0) continue;
         std::string error;
         const auto v = ReadNumber(*n, error);

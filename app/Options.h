@@ -20,6 +20,7 @@ struct Options {
     bool screenGiven = false;
     std::string bot;  // "", "win" or "fail"
     std::optional<int> levels;
+    std::optional<std::uint32_t> monkey;  // seed of the monkey's random touches
     std::optional<int> startLevel;
     std::string screenshotPath;
     std::string audioOutPath;  // headless: the run's sound mix as a WAV file

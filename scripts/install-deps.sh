@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the game needs to build, run and test, from Debian 12 packages.
+#   ./scripts/install-deps.sh         the game, its tests and benchmarks
+#   ./scripts/install-deps.sh fuzz    also the fuzzers' compiler and the kill test's SQLite shell
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -8,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 xdg-utils python3
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev llvm sqlite3)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

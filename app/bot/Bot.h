@@ -35,6 +35,12 @@ public:
     Bot& operator=(const Bot&) = delete;
 
     void Tick();
+    // For a bot that shares the screen (the monkey): Watch looks without
+    // acting, every frame it does not play, so that it sees each scene come
+    // and go; Restart plays on from whatever the screen shows, as if it had
+    // just arrived there.
+    void Watch() { view.Look(); }
+    void Restart() { location = Location::None; }
 
     bool Finished() const { return finished; }
     int ExitCode() const { return exitCode; }

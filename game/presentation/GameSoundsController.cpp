@@ -77,7 +77,6 @@ void GameSoundsController::Start() {
         for (UnlockInstrumentPopUp* p : root->GetComponentsInChildren<UnlockInstrumentPopUp>(true))
             popUps.emplace_back(RefTo(p), p->gameObject().ActiveInHierarchy());
     }
-    pimplesLeft = EarLevelManager::ElementsLeft(EarElementType::Pimple);
 }
 
 void GameSoundsController::OnDestroy() {
@@ -174,9 +173,12 @@ void GameSoundsController::WatchPopUps() {
 void GameSoundsController::WatchPimples(bool laserTurn) {
     // The laser's pimple leaves without an event: the count of those left is
     // watched, during the laser's turn only (a failed level clears the count).
-    const int left = EarLevelManager::ElementsLeft(EarElementType::Pimple);
-    if (laserTurn && left < pimplesLeft) Play(settings->collectTick);
-    pimplesLeft = left;
+    if (laserTurn) {
+        const int left = EarLevelManager::ElementsLeft(EarElementType::Pimple);
+        if (wasLaserTurn && left < pimplesLeft) Play(settings->collectTick);
+        pimplesLeft = left;
+    }
+    wasLaserTurn = laserTurn;
 }
 
 float GameSoundsController::MeasureBrushSpeed(InstrumentStateController* brush) {
@@ -202,6 +204,7 @@ float GameSoundsController::MeasureBrushSpeed(InstrumentStateController* brush) 
 
 void GameSoundsController::FollowLoop(GameLoop which, const LoopCue& cue, bool wanted, float volumeFactor, float pitch) {
     Loop& loop = loops[static_cast<std::size_t>(which)];
+    if (!wanted && !loop.started) return;  // most frames: silent and staying so
     AudioSource* source = loop.source.Get();
     if (!source) return;
     wanted = wanted && cue.sound && !AudioManager::IsMuted();
@@ -212,11 +215,13 @@ void GameSoundsController::FollowLoop(GameLoop which, const LoopCue& cue, bool w
         source->SetPitch(pitch);
         source->Play();
     }
-    if (!source->IsPlaying()) return;
+    loop.started = source->IsPlaying();
+    if (!loop.started) return;
     const float dt = Time::UnscaledDeltaTime();
     loop.ramp = Ramp(loop.ramp, wanted ? 1.0f : 0.0f, wanted ? cue.fadeIn : cue.fadeOut, dt);
     if (!wanted && loop.ramp <= 0.0f) {
         source->Stop();
+        loop.started = false;
         return;
     }
     source->SetVolume(cue.volume * volumeFactor * loop.ramp);
@@ -234,7 +239,8 @@ void GameSoundsController::Update() {
     WatchPimples(type == fw::InstrumentType::Laser);
     const IInstrumentMove* move = active ? current->MoveController() : nullptr;
     const bool brushing = type == fw::InstrumentType::Brush && move && move->CanUpdate();
-    const float amount = s.brushScrubSpeed.Amount(MeasureBrushSpeed(brushing ? current : nullptr));
+    const float speed = brushing || hasLastTip ? MeasureBrushSpeed(brushing ? current : nullptr) : 0.0f;
+    const float amount = s.brushScrubSpeed.Amount(speed);
     const auto lerp = [amount](glm::vec2 range) { return range.x + (range.y - range.x) * amount; };
     FollowLoop(GameLoop::BrushScrub, s.brushScrub, brushing, lerp(s.brushScrubSpeed.volume),
                s.brushScrub.pitch * lerp(s.brushScrubSpeed.pitch));

@@ -67,7 +67,8 @@ public:
 private:
     struct Loop {
         Ref<AudioSource> source;
-        float ramp = 0.0f;  // 0 silent .. 1 full, the fade in and out
+        float ramp = 0.0f;     // 0 silent .. 1 full, the fade in and out
+        bool started = false;  // playing, as last seen
     };
     struct Combo {
         int steps = 0;
@@ -99,6 +100,7 @@ private:
     std::vector<Ref<Button>> buttons;
     std::vector<std::pair<Ref<UnlockInstrumentPopUp>, bool>> popUps;  // with "was open"
     int pimplesLeft = 0;
+    bool wasLaserTurn = false;
     std::unordered_map<const SoundCue*, Combo> combos;
     Ref<InstrumentStateController> lastInstrument;
     bool lastInstrumentActive = false;

@@ -65,6 +65,7 @@ void InstrumentHintController::Read(Fields& f) {
     f("controls", controls);
     f("hints", hints);
     f("showDelay", showDelay);
+    f("minShowTime", minShowTime);
     f("maxShowTime", maxShowTime);
     f("popDuration", popDuration);
     f("hideDuration", hideDuration);
@@ -155,8 +156,10 @@ void InstrumentHintController::PlayStep(std::size_t index) {
 
 void InstrumentHintController::Update() {
     if (showing == InstrumentType::None) return;
+    const double up = Time::UnscaledTime() - shownAt;
     const bool dragging = fw::InputManager::IsTouching() && fw::InputManager::GetAxesDelta() != glm::vec2(0.0f);
-    const bool expired = Time::UnscaledTime() - shownAt >= maxShowTime;
+    const bool expired = up >= maxShowTime;
+    if (dragging && up < minShowTime) return;
     if (dragging || expired || EarLevelManager::CurrentInstrumentType() != showing) Hide();
 }
 

@@ -50,6 +50,8 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
         {"--screen 1080by1920", "--screen"},
         {"--bot lose", "--bot"},
         {"--start-level 26", "--start-level"},
+        {"--monkey 1 --bot win", "--monkey"},
+        {"--monkey banana", "--monkey"},
         // One rule for every number: finite, in range, whole for counts.
         {"--seconds nan", "--seconds"},
         {"--seconds inf", "--seconds"},

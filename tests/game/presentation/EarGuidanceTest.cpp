@@ -171,9 +171,14 @@ TEST_F(EarGuidance, AHintGoesWhenThePlayerDragsOrByItselfAndTakesNoTouch) {
         for (const Graphic* g : UI::RaycastAll(at))
             EXPECT_FALSE(g->gameObject().transform().IsChildOf(Part("Hint").transform())) << g->gameObject().Name();
     }
-    // A resting finger keeps it; a drag hides it.
+    // A drag at once leaves it up a moment; a resting finger keeps it; a
+    // later drag hides it.
     Input::FingerDown(0, {540, 600});
-    Frames(10);
+    Frames(1);
+    Input::FingerMove(0, {560, 650});
+    Frames(1);
+    EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
+    Frames(80);  // past the 1.2 s it always stays, finger resting
     EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
     Input::FingerMove(0, {600, 700});
     Frames(1);
@@ -310,7 +315,8 @@ TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, EarLayout, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)));
 
-// Every text of both screens, with every string it can show, fits its rect.
+// Every text of both screens, with every string it can show, fits its rect
+// on each phone shape.
 TEST_F(EarGuidance, NoLabelIsClippedOnAnyScreen) {
     const Font* font = Font::Default();
     ASSERT_NE(font, nullptr);
@@ -321,7 +327,10 @@ TEST_F(EarGuidance, NoLabelIsClippedOnAnyScreen) {
         EXPECT_LE(r.size.x, room.x) << t.gameObject().Name() << ": \"" << s << "\" is too wide";
         EXPECT_LE(r.size.y, room.y) << t.gameObject().Name() << ": \"" << s << "\" is too tall";
     };
+    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)})
     for (int scene : {0, 1}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Input::SetScreenSize(size);
         Launch(kAllFourLevel);
         if (scene == 0) {
             fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Room);

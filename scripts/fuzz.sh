@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (fuzz/, clang with ASan and UBSan, in build/fuzz)
+# and runs each for SECONDS (default 60). The seeds are the shipped files,
+# made afresh each run; fuzz/corpus/<target>/ holds the cases that once crashed
+# (each stays a regression case). A crash stops the script with exit 1 and
+# leaves the input in build/fuzz/crashes/<target>/.
+#   ./scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+./scripts/install-deps.sh fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "${EC_JOBS:-$(nproc)}"
+
+out=build/fuzz/run
+rm -rf "$out/seeds"
+mkdir -p "$out/seeds"/{data,input_script,save_values}
+# Every shipped data file seeds the scene, template and settings targets.
+find assets -name '*.json' -print0 | while IFS= read -r -d '' f; do
+  cp "$f" "$out/seeds/data/$(echo "$f" | tr '/ ' '__')"
+done
+# The input script of the docs, and a script of the bot's own touches.
+python3 - "$out/seeds/input_script" <<'PY'
+import json, re, sys
+doc = open("docs/data-formats.md").read()
+m = re.search(r"## Input scripts.*?```json\n(.*?)```", doc, re.S)
+open(sys.argv[1] + "/docs-example.json", "w").write(m.group(1))
+PY
+# A real save, from a short bot run, as rows.
+save_dir="$out/save-seed"
+rm -rf "$save_dir"
+./build/fuzz/ear-clinic --headless --bot win --levels 3 --data-dir "$save_dir" >/dev/null 2>&1 || true
+if [ -f "$save_dir/save.db" ]; then
+  sqlite3 -tabs "$save_dir/save.db" "SELECT key, kind, typeof(value), value FROM save_values" >"$out/seeds/save_values/bot-run.tsv"
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+status=0
+for target in scene_loader settings_assets input_script save_values; do
+  case "$target" in
+    scene_loader|settings_assets) seeds="$out/seeds/data" ;;
+    *) seeds="$out/seeds/$target" ;;
+  esac
+  work="$out/corpus/$target"
+  crashes="build/fuzz/crashes/$target"
+  mkdir -p "$work" "$crashes" "fuzz/corpus/$target"
+  echo "fuzz: $target for ${seconds} s"
+  if ! ./build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+      -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "fuzz/corpus/$target" "$seeds" \
+      >"$out/$target.log" 2>&1; then
+    echo "fuzz: $target FAILED; input in $crashes/, log in $out/$target.log" >&2
+    grep -E "ERROR|SUMMARY|#0 |#1 |#2 |#3 " "$out/$target.log" | head -20 >&2 || true
+    status=1
+  else
+    grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$out/$target.log" | tr '\n' ' ' || true
+    echo
+  fi
+done
+exit "$status"
