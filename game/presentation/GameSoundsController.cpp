@@ -18,6 +18,7 @@
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/ear/instruments/LaserCollectController.h"
+#include "game/presentation/InstrumentHintController.h"
 #include "game/presentation/UnlockInstrumentPopUp.h"
 #include "game/progression/EarLevelManager.h"
 
@@ -76,6 +77,8 @@ void GameSoundsController::Start() {
         }
         for (UnlockInstrumentPopUp* p : root->GetComponentsInChildren<UnlockInstrumentPopUp>(true))
             popUps.emplace_back(RefTo(p), p->gameObject().ActiveInHierarchy());
+        for (InstrumentHintController* h : root->GetComponentsInChildren<InstrumentHintController>(true))
+            hints.emplace_back(RefTo(h), h->Showing() != fw::InstrumentType::None);
     }
 }
 
@@ -167,6 +170,12 @@ void GameSoundsController::WatchPopUps() {
             Play(settings->unlock);
         }
         wasOpen = open;
+    }
+    for (auto& [hint, wasShowing] : hints) {
+        const InstrumentHintController* h = hint.Get();
+        const bool showing = h && h->Showing() != fw::InstrumentType::None;
+        if (showing && !wasShowing) Play(settings->hintPopUp);
+        wasShowing = showing;
     }
 }
 

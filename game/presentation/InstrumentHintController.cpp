@@ -1,6 +1,7 @@
 #include "game/presentation/InstrumentHintController.h"
 
 #include <algorithm>
+#include <array>
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
