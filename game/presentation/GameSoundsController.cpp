@@ -18,6 +18,7 @@
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/ear/instruments/LaserCollectController.h"
+#include "game/presentation/InstrumentHintController.h"
 #include "game/presentation/UnlockInstrumentPopUp.h"
 #include "game/progression/EarLevelManager.h"
 
@@ -76,6 +77,8 @@ void GameSoundsController::Start() {
         }
         for (UnlockInstrumentPopUp* p : root->GetComponentsInChildren<UnlockInstrumentPopUp>(true))
             popUps.emplace_back(RefTo(p), p->gameObject().ActiveInHierarchy());
+        for (InstrumentHintController* h : root->GetComponentsInChildren<InstrumentHintController>(true))
+            hints.emplace_back(RefTo(h), h->Showing() != fw::InstrumentType::None);
     }
 }
 
@@ -168,6 +171,12 @@ void GameSoundsController::WatchPopUps() {
         }
         wasOpen = open;
     }
+    for (auto& [hint, wasShowing] : hints) {
+        const InstrumentHintController* h = hint.Get();
+        const bool showing = h && h->Showing() != fw::InstrumentType::None;
+        if (showing && !wasShowing) Play(settings->hintPopUp);
+        wasShowing = showing;
+    }
 }
 
 void GameSoundsController::WatchPimples(bool laserTurn) {
@@ -184,17 +193,19 @@ void GameSoundsController::WatchPimples(bool laserTurn) {
 float GameSoundsController::MeasureBrushSpeed(InstrumentStateController* brush) {
     const float dt = Time::DeltaTime();
     const SpeedResponse& response = settings->brushScrubSpeed;
+    const float k = response.smoothing > 0.0f ? 1.0f - std::exp(-dt / response.smoothing) : 1.0f;
     if (!brush) {
+        // Settles to rest as smoothly as it rose, so the scrub's fade out is not cut short.
         hasLastTip = false;
-        brushSpeed = 0.0f;
-        return 0.0f;
+        brushSpeed -= brushSpeed * k;
+        if (brushSpeed < 1e-3f) brushSpeed = 0.0f;
+        return brushSpeed;
     }
     // The tip is what rubs the wall: both pushing in and turning move it.
     const Collider* tip = brush->sphereTrigger.Get();
     const glm::vec3 at = tip ? tip->transform().Position() : brush->transform().Position();
     if (hasLastTip && dt > 0.0f) {
         const float raw = glm::length(at - lastTip) / dt;
-        const float k = response.smoothing > 0.0f ? 1.0f - std::exp(-dt / response.smoothing) : 1.0f;
         brushSpeed += (raw - brushSpeed) * k;
     }
     lastTip = at;
@@ -239,7 +250,7 @@ void GameSoundsController::Update() {
     WatchPimples(type == fw::InstrumentType::Laser);
     const IInstrumentMove* move = active ? current->MoveController() : nullptr;
     const bool brushing = type == fw::InstrumentType::Brush && move && move->CanUpdate();
-    const float speed = brushing || hasLastTip ? MeasureBrushSpeed(brushing ? current : nullptr) : 0.0f;
+    const float speed = brushing || brushSpeed > 0.0f ? MeasureBrushSpeed(brushing ? current : nullptr) : 0.0f;
     const float amount = s.brushScrubSpeed.Amount(speed);
     const auto lerp = [amount](glm::vec2 range) { return range.x + (range.y - range.x) * amount; };
     FollowLoop(GameLoop::BrushScrub, s.brushScrub, brushing, lerp(s.brushScrubSpeed.volume),

@@ -7,6 +7,7 @@
 // One-shots (AudioManager::PlaySfx, so muted means silent):
 //   any button click                   buttonClick
 //   the unlock pop-up opens            popUp, then unlock
+//   a first-use hint pops up           hintPopUp
 //   an instrument comes in             instrumentIn
 //   EarElementIFocusEvent wax / hair   hookSquelch / tweezersGrab
 //   EarElementCollectedEvent           collectTick, and hookPop (wax) / hairPluck (hair)
@@ -39,6 +40,7 @@
 
 namespace ec::game {
 
+class InstrumentHintController;
 class InstrumentStateController;
 class UnlockInstrumentPopUp;
 
@@ -99,6 +101,7 @@ private:
     std::array<Loop, kLoops> loops;
     std::vector<Ref<Button>> buttons;
     std::vector<std::pair<Ref<UnlockInstrumentPopUp>, bool>> popUps;  // with "was open"
+    std::vector<std::pair<Ref<InstrumentHintController>, bool>> hints;  // with "was showing"
     int pimplesLeft = 0;
     bool wasLaserTurn = false;
     std::unordered_map<const SoundCue*, Combo> combos;
