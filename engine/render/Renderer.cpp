@@ -64,14 +64,20 @@ bool BuildPrograms(State& s, std::string& error) {
     s.sprite.viewProj = glGetUniformLocation(s.sprite.id, "uViewProj");
     s.sprite.shape = glGetUniformLocation(s.sprite.id, "uShape");
 
-    s.ui.id = gl::MakeProgram("ui", shaders::kUiVertex, shaders::kUiFragment, error);
-    if (!s.ui.id) return false;
-    s.ui.screen = glGetUniformLocation(s.ui.id, "uScreen");
-    s.ui.font = glGetUniformLocation(s.ui.id, "uFont");
-    s.ui.sprites = glGetUniformLocation(s.ui.id, "uSprites");
-    glUseProgram(s.ui.id);
-    glUniform1i(s.ui.font, 0);
-    glUniform1i(s.ui.sprites, 1);
+    const char* const classes[] = {"#define TEXT\n", "#define BITMAP\n", "", "#define FULL\n"};
+    for (std::size_t k = 0; k < s.ui.size(); ++k) {
+        render::UiProgram& ui = s.ui[k];
+        std::string fragment = shaders::kUiFragment;
+        fragment.insert(fragment.find('\n') + 1, classes[k]);
+        ui.id = gl::MakeProgram("ui", shaders::kUiVertex, fragment.c_str(), error);
+        if (!ui.id) return false;
+        ui.screen = glGetUniformLocation(ui.id, "uScreen");
+        ui.font = glGetUniformLocation(ui.id, "uFont");
+        ui.sprites = glGetUniformLocation(ui.id, "uSprites");
+        glUseProgram(ui.id);
+        glUniform1i(ui.font, 0);
+        glUniform1i(ui.sprites, 1);
+    }
     glUseProgram(0);
     return true;
 }
@@ -147,8 +153,10 @@ void Renderer::Shutdown() {
     if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
     for (GLuint* t : {&s.fontTexture, &s.spriteTexture})
         if (*t) glDeleteTextures(1, t);
-    for (GLuint p : {s.shadow.id, s.sprite.id, s.ui.id})
+    for (GLuint p : {s.shadow.id, s.sprite.id})
         if (p) glDeleteProgram(p);
+    for (const render::UiProgram& p : s.ui)
+        if (p.id) glDeleteProgram(p.id);
     for (const auto& [key, p] : s.lit)
         if (p.id) glDeleteProgram(p.id);
     render::g_state.reset();
