@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/RendererState.h"
@@ -147,6 +148,9 @@ void Renderer::Shutdown() {
     if (!render::g_state) return;
     State& s = *render::g_state;
     render::ReleaseMeshes(s, true);
+    if (s.sceneFbo) glDeleteFramebuffers(1, &s.sceneFbo);
+    for (GLuint* r : {&s.sceneColour, &s.sceneDepth})
+        if (*r) glDeleteRenderbuffers(1, r);
     s.spriteStream.Destroy();
     s.shadowStream.Destroy();
     s.uiStream.Destroy();
@@ -172,6 +176,43 @@ glm::ivec2 Renderer::DrawableSize() { return render::g_state ? render::g_state->
 
 void Renderer::DrawFrame() { DrawInto(0); }
 
+namespace {
+// The 3D view into `framebuffer`: directly, or at the main camera's render
+// scale into a smaller target scaled up onto it.
+void DrawSceneScaled(State& s, GLuint framebuffer) {
+    const Camera* cam = Camera::Main();
+    const float scale = cam ? std::clamp(cam->renderScale, 0.5f, 1.0f) : 1.0f;
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(s.drawable) * scale + 0.5f), glm::ivec2(1));
+    if (scale >= 1.0f || size == s.drawable) {
+        render::DrawScene(s, s.drawable);
+        return;
+    }
+    if (size != s.sceneSize || !s.sceneFbo) {
+        if (!s.sceneFbo) {
+            glGenFramebuffers(1, &s.sceneFbo);
+            glGenRenderbuffers(1, &s.sceneColour);
+            glGenRenderbuffers(1, &s.sceneDepth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, s.sceneColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.sceneColour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
+        s.sceneSize = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    glViewport(0, 0, size.x, size.y);
+    render::DrawScene(s, size);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, s.drawable.x, s.drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, s.drawable.x, s.drawable.y);
+}
+}  // namespace
+
 void Renderer::DrawInto(unsigned framebuffer) {
     if (!render::g_state) return;
     State& s = *render::g_state;
@@ -181,7 +222,7 @@ void Renderer::DrawInto(unsigned framebuffer) {
     glViewport(0, 0, s.drawable.x, s.drawable.y);
     glDisable(GL_SCISSOR_TEST);
     if (Engine::Running()) {
-        render::DrawScene(s, s.drawable);
+        DrawSceneScaled(s, framebuffer);
         const auto ui = std::chrono::steady_clock::now();
         s.stats.sceneMilliseconds = std::chrono::duration<double, std::milli>(ui - start).count();
         render::DrawUi(s, Input::ScreenSize());

@@ -75,6 +75,9 @@ struct State {
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     std::unordered_map<const BlendShapes*, GpuMesh> blended;
     glm::ivec2 drawable{540, 960};
+    // The scaled 3D view's target (Camera::renderScale below 1).
+    GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;
+    glm::ivec2 sceneSize{0};
     RenderStats stats;
     long long frames = 0;
     std::vector<float> scratch;
