@@ -1,6 +1,7 @@
 #include "game/presentation/InstrumentHintController.h"
 
 #include <algorithm>
+#include <array>
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -158,9 +159,7 @@ void InstrumentHintController::Update() {
     if (showing == InstrumentType::None) return;
     const double up = Time::UnscaledTime() - shownAt;
     const bool dragging = fw::InputManager::IsTouching() && fw::InputManager::GetAxesDelta() != glm::vec2(0.0f);
-    const bool expired = up >= maxShowTime;
-    if (dragging && up < minShowTime) return;
-    if (dragging || expired || EarLevelManager::CurrentInstrumentType() != showing) Hide();
+    if ((dragging && up >= minShowTime) || up >= maxShowTime || EarLevelManager::CurrentInstrumentType() != showing) Hide();
 }
 
 void InstrumentHintController::Hide() {

@@ -97,6 +97,13 @@ TEST(CommandLine, AudioOutWritesWhatTheRunSoundsLike) {
     EXPECT_LT(peak, 32767) << "and nothing clips";
 }
 
+TEST(CommandLine, ATraceThatCannotBeWrittenIsOneErrorAndExitCodeOne) {
+    const Result r = RunProgram("--frames 30 --trace /dev/full");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+}
+
 TEST(Script, EntriesAreValidatedByIndexAndField) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"actions": [{"type": "pause"}]})", "script entry 0: field 'frame'"},

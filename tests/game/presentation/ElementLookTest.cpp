@@ -59,15 +59,15 @@ TEST(ElementReachGeometry, BeamAgainstAPimple) {
     const glm::vec3 pimple = At(0, 1.3f, 0.5f);
     const glm::vec3 aim = glm::normalize(pimple - emitter);
     const ReachMargins m;  // near within 0.1 of the beam
-    EXPECT_EQ(BeamReach(emitter, aim, Sphere(pimple, 0.1f), m), ElementReach::InReach);
+    EXPECT_EQ(BeamReach(emitter, aim, 20.0f, Sphere(pimple, 0.1f), m), ElementReach::InReach);
     // Aimed a little to the side: the beam passes 0.05 beyond its edge.
     const glm::vec3 side = glm::normalize(glm::cross(aim, glm::vec3(0, 0, 1)));
     const glm::vec3 past = glm::normalize(pimple + side * 0.15f - emitter);
-    EXPECT_EQ(BeamReach(emitter, past, Sphere(pimple, 0.1f), m), ElementReach::Near);
-    EXPECT_EQ(BeamReach(emitter, -aim, Sphere(pimple, 0.1f), m), ElementReach::None);
+    EXPECT_EQ(BeamReach(emitter, past, 20.0f, Sphere(pimple, 0.1f), m), ElementReach::Near);
+    EXPECT_EQ(BeamReach(emitter, -aim, 20.0f, Sphere(pimple, 0.1f), m), ElementReach::None);
     // Deeper along the beam's line but beyond where it meets the wall.
     const glm::vec3 behindWall = emitter + aim * 3.0f;
-    EXPECT_EQ(BeamReach(emitter, aim, Sphere(behindWall, 0.1f), m), ElementReach::None);
+    EXPECT_EQ(BeamReach(emitter, aim, 20.0f, Sphere(behindWall, 0.1f), m), ElementReach::None);
 }
 
 class ElementLook : public InstrumentScene {
