@@ -198,11 +198,11 @@ void EarElementLook::ShowPose(float dt) {
         size *= 1.0f + pimple.swellPerHurt * shownHurts + pimple.throbAmount * static_cast<float>(Hurts()) * Throb();
     if (leaving) {
         leaveTime += dt;
-        const float t = leaveDuration > 0.0f ? std::clamp(leaveTime / leaveDuration, 0.0f, 1.0f) : 1.0f;
-        if (t >= 1.0f) {
+        if (leaveDuration <= 0.0f || Time::Reached(leaveTime, leaveDuration)) {
             l->SetActive(false);
             return;
         }
+        const float t = std::clamp(static_cast<float>(leaveTime / leaveDuration), 0.0f, 1.0f);
         size *= 1.0f - t * t;  // eases in: it is seen to go, then goes quickly
     }
     l->transform().SetLocalScale(lookScale * size);
@@ -211,7 +211,7 @@ void EarElementLook::ShowPose(float dt) {
 void EarElementLook::OnCollected() {
     if (GameObject* s = shadow.Get()) s->SetActive(false);
     leaving = true;
-    leaveTime = 0.0f;
+    leaveTime = 0.0;
     for (MeshRenderer* r : renderers) r->SetHighlight(0.0f);
     highlight = 0.0f;
     const fw::EarElementType kind = element->ElementType();

@@ -130,7 +130,7 @@ private:
     ElementReach currentReach = ElementReach::None;
     float highlight = 0.0f;
     float shownHurts = 0.0f;
-    float leaveTime = 0.0f;
+    double leaveTime = 0.0;  // summed in double: a leave of N/60 s ends on frame N
     bool leaving = false;
     bool collectedSeen = false;
     bool burstSeen = false;
