@@ -41,8 +41,9 @@ struct Op {
 
 bool IsWrite(const Op& op) { return op.type != Op::Type::Flush; }
 
-// A page has no threads: there the caller's thread opens the file and commits
-// each op at once, as a batch of its own, through the same code as the worker.
+// A page has no threads: there the store opens on the caller's thread and
+// each op is committed at once, as a batch of its own, through the same code
+// as the worker's batches (a page has one connection: no lock to wait for).
 #ifdef __EMSCRIPTEN__
 constexpr bool kWorker = false;
 #else
@@ -190,7 +191,6 @@ struct SaveStore::Impl {
             bool ok = db->Begin();
             for (std::size_t i = 0; ok && i < pending.size(); ++i) ok = Apply(pending[i]);
             ok = ok && db->Commit();
-            if (ok) PersistWebFiles();
             if (!ok) {
                 const std::string why = db->Error();
                 db->Rollback();
@@ -209,8 +209,10 @@ struct SaveStore::Impl {
                                                     file.string(), why));
                 db.reset();
                 persistent = false;
-            } else if (blocked) {
-                Post(log::Level::Info, fmt::format("save store: {} is free again; the queued writes are saved", file.string()));
+            } else {
+                PersistWebFiles();
+                if (blocked)
+                    Post(log::Level::Info, fmt::format("save store: {} is free again; the queued writes are saved", file.string()));
             }
         }
         blocked = false;
@@ -327,7 +329,6 @@ void SaveStore::Shutdown() {
     }
     impl->wake.notify_one();
     if (impl->worker.joinable()) impl->worker.join();
-    else impl->Commit();  // no worker: whatever a held lock kept pending gets its last try
     impl->db.reset();
     impl->stopped = true;
     impl->Report();
