@@ -51,10 +51,10 @@ run_target() {
   if ./build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
       -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "fuzz/corpus/$target" "$seeds" \
       >"$out/$target.log" 2>&1; then
-    echo "fuzz: $target: $(grep -E '^stat::(number_of_executed_units|new_units_added)' "$out/$target.log" | tr -s ' ' | tr '\n' ' ')"
+    echo "fuzz: $target: $(grep -aE '^stat::(number_of_executed_units|new_units_added)' "$out/$target.log" | tr -s ' ' | tr '\n' ' ')"
   else
     echo "fuzz: $target FAILED; input in $crashes/, log in $out/$target.log" >&2
-    grep -E "ERROR|SUMMARY|what\(\)|#[0-9] " "$out/$target.log" | head -20 >&2 || true
+    grep -aE "ERROR|SUMMARY|what\(\)|#[0-9] " "$out/$target.log" | head -20 >&2 || true
     return 1
   fi
 }
