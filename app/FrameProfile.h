@@ -1,6 +1,10 @@
-// --profile: what a frame costs. Update is the engine's frame without drawing;
-// submission is the renderer's CPU time for a frame; cold start runs from the
-// launch to the end of the first drawn frame. Printed once at the end of a run.
+// --profile: what a frame costs, from the start of the engine's frame to the
+// end of the swap (the wait for the next frame's turn is not in it). Update
+// is the engine's frame without drawing; submission is the renderer's CPU
+// time; present is the swap, with the GPU's (here: software GL's) work
+// waited for; the whole frame is all three. Cold start runs from the launch
+// to the end of the first drawn frame. Printed once at the end of a run, with
+// p50, p99 and max per line.
 #pragma once
 #include <chrono>
 #include <vector>
@@ -13,7 +17,7 @@ public:
 
     void Start() { start_ = Clock::now(); }
     void FrameBegin() { frameStart_ = Clock::now(); }
-    void Drawn(double submitMs, double renderWallMs);
+    void Drawn(double submitMs, double presentMs, double renderWallMs);
     void FrameEnd();
     void Print() const;
 
@@ -21,9 +25,12 @@ private:
     Clock::time_point start_{};
     Clock::time_point frameStart_{};
     double renderWallMs_ = 0.0;
+    bool drawn_ = false;
     double coldStartMs_ = -1.0;
     std::vector<double> updateMs_;
     std::vector<double> submitMs_;
+    std::vector<double> presentMs_;
+    std::vector<double> frameMs_;  // drawn frames only
 };
 
 }  // namespace ec::app

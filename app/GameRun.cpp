@@ -141,6 +141,7 @@ bool GameRun::OpenWindow() {
     config.targetFrameRate = g.targetFrameRate;
     config.vSyncCount = g.vSyncCount;
     config.sleepTimeout = g.sleepTimeout;
+    config.waitForGpu = options_.profile;
     if (!Window::Open(config)) return false;
     windowed_ = true;
     Sprites::RegisterFolder(Resources::Root() / "UI/Sprites");
@@ -149,7 +150,7 @@ bool GameRun::OpenWindow() {
         Renderer::DrawFrame();
         Window::Present();
         if (options_.profile)
-            profile_.Drawn(Renderer::Stats().submitMilliseconds,
+            profile_.Drawn(Renderer::Stats().submitMilliseconds, Window::LastPresentMilliseconds(),
                            std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count());
     });
     Window::SetDebugUi([] {

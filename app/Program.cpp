@@ -54,7 +54,7 @@ int Main(int argc, char** argv) {
             log::Info("stopped by signal {}; the saves are closed", signal);
             return 128 + signal;
         }
-        return exit;
+        return exit == 0 && trace::Failed() ? 1 : exit;
 #endif
     } catch (const std::exception& e) {
         log::Error("the game stopped: {}", e.what());

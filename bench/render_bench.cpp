@@ -7,8 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <epoxy/gl.h>
-#include "engine/core/Time.h"
+#include "app/LaunchRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/render/BlendShapes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -22,6 +23,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/window/Window.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/core/FenworkCore.h"
+#include "framework/flow/GameStateManager.h"
+#include "game/progression/EarLevelManager.h"
 
 namespace {
 
@@ -153,12 +158,12 @@ void BuildBusyEar(std::vector<BlendShapes*>& pulled) {
     }
 }
 
-// A hidden 1080x1920 window, offscreen when there is no display, unpaced.
-bool OpenBenchWindow(benchmark::State& state) {
+// A hidden window (1080x1920 unless said), offscreen when there is no display, unpaced.
+bool OpenBenchWindow(benchmark::State& state, int width = 1080, int height = 1920) {
     if (!Window::HasDisplay()) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowConfig config;
-    config.width = 1080;
-    config.height = 1920;
+    config.width = width;
+    config.height = height;
     config.hidden = true;
     config.targetFrameRate = 0;
     if (Window::Open(config)) return true;
@@ -226,5 +231,39 @@ void BM_RenderSmallMeshes(benchmark::State& state) {
     Window::Close();
 }
 BENCHMARK(BM_RenderSmallMeshes)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The authored Room at 540x960 as a player waits in it after a failed level:
+// the whole room, the seated patient, the Room screen with its panel and Play.
+// Times the whole render of a frame: submission, presenting and the GPU's
+// (llvmpipe's) drawing, which is what the frame waits for.
+void BM_RenderRoomScene(benchmark::State& state) {
+    Engine engine(EngineConfig{{"Room Scene", "Ear Scene"}});
+    if (!OpenBenchWindow(state, 540, 960)) return;
+    fw::FenworkCore::Initialize(app::LaunchRegistry());
+    fw::GameStateManager::SetCurrentState(fw::GameState::Game);
+    game::EarLevelManager::LevelFailed();
+    if (!SceneManager::LoadNow(0)) {
+        state.SkipWithError("the Room did not load");
+        return;
+    }
+    for (int i = 0; i < 240; ++i) {
+        Window::PollEvents();
+        engine.Frame(1.0f / 60.0f);
+    }
+    double submit = 0.0;
+    for (auto _ : state) {
+        Renderer::DrawFrame();
+        submit += Renderer::Stats().submitMilliseconds;
+        Window::Present();
+        glFinish();
+    }
+    const RenderStats& s = Renderer::Stats();
+    state.counters["draws"] = s.drawCalls;
+    state.counters["meshes"] = s.meshes;
+    state.counters["triangles"] = s.triangles;
+    state.counters["submit_ms"] = submit / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    Window::Close();
+}
+BENCHMARK(BM_RenderRoomScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -84,7 +84,7 @@ def ear(side, skin, k=1.3):
     rim_path = [at(0.012, 0.030, 0.018), at(0.016, 0.056, 0.000), at(0.017, 0.048, -0.030),
                 at(0.015, 0.018, -0.042), at(0.012, -0.016, -0.036), at(0.010, -0.040, -0.018)]
     return [
-        part("Shell", mesh("sphere", radius=0.05 * k, segments=16, rings=10), skin, pos=at(0.004, 0.008, -0.008),
+        part("Shell", mesh("sphere", radius=0.05 * k, segments=12, rings=8), skin, pos=at(0.004, 0.008, -0.008),
              scale=(0.32, 1.18, 0.82), **SKIN),
         part("Rim", mesh("sweep", path=rim_path, profile=[0.008 * k, 0.011 * k, 0.011 * k, 0.009 * k], segments=8,
                          rings=14), skin, **SKIN),
@@ -92,6 +92,9 @@ def ear(side, skin, k=1.3):
              scale=(0.35, 1.1, 0.85), smoothness=0.45, rim=0.2),
         part("Lobe", mesh("sphere", radius=0.019 * k, segments=12, rings=8), skin, pos=at(0.006, -0.046, -0.004),
              scale=(0.55, 1.0, 0.9), **SKIN),
+        # The way in, where the camera's dive into the canal begins.
+        part("Canal", mesh("sphere", radius=0.011 * k, segments=10, rings=6), [0.32, 0.12, 0.12],
+             pos=at(0.017, -0.004, 0.01), scale=(0.4, 1.0, 0.9), smoothness=0.6),
     ]
 
 
@@ -103,10 +106,10 @@ def face(p):
     for side, s in (("L", -1), ("R", 1)):
         ex, ey = s * look["eyeSpread"], look["eyeHeight"]
         e = on_head(R, ex, ey, 0.016)
-        parts.append(part("Eye " + side, mesh("sphere", radius=0.034, segments=14, rings=10), [0.97, 0.96, 0.95],
+        parts.append(part("Eye " + side, mesh("sphere", radius=0.034, segments=12, rings=8), [0.97, 0.96, 0.95],
                           pos=e, scale=(1.0, 1.15, 0.55), smoothness=0.7, children=[
                               # Children live in the white's squashed space: z here is about half as deep.
-                              part("Pupil", mesh("sphere", radius=0.021, segments=12, rings=8), look["iris"],
+                              part("Pupil", mesh("sphere", radius=0.021, segments=10, rings=6), look["iris"],
                                    pos=(0, -0.003, 0.03), scale=(1.0, 0.95, 0.6), smoothness=0.85),
                               part("Glint", mesh("sphere", radius=0.0065, segments=8, rings=6), [1, 1, 1],
                                    pos=(0.008, 0.008, 0.046), unlit=True),
@@ -119,7 +122,7 @@ def face(p):
         c = on_head(R, s * (look["eyeSpread"] + 0.035), ey - 0.06, 0.012)
         parts.append(part("Cheek " + side, mesh("sphere", radius=0.03, segments=12, rings=8),
                           mix(skin, [0.95, 0.45, 0.45], 0.45), pos=c, scale=(1.0, 0.7, 0.4), smoothness=0.2))
-    parts.append(part("Nose", mesh("sphere", radius=look["nose"], segments=14, rings=10), skin,
+    parts.append(part("Nose", mesh("sphere", radius=look["nose"], segments=10, rings=8), skin,
                       pos=on_head(R, 0, look["eyeHeight"] - 0.045, 0.012), scale=(1.0, 0.9, 0.9), **SKIN))
     return parts
 
@@ -139,7 +142,7 @@ def hair(p):
     R, c, style = p["headRadius"], p["hair"], p["hairStyle"]
     out = []
     if style == "short":  # a cap with a swept fringe and short sides
-        out.append(part("Hair", mesh("sphere", radius=R + 0.012, segments=24, rings=14), c, pos=(0, 0.085, -0.04),
+        out.append(part("Hair", mesh("sphere", radius=R + 0.012, segments=18, rings=12), c, pos=(0, 0.085, -0.04),
                         scale=(1.04, 0.78, 1.0), **HAIR))
         fringe = [(-0.11, 0.10, 0.12), (-0.03, 0.13, 0.15), (0.06, 0.115, 0.145), (0.12, 0.075, 0.11)]
         out.append(part("Fringe", mesh("sweep", path=fringe, profile=[0.03, 0.042, 0.036, 0.022], segments=12,
@@ -148,7 +151,7 @@ def hair(p):
             out.append(part("Sideburn " + side, mesh("capsule", radius=0.014, height=0.06, segments=10, rings=4), c,
                             pos=(s * (R - 0.03), 0.02, 0.085), **HAIR))
     elif style == "ponytail":  # a cap, bangs, a ponytail and a bow
-        out.append(part("Hair", mesh("sphere", radius=R + 0.014, segments=24, rings=14), c, pos=(0, 0.08, -0.04),
+        out.append(part("Hair", mesh("sphere", radius=R + 0.014, segments=18, rings=12), c, pos=(0, 0.08, -0.04),
                         scale=(1.05, 0.8, 1.02), **HAIR))
         bangs = [(-0.12, 0.07, 0.11), (-0.05, 0.125, 0.14), (0.04, 0.13, 0.14), (0.12, 0.08, 0.11)]
         out.append(part("Bangs", mesh("sweep", path=bangs, profile=[0.028, 0.04, 0.04, 0.028], segments=12, rings=14),
@@ -163,8 +166,12 @@ def hair(p):
         out.append(part("Bow Knot", mesh("sphere", radius=0.016, segments=10, rings=6), bow, pos=(0, 0.1, -0.185),
                         smoothness=0.5))
     elif style == "balding":  # a grey ring round the back, bushy above the ears
-        out.append(part("Hair Ring", mesh("torus", radius=R - 0.02, thickness=0.045, segments=24, rings=10), c,
-                        pos=(0, 0.02, -0.035), rot=(-22, 0, 0), **HAIR))
+        # Round the back of the head from temple to temple, above the ears.
+        ring = [(-0.168, 0.075, 0.055), (-0.174, 0.085, -0.04), (-0.12, 0.092, -0.128), (0.0, 0.098, -0.172),
+                (0.12, 0.092, -0.128), (0.174, 0.085, -0.04), (0.168, 0.075, 0.055)]
+        out.append(part("Hair Ring", mesh("sweep", path=[(x * R / 0.195, y, z * R / 0.195) for x, y, z in ring],
+                                          profile=[0.03, 0.042, 0.046, 0.046, 0.046, 0.042, 0.03], segments=10, rings=20),
+                        c, **HAIR))
         out.append(part("Moustache", mesh("sweep", path=[(-0.055, -0.012, -0.012), (-0.025, 0.004, 0.004),
                                                          (0.0, 0.0, 0.01), (0.025, 0.004, 0.004),
                                                          (0.055, -0.012, -0.012)],
@@ -175,7 +182,7 @@ def hair(p):
                  (0, 0.07, -0.12), (-0.08, 0.13, 0.07), (0.08, 0.13, 0.07), (-0.085, 0.04, -0.13), (0.085, 0.04, -0.13),
                  (0, 0.155, 0.06), (-0.03, 0.12, 0.115), (0.04, 0.12, 0.115)]
         for i, sp in enumerate(spots):
-            out.append(part(f"Curl {i}", mesh("sphere", radius=0.075, segments=12, rings=8), c, pos=sp, **HAIR))
+            out.append(part(f"Curl {i}", mesh("sphere", radius=0.075, segments=10, rings=7), c, pos=sp, **HAIR))
     if p.get("glasses"):
         g = p["glasses"]
         for side, s in (("L", -1), ("R", 1)):
@@ -198,34 +205,34 @@ def torso(p):
         outline = [(0.0, -0.1), (0.19, -0.1), (0.21, -0.05), (0.215, 0.2), (0.23, 0.42), (0.215, 0.52), (0.16, 0.585),
                    (0.07, 0.61), (0.0, 0.61)]
         out.append(part("Body", mesh("lathe", outline=outline, segments=20), top, scale=(1.0, 1.0, 0.74), **CLOTH))
-        out.append(part("Collar", mesh("torus", radius=0.065, thickness=0.02, segments=18, rings=8), p["accent"],
+        out.append(part("Collar", mesh("torus", radius=0.065, thickness=0.02, segments=14, rings=5), p["accent"],
                         pos=(0, 0.565, 0.005), **CLOTH))
-        out.append(part("Hem", mesh("torus", radius=0.2, thickness=0.024, segments=20, rings=8), mix(top, [0, 0, 0], 0.15),
+        out.append(part("Hem", mesh("torus", radius=0.2, thickness=0.024, segments=16, rings=5), mix(top, [0, 0, 0], 0.15),
                         pos=(0, -0.08, 0), scale=(1.0, 1.0, 0.74), **CLOTH))
     elif kind == "dress":
         outline = [(0.0, -0.2), (0.31, -0.2), (0.31, -0.2), (0.3, -0.16), (0.22, 0.12), (0.17, 0.3), (0.19, 0.42),
                    (0.18, 0.5), (0.12, 0.55), (0.05, 0.57), (0.0, 0.57)]
         out.append(part("Dress", mesh("lathe", outline=outline, segments=22), top, scale=(1.0, 1.0, 0.8), **CLOTH))
-        out.append(part("Belt", mesh("torus", radius=0.168, thickness=0.02, segments=20, rings=8), p["accent"],
+        out.append(part("Belt", mesh("torus", radius=0.168, thickness=0.02, segments=16, rings=5), p["accent"],
                         pos=(0, 0.3, 0), scale=(1.0, 1.0, 0.8), smoothness=0.4))
-        out.append(part("Collar", mesh("torus", radius=0.06, thickness=0.018, segments=18, rings=8), [0.98, 0.97, 0.95],
+        out.append(part("Collar", mesh("torus", radius=0.06, thickness=0.018, segments=14, rings=5), [0.98, 0.97, 0.95],
                         pos=(0, 0.555, 0.005), **CLOTH))
     elif kind == "cardigan":
         outline = [(0.0, -0.1), (0.2, -0.1), (0.25, 0.0), (0.3, 0.16), (0.3, 0.3), (0.27, 0.44), (0.23, 0.53),
                    (0.16, 0.6), (0.07, 0.625), (0.0, 0.625)]
         out.append(part("Belly", mesh("lathe", outline=outline, segments=22), top, scale=(1.0, 1.0, 0.86), **CLOTH))
-        out.append(part("Shirt", mesh("sweep", path=[(0, 0.0, 0.205), (0, 0.2, 0.258), (0, 0.4, 0.228), (0, 0.56, 0.15)],
-                                      profile=[0.045, 0.055, 0.05, 0.04], segments=10, rings=12), p["accent"], **CLOTH))
+        out.append(part("Shirt", mesh("sweep", path=[(0, 0.0, 0.2), (0, 0.2, 0.25), (0, 0.4, 0.222), (0, 0.56, 0.15)],
+                                      profile=[0.03, 0.038, 0.035, 0.028], segments=10, rings=12), p["accent"], **CLOTH))
         for i, (y, z) in enumerate(((0.08, 0.23), (0.2, 0.255), (0.32, 0.25))):
             out.append(part(f"Button {i}", mesh("sphere", radius=0.014, segments=8, rings=6), [0.95, 0.88, 0.7],
                             pos=(0.06, y, z), smoothness=0.7))
-        out.append(part("Collar", mesh("torus", radius=0.07, thickness=0.022, segments=18, rings=8), top,
+        out.append(part("Collar", mesh("torus", radius=0.07, thickness=0.022, segments=14, rings=5), top,
                         pos=(0, 0.56, 0.0), **CLOTH))
     elif kind == "hoodie":
         outline = [(0.0, -0.1), (0.2, -0.1), (0.22, -0.05), (0.225, 0.2), (0.235, 0.42), (0.22, 0.52), (0.16, 0.585),
                    (0.07, 0.61), (0.0, 0.61)]
         out.append(part("Hoodie", mesh("lathe", outline=outline, segments=20), top, scale=(1.06, 1.0, 0.78), **CLOTH))
-        out.append(part("Hood", mesh("torus", radius=0.13, thickness=0.06, segments=20, rings=8), top,
+        out.append(part("Hood", mesh("torus", radius=0.13, thickness=0.06, segments=16, rings=6), top,
                         pos=(0, 0.57, -0.07), rot=(18, 0, 0), **CLOTH))
         out.append(part("Pocket", mesh("roundedBox", size=[0.24, 0.1, 0.04], radius=0.018, segments=8),
                         mix(top, [0, 0, 0], 0.12), pos=(0, 0.14, 0.165), **CLOTH))
@@ -244,10 +251,10 @@ def arm(p, side):
     sleeve, skin = p["sleeve"], p["skin"]
     return bone("Arm " + side, pos=(s * p["body"]["shoulder"], 0.52, 0), children=[
         part("Sleeve", mesh("sweep", path=[(0, 0.03, 0), (s * 0.006, -0.2, 0.0), (s * 0.004, -0.43, 0.0)],
-                            profile=[0.076, 0.068, 0.06], segments=12, rings=8), sleeve, **CLOTH),
+                            profile=[0.076, 0.068, 0.06], segments=10, rings=6), sleeve, **CLOTH),
         part("Cuff", mesh("torus", radius=0.054, thickness=0.014, segments=14, rings=6), mix(sleeve, [0, 0, 0], 0.12),
              pos=(s * 0.004, -0.445, 0), **CLOTH),
-        part("Hand", mesh("sphere", radius=0.056, segments=14, rings=10), skin, pos=(s * 0.004, -0.52, 0.0),
+        part("Hand", mesh("sphere", radius=0.056, segments=10, rings=6), skin, pos=(s * 0.004, -0.52, 0.0),
              scale=(0.8, 1.1, 0.72), **SKIN),
         part("Thumb", mesh("capsule", radius=0.02, height=0.07, segments=8, rings=4), skin,
              pos=(-s * 0.03, -0.5, 0.03), rot=(20, 0, s * 30), **SKIN),
@@ -261,10 +268,10 @@ def leg(p, side):
     calf_c = p["skin"] if bare else legs
     calf_m = SKIN if bare else CLOTH
     return bone("Leg " + side, pos=(s * 0.1, -0.02, 0), children=[
-        part("Thigh", mesh("capsule", radius=0.094, height=0.52, segments=14, rings=6), calf_c if bare else legs,
+        part("Thigh", mesh("capsule", radius=0.094, height=0.52, segments=12, rings=4), calf_c if bare else legs,
              pos=(0, -0.2, 0), **calf_m),
         bone("Shin " + side, pos=(0, -0.42, 0), children=[
-            part("Calf", mesh("capsule", radius=0.082, height=0.46, segments=14, rings=6), calf_c, pos=(0, -0.2, 0),
+            part("Calf", mesh("capsule", radius=0.082, height=0.46, segments=12, rings=4), calf_c, pos=(0, -0.2, 0),
                  **calf_m),
             part("Shoe", mesh("roundedBox", size=[0.135, 0.085, 0.25], radius=0.042, segments=12), shoe,
                  pos=(0, -0.415, 0.045), smoothness=0.45),
@@ -286,7 +293,7 @@ def patient(name, p):
     R = p["headRadius"]
     skin = p["skin"]
     head_children = [
-        part("Skull", mesh("sphere", radius=R, segments=28, rings=18), skin, **SKIN),
+        part("Skull", mesh("sphere", radius=R, segments=22, rings=14), skin, **SKIN),
         *face(p),
         mouth(p),
         ear_bone("L", R, skin),
@@ -295,7 +302,7 @@ def patient(name, p):
     ]
     pelvis_c = p["top"] if p["body"]["kind"] == "dress" else p["legs"]
     hips = bone("Hips", pos=(0, 0.92, 0), children=[
-        part("Pelvis", mesh("sphere", radius=0.15, segments=16, rings=10), pelvis_c, pos=(0, 0.0, 0),
+        part("Pelvis", mesh("sphere", radius=0.15, segments=12, rings=8), pelvis_c, pos=(0, 0.0, 0),
              scale=(1.35, 0.72, 0.95), **CLOTH),
         bone("Torso", pos=(0, 0.06, 0), children=[
             *torso(p),

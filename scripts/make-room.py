@@ -72,7 +72,7 @@ SKIN = [0.98, 0.78, 0.66]
 SKIN_DARK = [0.86, 0.55, 0.46]
 CANAL = [0.88, 0.46, 0.44]
 WOOD = dict(noise=0.22, noiseScale=5, smoothness=0.35)
-PAINT = dict(smoothness=0.12, noise=0.03, noiseScale=12)
+PAINT = dict(smoothness=0.12)  # no mottling: the walls fill the screen, and noise is paid per pixel
 METAL = dict(smoothness=0.92)
 
 # Room extents (the camera looks along +z at the chair at the origin).
@@ -138,7 +138,9 @@ def door():
     ]
     out.append(obj("Door Hinge", pos=(DOOR_X + DOOR_W / 2 - 0.01, 0, BACK_Z - 0.09), rot=(0, 105, 0), children=leaf))
     # Behind the door: a lit corridor.
-    out.append(obj("Hallway", mesh("box", size=[1.6, 2.6, 0.1]), [0.86, 0.8, 0.72], pos=(DOOR_X, 1.3, 3.9), **PAINT))
+    # Lit by its own glow: a light of its own would cost every pixel of the frame.
+    out.append(obj("Hallway", mesh("box", size=[1.6, 2.6, 0.1]), [0.86, 0.8, 0.72], pos=(DOOR_X, 1.3, 3.9),
+                   emission=[0.42, 0.36, 0.28], **PAINT))
     out.append(obj("Hallway Floor", mesh("box", size=[1.6, 0.08, 1]), [0.62, 0.5, 0.4], pos=(DOOR_X, -0.04, 3.4), **WOOD))
     return out
 
@@ -188,7 +190,7 @@ def plant(name, x, z, scale):
         tilt = 0.55 + 0.12 * (i % 3)
         tip = (math.cos(a) * tilt * 0.5, 0.55 + 0.12 * (i % 2), math.sin(a) * tilt * 0.5)
         path = [(0, 0.25, 0), (tip[0] * 0.4, 0.5, tip[2] * 0.4), (tip[0] * 0.85, tip[1] + 0.05, tip[2] * 0.85), tip]
-        leaves.append(obj(f"Leaf {i}", mesh("sweep", path=path, profile=[0.012, 0.06, 0.07, 0.01], segments=8, rings=10),
+        leaves.append(obj(f"Leaf {i}", mesh("sweep", path=path, profile=[0.012, 0.06, 0.07, 0.01], segments=6, rings=8),
                           [0.28 + 0.05 * (i % 3), 0.6 + 0.05 * (i % 2), 0.32], scale=(1, 1, 1), smoothness=0.45))
     pot = [(0, 0), (0.14, 0), (0.14, 0), (0.19, 0.36), (0.2, 0.36), (0.2, 0.36), (0.2, 0.4), (0.17, 0.4), (0.17, 0.4), (0.0, 0.38)]
     return obj(name, pos=(x, 0, z), scale=(scale, scale, scale), children=[
@@ -201,9 +203,9 @@ def plant(name, x, z, scale):
 def rug():
     edge = [(0, 0), (1.2, 0), (1.24, 0.006), (1.24, 0.012), (1.2, 0.016), (0, 0.016)]
     return [
-        obj("Rug", mesh("lathe", outline=edge, segments=48), [0.95, 0.68, 0.55], pos=(0, 0.002, 0), scale=(1, 1, 0.82),
-            noise=0.12, noiseScale=20, smoothness=0.05),
-        obj("Rug Border", mesh("torus", radius=1.08, thickness=0.04, segments=48, rings=6), [0.99, 0.93, 0.84],
+        obj("Rug", mesh("lathe", outline=edge, segments=40), [0.95, 0.68, 0.55], pos=(0, 0.002, 0), scale=(1, 1, 0.82),
+            smoothness=0.05),
+        obj("Rug Border", mesh("torus", radius=1.08, thickness=0.04, segments=40, rings=4), [0.99, 0.93, 0.84],
             pos=(0, 0.018, 0), scale=(1, 0.12, 0.82), smoothness=0.05),
     ]
 
@@ -237,7 +239,7 @@ def exam_lamp():
 def clock():
     face = [(0, 0), (0.2, 0), (0.22, 0.015), (0.22, 0.04), (0.2, 0.05), (0, 0.05)]
     return obj("Clock", pos=(0.35, 2.75, BACK_Z - 0.06), rot=(-90, 0, 0), children=[
-        obj("Clock Rim", mesh("lathe", outline=face, segments=28), [0.95, 0.62, 0.45], smoothness=0.5),
+        obj("Clock Rim", mesh("lathe", outline=face, segments=22), [0.95, 0.62, 0.45], smoothness=0.5),
         obj("Clock Face", mesh("cylinder", radius=0.185, height=0.01, segments=28), [0.99, 0.98, 0.95], pos=(0, 0.05, 0)),
         obj("Clock Hour", rbox([0.02, 0.012, 0.1], 0.005), [0.2, 0.2, 0.22], pos=(0.025, 0.062, 0.035), rot=(0, 35, 0)),
         obj("Clock Minute", rbox([0.014, 0.012, 0.15], 0.005), [0.2, 0.2, 0.22], pos=(-0.05, 0.064, 0.04), rot=(0, -50, 0)),
@@ -297,15 +299,15 @@ def poster():
         return [[p[0], p[1], -depth] for p in points]
 
     drawing = [
-        obj("Ear Shape", mesh("sphere", radius=0.2, segments=24, rings=14), SKIN, pos=(-0.04, 0.02, -flat),
+        obj("Ear Shape", mesh("sphere", radius=0.2, segments=18, rings=8), SKIN, pos=(-0.04, 0.02, -flat),
             scale=(0.72, 1.12, 0.05), smoothness=0.2),
-        obj("Ear Lobe", mesh("sphere", radius=0.07, segments=16, rings=10), SKIN, pos=(-0.07, -0.19, -flat),
+        obj("Ear Lobe", mesh("sphere", radius=0.07, segments=12, rings=6), SKIN, pos=(-0.07, -0.19, -flat),
             scale=(1.0, 0.9, 0.08), smoothness=0.2),
         obj("Ear Helix", mesh("sweep", path=path(helix, flat * 2), profile=[0.02, 0.028, 0.03, 0.026, 0.018], segments=8,
-                              rings=24), SKIN_DARK, smoothness=0.25),
+                              rings=16), SKIN_DARK, smoothness=0.25),
         obj("Ear Antihelix", mesh("sweep", path=path(antihelix, flat * 2), profile=[0.014, 0.018, 0.012], segments=8,
                                   rings=16), SKIN_DARK, smoothness=0.25),
-        obj("Ear Concha", mesh("sphere", radius=0.06, segments=16, rings=10), [0.74, 0.36, 0.36], pos=(0.02, -0.02, -flat * 1.6),
+        obj("Ear Concha", mesh("sphere", radius=0.06, segments=12, rings=6), [0.74, 0.36, 0.36], pos=(0.02, -0.02, -flat * 1.6),
             scale=(0.9, 1.05, 0.1), smoothness=0.3),
         obj("Ear Canal", mesh("sweep", path=path(canal, flat * 1.8), profile=[0.03, 0.026, 0.022], segments=8, rings=12),
             CANAL, smoothness=0.4),
@@ -313,7 +315,7 @@ def poster():
             scale=(0.25, 1.0, 0.2), smoothness=0.6),
         obj("Ossicles", mesh("sweep", path=path([(0.28, 0.02), (0.3, 0.05), (0.33, 0.04), (0.34, 0.0)], flat * 2),
                                  radius=0.01, segments=6, rings=10), [0.96, 0.93, 0.84], smoothness=0.3),
-        obj("Cochlea", mesh("sweep", path=path(cochlea, flat * 2), profile=[0.014, 0.011, 0.008], segments=6, rings=40),
+        obj("Cochlea", mesh("sweep", path=path(cochlea, flat * 2), profile=[0.014, 0.011, 0.008], segments=6, rings=26),
             [0.98, 0.75, 0.55], smoothness=0.3),
         obj("Semicircular Canals", mesh("torus", radius=0.04, thickness=0.008, segments=20, rings=6), [0.98, 0.75, 0.55],
             pos=(0.36, 0.06, -flat * 2), rot=(90, 0, 0), smoothness=0.3),
@@ -343,7 +345,7 @@ def chair():
     column = [(0, 0.06), (0.075, 0.06), (0.075, 0.06), (0.06, 0.1), (0.05, 0.3), (0.07, 0.33), (0.07, 0.36), (0, 0.36)]
     leather = dict(smoothness=0.55, rim=0.12)
     return {"name": "Chair", "components": [{"type": "SimpleRotationAnimation", "initYRotation": -140}], "children": [
-        obj("Base", mesh("lathe", outline=base, segments=32), CHROME, **METAL),
+        obj("Base", mesh("lathe", outline=base, segments=24), CHROME, **METAL),
         obj("Column", mesh("lathe", outline=column, segments=20), CHROME, **METAL),
         obj("Seat Frame", rbox([0.62, 0.06, 0.58], 0.025), [0.9, 0.91, 0.93], pos=(0, 0.34, 0), smoothness=0.6),
         obj("Seat", rbox([0.66, 0.12, 0.62], 0.055, 12), TEAL, pos=(0, 0.41, 0), **leather),

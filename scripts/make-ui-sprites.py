@@ -296,12 +296,12 @@ def tweezers():
     grip2 = capsule((120, 176), (142, 160), 14)
     parts = [(arm2, tube(bottom[0], bottom[2], mix(steel, dark, 0.25))), (arm1, tube(top[0], top[2], steel)),
              (hinge, radial(steel, dark, (48, 202), 22)),
-             (grip1, flat(hexc("#5cc46a"))), (grip2, flat(hexc("#4aa858")))]
+             (grip1, flat(hexc("#a46de0"))), (grip2, flat(hexc("#8f58cc")))]
     c.outlined(parts)
     for g, step in (((90, 162), (6, -10)), ((118, 180), (10, -7))):  # grip ridges
         for k in range(3):
             x, y = g[0] + step[0] * k, g[1] + step[1] * k
-            c.draw(capsule((x - 6, y - 4), (x + 6, y + 4), 1.8), flat(hexc("#2f8a3f")))
+            c.draw(capsule((x - 6, y - 4), (x + 6, y + 4), 1.8), flat(hexc("#6a3aa6")))
     c.draw(stroke([(118, 112), (196, 48)], 2.2), flat((1, 1, 1)), 0.75)
     c.draw(stroke([(156, 144), (208, 70)], 2.0), flat((1, 1, 1)), 0.5)
     return c

@@ -1,5 +1,6 @@
 #include "engine/audio/Wav.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -89,12 +90,16 @@ std::optional<PcmData> DecodeWav(std::span<const std::uint8_t> b, std::string& e
     const std::size_t bytesPerFrame = static_cast<std::size_t>(bits / 8) * channels;
     const std::size_t frames = data.size() / bytesPerFrame;
     pcm.samples.resize(frames * channels);
-    for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
-        if (pcm8) {
-            pcm.samples[i] = static_cast<std::int16_t>((static_cast<int>(data[i]) - 128) << 8);
-        } else if (pcm16) {
-            pcm.samples[i] = static_cast<std::int16_t>(U16(data.data() + 2 * i));
-        } else {
+    // One loop per format: the game's own sounds (16-bit) decode at memory speed.
+    const std::size_t n = pcm.samples.size();
+    if (pcm16) {
+        if constexpr (std::endian::native == std::endian::little) std::memcpy(pcm.samples.data(), data.data(), n * 2);
+        else
+            for (std::size_t i = 0; i < n; ++i) pcm.samples[i] = static_cast<std::int16_t>(U16(data.data() + 2 * i));
+    } else if (pcm8) {
+        for (std::size_t i = 0; i < n; ++i) pcm.samples[i] = static_cast<std::int16_t>((static_cast<int>(data[i]) - 128) << 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t raw = U32(data.data() + 4 * i);
             float f = 0.0f;
             std::memcpy(&f, &raw, 4);

@@ -1,14 +1,50 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <mutex>
+#include <system_error>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 #include "engine/core/Trace.h"
 
 namespace ec::log {
 namespace {
+
+// The log file, appended to with one write per line and opened close-on-exec,
+// so that a program the game starts (a store link) never inherits it.
+class FileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    explicit FileSink(const std::filesystem::path& file)
+        : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
+        if (fd_ < 0) throw std::system_error(errno, std::generic_category());
+    }
+    ~FileSink() override { ::close(fd_); }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        const char* p = line.data();
+        std::size_t left = line.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;  // a full disk: the line goes to stderr and the trace only
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    void flush_() override {}
+
+private:
+    int fd_;
+};
 struct State {
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::sink> fileSink;
@@ -49,7 +85,7 @@ const char* Name(Level l) {
 void OpenFile(const std::filesystem::path& file) {
     auto& s = S();
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+        auto sink = std::make_shared<FileSink>(file);
         sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         auto& sinks = s.logger->sinks();
         if (s.fileSink) std::erase(sinks, s.fileSink);

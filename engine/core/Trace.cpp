@@ -1,13 +1,17 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include "engine/core/Log.h"
 
 namespace ec::trace {
 namespace {
 struct State {
     std::FILE* file = nullptr;
+    std::filesystem::path path;
+    bool failed = false;  // a line could not be written: the file was given up
     bool capture = false;
     std::vector<nlohmann::json> captured;
     std::function<long long()> frame;
@@ -22,7 +26,10 @@ State& S() {
 
 bool Open(const std::filesystem::path& file) {
     Close();
-    S().file = std::fopen(file.c_str(), "w");
+    S().failed = false;
+    S().path = file;
+    // Close-on-exec: a program started from the game (a store link) must not inherit it.
+    S().file = std::fopen(file.c_str(), "we");
     detail::enabled = S().file || S().capture;
     if (!S().file) {
         log::Error("cannot open trace file {}", file.string());
@@ -36,6 +43,8 @@ void Close() {
     S().file = nullptr;
     detail::enabled = S().capture;
 }
+
+bool Failed() { return S().failed; }
 
 void Capture(bool on) {
     S().capture = on;
@@ -61,10 +70,18 @@ void Write(std::string_view kind, nlohmann::json fields) {
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) line[k] = std::move(v);
     if (s.file) {
-        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        std::fputs(text.c_str(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
+        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += '\n';
+        if (std::fwrite(text.data(), 1, text.size(), s.file) != text.size() || std::fflush(s.file) != 0) {
+            // A full disk, /dev/full, a closed pipe: one error, and the run
+            // goes on without a trace (it ends with exit code 1).
+            const int error = errno;
+            std::fclose(s.file);
+            s.file = nullptr;
+            s.failed = true;
+            detail::enabled = s.capture;
+            log::Error("cannot write the trace file {}: {}; the trace stops here", s.path.string(), std::strerror(error));
+        }
     }
     if (s.capture) s.captured.push_back(std::move(line));
     s.writing = false;

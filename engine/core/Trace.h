@@ -14,6 +14,10 @@ namespace ec::trace {
 // Opens FILE for writing (truncates). Returns false with a log error on failure.
 bool Open(const std::filesystem::path& file);
 void Close();
+// A line could not be written (full disk, /dev/full): one error line was
+// logged, the file was closed and later lines go nowhere. The program then
+// ends with exit code 1.
+bool Failed();
 // Keeps every line in memory as well (for tests).
 void Capture(bool on);
 const std::vector<nlohmann::json>& Captured();

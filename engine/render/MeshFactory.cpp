@@ -43,7 +43,12 @@ std::optional<Problem> Check(const MeshParams& p) {
             return Problem{"radius", "should be a number above 0"};
         if ((s == "capsule" || s == "cylinder" || s == "cone") && !positive(p.height))
             return Problem{"height", "should be a number above 0"};
-        if (s == "tube" && !positive(p.length)) return Problem{"length", "should be a number above 0"};
+        if ((s == "tube" || s == "hairs") && !positive(p.length)) return Problem{"length", "should be a number above 0"};
+        if (s == "hairs" && !(positive(p.height) && positive(p.thickness)))
+            return Problem{positive(p.height) ? "thickness" : "height", "should be a number above 0"};
+        if (s == "hairs" && !(std::abs(p.bend) < 90.0f)) return Problem{"bend", "should be between -90 and 90 degrees"};
+        if (s == "outerEar" && !(positive(p.size.x) && positive(p.size.y) && positive(p.size.z)))
+            return Problem{"size", "should have every side above 0"};
         if (s == "torus" && !positive(p.thickness)) return Problem{"thickness", "should be a number above 0"};
         if ((s == "box" || s == "roundedBox") && !(positive(p.size.x) && positive(p.size.y) && positive(p.size.z)))
             return Problem{"size", "should have every side above 0"};

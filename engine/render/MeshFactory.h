@@ -17,6 +17,14 @@
 //             spaced evenly from z = 0 to z = length; default [radius]),
 //             segments (around), rings (along), bend (degrees the axis turns
 //             towards +y over the length), noise (relative bumpiness, seeded)
+//   outerEar  the outer ear around a canal's entry at the origin (the canal
+//             along +z, seen from -z): radius (the opening's), length (how
+//             far the head's skin reaches from the axis), size (scales the
+//             ear's form: x, y, depth), segments (around), rings (outwards)
+//   hairs     fine strands inside a canal: rooted on a cylinder of radius
+//             along z from 0 to length, pointing inwards and leaning bend
+//             degrees towards -z; segments x rings cells of one strand each
+//             (fewer deeper in), height long, thickness wide; double-sided
 //   roundedBox size (x, y, z) with edges and corners rounded by radius;
 //             segments (steps round a whole corner turn)
 //   lathe     outline [[radius, y], ...] turned about y, bottom to top;

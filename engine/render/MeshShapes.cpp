@@ -209,6 +209,112 @@ void Tube(MeshData& m, const MeshParams& p) {
     MeshFactory::ComputeNormals(m);  // the profile and the bumps tilt them
 }
 
+// Catmull-Rom through evenly spaced points, ends held.
+glm::vec2 Spline(const std::vector<glm::vec2>& pts, float v) {
+    const float x = std::clamp(v, 0.0f, 1.0f) * static_cast<float>(pts.size() - 1);
+    const auto last = static_cast<int>(pts.size()) - 1;
+    const int i = std::min(static_cast<int>(x), last - 1);
+    const float t = x - static_cast<float>(i);
+    auto at = [&](int k) { return pts[static_cast<std::size_t>(std::clamp(k, 0, last))]; };
+    const glm::vec2 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t * t * t);
+}
+
+float Bump(float angle, float centre, float width, float v, float at, float spread) {
+    float d = std::remainder(angle - centre, kTwoPi);
+    return std::exp(-(d * d) / (width * width) - (v - at) * (v - at) / (spread * spread));
+}
+
+// The outer ear around a canal's entry: the canal runs along +z from the
+// origin and is `radius` wide there; the ear is seen from -z. Its first ring
+// is a `tube`'s entry ring of the same radius, noise and segments, so the two
+// meet without a seam, and it leaves it along the canal's wall. Out from the
+// lip: the bowl of the concha, the antihelix ridge,
+// the scapha, the helix rim, then the skin of the head out to `length` from
+// the axis. Taller than wide, the opening low in it; the tragus rises in
+// front of the opening on the -x side, the antitragus below on the +x side,
+// the crus of the helix above. `size` scales the ear's form (x, y and depth).
+void OuterEar(MeshData& m, const MeshParams& p) {
+    const float a = p.radius;
+    const float far = std::max(p.length / a, 6.0f);
+    // (distance from the axis, z) in units of the opening's radius: behind
+    // and above the opening the ear's ridges, then the crease where the ear
+    // stands off the head; in front of it, a smooth slope to the cheek.
+    const std::vector<glm::vec2> ear{{1.0f, 0.0f}, {1.02f, -0.1f}, {1.22f, -0.26f}, {1.6f, -0.38f}, {2.0f, -0.42f},
+                                     {2.4f, -0.8f},  {2.75f, -0.6f}, {3.15f, -1.05f}, {3.45f, -0.85f}, {3.7f, 0.15f},
+                                     {4.4f, 0.55f},  {5.5f, 0.45f},  {far, 0.7f}};
+    const std::vector<glm::vec2> cheek{{1.0f, 0.0f}, {1.02f, -0.1f}, {1.22f, -0.26f}, {1.6f, -0.4f}, {2.0f, -0.45f},
+                                       {2.4f, -0.42f}, {2.75f, -0.36f}, {3.15f, -0.28f}, {3.45f, -0.18f}, {3.7f, -0.08f},
+                                       {4.4f, 0.15f},  {5.5f, 0.35f},   {far, 0.7f}};
+    const float front = glm::radians(200.0f);
+    Surface(m, p.segments, p.rings, true, [&](float u, float v) {
+        const float phi = u * kTwoPi;
+        const float d = std::abs(std::remainder(phi - front, kTwoPi));
+        const float face = (1.0f - glm::smoothstep(0.7f, 1.35f, d)) * glm::smoothstep(0.2f, 0.34f, v);
+        glm::vec2 rz = glm::mix(Spline(ear, v), Spline(cheek, v), face);
+        const float w = glm::smoothstep(0.06f, 0.2f, v);  // 0 on the lip, 1 on the ear
+        const float tragus = Bump(phi, front, 0.42f, v, 0.2f, 0.06f);
+        const float antitragus = Bump(phi, glm::radians(300.0f), 0.38f, v, 0.3f, 0.06f);
+        const float crus = Bump(phi, glm::radians(105.0f), 0.2f, v, 0.32f, 0.1f);
+        rz.y -= 0.6f * tragus + 0.38f * antitragus + 0.28f * crus;
+        rz.x -= 0.12f * tragus;
+        rz.x *= 1.0f + p.noise * Bumps(u, 0.0f) * (1.0f - w);  // the lip meets the canal's entry ring
+        // Past the bowl around the opening (which stays clear of the view into
+        // the canal), the ear takes its shape; the head's skin stays round.
+        const float shaped = glm::smoothstep(0.25f, 0.45f, v) * (1.0f - glm::smoothstep(0.78f, 0.92f, v));
+        rz.x *= 1.0f + 0.07f * shaped * std::sin(3.0f * phi + 1.0f);
+        glm::vec3 pos{rz.x * std::cos(phi), rz.x * std::sin(phi), rz.y * glm::mix(1.0f, p.size.z, w)};
+        // The opening sits low and in front in the ear: the ear reaches further up and back.
+        pos.x = pos.x * glm::mix(1.0f, 0.85f * p.size.x, shaped) + 0.45f * shaped * (1.0f - face) * p.size.x;
+        pos.y = pos.y * glm::mix(1.0f, 1.3f * p.size.y, shaped) + 0.8f * shaped * p.size.y;
+        const glm::vec3 inward{-std::cos(phi), -std::sin(phi), 0.0f};
+        return Vertex{pos * a, glm::normalize(inward * (1.0f - w) + glm::vec3{0.0f, 0.0f, -1.0f} * (w + 0.05f))};
+    });
+    MeshFactory::ComputeNormals(m);
+}
+
+// Fine hairs inside a canal: strands rooted on a cylinder of `radius` around
+// z (put it just behind the wall; the strands poke out of it) from z = 0 to
+// `length`, pointing at the axis and leaning `bend` degrees towards -z (the
+// entry). The wall is `segments` x `rings` cells, each holding one strand
+// with a chance that falls from 1 at z = 0 to 0.3 at `length`. Strands are
+// `height` long (0.6 to 1.2 of it), `thickness` wide at the root, tapering to a
+// point; draw them double-sided.
+void Hairs(MeshData& m, const MeshParams& p) {
+    std::uint32_t seed = 0x9e3779b9u;
+    auto random = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<float>(seed & 0xffffffu) / static_cast<float>(0x1000000);
+    };
+    const float lean = glm::radians(p.bend);
+    for (int r = 0; r < p.rings; ++r)
+        for (int c = 0; c < p.segments; ++c) {
+            const float v = (static_cast<float>(r) + random()) / static_cast<float>(p.rings);
+            const float phi = kTwoPi * (static_cast<float>(c) + random()) / static_cast<float>(p.segments);
+            const float keep = random(), len = p.height * (0.6f + 0.6f * random()), tilt = lean * (0.7f + 0.6f * random());
+            const float sway = (random() - 0.5f) * 0.8f;
+            if (keep > 1.0f - 0.7f * v) continue;
+            const glm::vec3 out{std::cos(phi), std::sin(phi), 0.0f}, side{-std::sin(phi), std::cos(phi), 0.0f};
+            const glm::vec3 root = out * p.radius + glm::vec3{0.0f, 0.0f, v * p.length};
+            const glm::vec3 dir = glm::normalize(-out * std::cos(tilt) + glm::vec3{0.0f, 0.0f, -std::sin(tilt)} + side * sway);
+            const glm::vec3 mid = root + dir * (len * 0.55f);
+            // The tip droops further towards the entry.
+            const glm::vec3 tip = root + glm::normalize(dir + glm::vec3{0.0f, 0.0f, -0.3f} + side * (sway * 0.6f)) * len;
+            const glm::vec3 n = glm::normalize(glm::cross(side, dir));
+            const float half = p.thickness * 0.5f;
+            const std::uint32_t a0 = AddVertex(m, root - side * half, n, {0.0f, 0.0f});
+            const std::uint32_t a1 = AddVertex(m, root + side * half, n, {1.0f, 0.0f});
+            const std::uint32_t b0 = AddVertex(m, mid - side * (half * 0.55f), n, {0.0f, 0.5f});
+            const std::uint32_t b1 = AddVertex(m, mid + side * (half * 0.55f), n, {1.0f, 0.5f});
+            const std::uint32_t t = AddVertex(m, tip, n, {0.5f, 1.0f});
+            AddQuad(m, a0, a1, b0, b1);
+            AddTriangle(m, b0, b1, t);
+        }
+}
+
 // A box whose edges and corners are rounded with `radius`: each face is a grid
 // whose outer cells bend round the corner spheres (`segments` steps per full
 // turn of a corner, so 12 gives 3 per quarter).
@@ -362,7 +468,8 @@ void Sweep(MeshData& m, const MeshParams& p) {
 
 bool IsBuiltIn(std::string_view s) {
     return s == "sphere" || s == "capsule" || s == "box" || s == "cylinder" || s == "cone" || s == "torus" ||
-           s == "plane" || s == "quad" || s == "tube" || s == "roundedBox" || s == "lathe" || s == "sweep";
+           s == "plane" || s == "quad" || s == "tube" || s == "roundedBox" || s == "lathe" || s == "sweep" ||
+           s == "outerEar" || s == "hairs";
 }
 
 std::shared_ptr<MeshData> Make(const MeshParams& p) {
@@ -377,6 +484,8 @@ std::shared_ptr<MeshData> Make(const MeshParams& p) {
     else if (s == "plane") Plane(*m, p);
     else if (s == "quad") Quad(*m, p);
     else if (s == "tube") Tube(*m, p);
+    else if (s == "outerEar") OuterEar(*m, p);
+    else if (s == "hairs") Hairs(*m, p);
     else if (s == "roundedBox") RoundedBox(*m, p);
     else if (s == "lathe") Lathe(*m, p);
     else if (s == "sweep") Sweep(*m, p);

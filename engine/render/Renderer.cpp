@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stb_image_write.h>
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
+#include "engine/render/Light.h"
 #include "engine/render/RendererState.h"
 #include "engine/render/Shaders.h"
 
@@ -25,20 +27,33 @@ namespace {
 
 using render::State;
 
+bool BuildLit(render::LitProgram& p, int lights, int features, std::string& error) {
+    p.tried = true;
+    // The defines go in after the version line, which must stay first.
+    std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
+    for (const auto& [bit, name] : {std::pair{render::kNoise, "NOISE"}, std::pair{render::kSkin, "SKIN"}, std::pair{render::kWet, "WET"},
+                                    std::pair{render::kSheen, "SHEEN"}, std::pair{render::kHighlight, "HIGHLIGHT"},
+                                    std::pair{render::kUnlit, "UNLIT"}})
+        if (features & bit) defines += std::string("#define ") + name + "\n";
+    std::string fragment = shaders::kLitFragment;
+    fragment.insert(fragment.find('\n') + 1, defines);
+    p.id = gl::MakeProgram("lit", shaders::kLitVertex, fragment.c_str(), error);
+    if (!p.id) return false;
+    auto lit = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.viewProj = lit("uViewProj");
+    p.cameraPos = lit("uCameraPos");
+    p.lightPos = lit("uLightPos");
+    p.lightDir = lit("uLightDir");
+    p.lightColor = lit("uLightColor");
+    p.lightParams = lit("uLightParams");
+    p.ambientSky = lit("uAmbientSky");
+    p.ambientGround = lit("uAmbientGround");
+    p.fog = lit("uFog");
+    return true;
+}
+
 bool BuildPrograms(State& s, std::string& error) {
-    s.lit.id = gl::MakeProgram("lit", shaders::kLitVertex, shaders::kLitFragment, error);
-    if (!s.lit.id) return false;
-    auto lit = [&](const char* n) { return glGetUniformLocation(s.lit.id, n); };
-    s.lit.viewProj = lit("uViewProj");
-    s.lit.cameraPos = lit("uCameraPos");
-    s.lit.lightCount = lit("uLightCount");
-    s.lit.lightPos = lit("uLightPos");
-    s.lit.lightDir = lit("uLightDir");
-    s.lit.lightColor = lit("uLightColor");
-    s.lit.lightParams = lit("uLightParams");
-    s.lit.ambientSky = lit("uAmbientSky");
-    s.lit.ambientGround = lit("uAmbientGround");
-    s.lit.fog = lit("uFog");
+    if (!BuildLit(s.lit[0], 0, 0, error)) return false;  // the shader's faults show at start
 
     s.shadow.id = gl::MakeProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
     if (!s.shadow.id) return false;
@@ -60,6 +75,20 @@ bool BuildPrograms(State& s, std::string& error) {
     glUseProgram(0);
     return true;
 }
+
+}  // namespace
+
+render::LitProgram* render::LitFor(State& s, int lights, int features) {
+    lights = std::clamp(lights, 0, Light::kMaxLights);
+    render::LitProgram& p = s.lit[lights | features << 4];
+    if (!p.tried) {
+        std::string error;
+        if (!BuildLit(p, lights, features, error)) log::Error("{}", error);
+    }
+    return p.id ? &p : nullptr;
+}
+
+namespace {
 
 void MakeFontTexture(State& s) {
     glGenTextures(1, &s.fontTexture);
@@ -118,8 +147,10 @@ void Renderer::Shutdown() {
     if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
     for (GLuint* t : {&s.fontTexture, &s.spriteTexture})
         if (*t) glDeleteTextures(1, t);
-    for (GLuint p : {s.lit.id, s.shadow.id, s.sprite.id, s.ui.id})
+    for (GLuint p : {s.shadow.id, s.sprite.id, s.ui.id})
         if (p) glDeleteProgram(p);
+    for (const auto& [key, p] : s.lit)
+        if (p.id) glDeleteProgram(p.id);
     render::g_state.reset();
 }
 

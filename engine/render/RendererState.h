@@ -2,6 +2,7 @@
 // (SceneDraw.cpp: the 3D view; UiDraw.cpp: the canvases). Internal to
 // engine/render.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -30,7 +31,9 @@ struct GpuMesh {
 
 struct LitProgram {
     GLuint id = 0;
-    GLint viewProj, cameraPos, lightCount, lightPos, lightDir, lightColor, lightParams, ambientSky, ambientGround, fog;
+    bool tried = false;
+    std::uint64_t lightsSet = 0;  // the scene draw whose lights it holds
+    GLint viewProj, cameraPos, lightPos, lightDir, lightColor, lightParams, ambientSky, ambientGround, fog;
 };
 struct ShadowProgram {
     GLuint id = 0;
@@ -51,7 +54,10 @@ struct SpriteRect {
 };
 
 struct State {
-    LitProgram lit;
+    // The lit programs by number of lights and material features (see
+    // LitFor), made on first use.
+    std::unordered_map<int, LitProgram> lit;
+    std::uint64_t sceneDraws = 0;
     ShadowProgram shadow;
     SpriteProgram sprite;
     UiProgram ui;
@@ -74,6 +80,12 @@ struct State {
 
 State& S();
 
+// Parts of the lit shader: each set in use is a program of its own (software
+// GL runs every branch of a shader for every pixel). See FeaturesOf.
+enum LitFeature : int { kNoise = 1, kSkin = 2, kWet = 4, kSheen = 8, kHighlight = 16, kUnlit = 32 };
+// The lit program for that many lights (0 to 8, its loop unrolled) and
+// features, built on first use; null (logged once) if it does not build.
+LitProgram* LitFor(State& s, int lights, int features);
 void DrawScene(State& s, glm::ivec2 viewport);
 void DrawUi(State& s, glm::ivec2 viewport);
 void ReleaseMeshes(State& s, bool all);

@@ -145,35 +145,87 @@ struct MeshItem {
     glm::mat4 model;
     float depth;
     bool mirrored;
+    int features;
 };
 
-void SetLights(State& s, const Camera& cam) {
+// The frame's lights and ambient as the lit programs take them.
+struct FrameLights {
+    int count = 0;
+    std::array<glm::vec4, Light::kMaxLights> pos{}, dir{}, color{}, params{};
+    glm::vec3 sky{0.0f}, ground{0.0f}, eye{0.0f};
+    glm::vec4 fog{0.0f};
+    glm::mat4 viewProj{1.0f};
+};
+
+FrameLights GatherLights(const Camera& cam, const glm::mat4& viewProj) {
+    FrameLights f;
     std::vector<const Light*> lights;
     for (const Light* l : RenderLists::Get().lights)
         if (l->lightType == LightType::Directional) lights.push_back(l);
     for (const Light* l : RenderLists::Get().lights)
         if (l->lightType != LightType::Directional && l->range > 0.0f) lights.push_back(l);
-    const int n = std::min<int>(static_cast<int>(lights.size()), Light::kMaxLights);
-    std::array<glm::vec4, Light::kMaxLights> pos{}, dir{}, color{}, params{};
-    for (int i = 0; i < n; ++i) {
+    f.count = std::min<int>(static_cast<int>(lights.size()), Light::kMaxLights);
+    for (int i = 0; i < f.count; ++i) {
         const Light& l = *lights[static_cast<std::size_t>(i)];
         const auto k = static_cast<std::size_t>(i);
-        pos[k] = glm::vec4(l.transform().Position(), static_cast<float>(static_cast<int>(l.lightType)));
-        dir[k] = glm::vec4(glm::normalize(l.transform().Forward()), 0.0f);
-        color[k] = glm::vec4(Linear(glm::vec3(l.color)) * std::max(0.0f, l.intensity), 0.0f);
-        const float half = glm::radians(std::clamp(l.spotAngle, 0.1f, 179.0f)) * 0.5f;
-        params[k] = {l.range, std::cos(half), std::cos(half * std::clamp(l.innerSpotAngle, 0.0f, 0.999f)), 0.0f};
+        const glm::vec3 forward = glm::normalize(l.transform().Forward());
+        f.color[k] = glm::vec4(Linear(glm::vec3(l.color)) * std::max(0.0f, l.intensity), 0.0f);
+        // One formula in the shader for every kind (see kLitFragment).
+        if (l.lightType == LightType::Directional) {
+            f.pos[k] = glm::vec4(-forward, 0.0f);
+            f.params[k] = {0.0f, -2.0f, -1.0f, 0.0f};
+        } else {
+            f.pos[k] = glm::vec4(l.transform().Position(), 1.0f);
+            const float r = std::max(l.range, 1e-4f);
+            f.params[k] = {1.0f / (r * r), -2.0f, -1.0f, 0.0f};
+            if (l.lightType == LightType::Spot) {
+                const float half = glm::radians(std::clamp(l.spotAngle, 0.1f, 179.0f)) * 0.5f;
+                f.params[k].y = std::cos(half);
+                f.params[k].z = std::cos(half * std::clamp(l.innerSpotAngle, 0.0f, 0.999f));
+                if (f.params[k].z <= f.params[k].y) f.params[k].z = f.params[k].y + 1e-4f;
+            }
+        }
+        f.dir[k] = glm::vec4(forward, 0.0f);
     }
-    glUniform1i(s.lit.lightCount, n);
-    glUniform4fv(s.lit.lightPos, Light::kMaxLights, glm::value_ptr(pos[0]));
-    glUniform4fv(s.lit.lightDir, Light::kMaxLights, glm::value_ptr(dir[0]));
-    glUniform4fv(s.lit.lightColor, Light::kMaxLights, glm::value_ptr(color[0]));
-    glUniform4fv(s.lit.lightParams, Light::kMaxLights, glm::value_ptr(params[0]));
     const Ambient a = RenderSettings::Current();
-    glUniform3fv(s.lit.ambientSky, 1, glm::value_ptr(Linear(glm::vec3(a.sky)) * a.intensity));
-    glUniform3fv(s.lit.ambientGround, 1, glm::value_ptr(Linear(glm::vec3(a.ground)) * a.intensity));
-    glUniform4fv(s.lit.fog, 1, glm::value_ptr(glm::vec4(Linear(glm::vec3(a.fogColor)), std::max(0.0f, a.fogDensity))));
-    glUniform3fv(s.lit.cameraPos, 1, glm::value_ptr(cam.transform().Position()));
+    f.sky = Linear(glm::vec3(a.sky)) * a.intensity;
+    f.ground = Linear(glm::vec3(a.ground)) * a.intensity;
+    f.fog = glm::vec4(Linear(glm::vec3(a.fogColor)), std::max(0.0f, a.fogDensity));
+    f.eye = cam.transform().Position();
+    f.viewProj = viewProj;
+    return f;
+}
+
+// Makes the program for these features current, its uniforms set once per
+// scene draw; false if it does not build.
+bool UseLit(State& s, const FrameLights& f, int features, GLuint& current) {
+    LitProgram* lit = LitFor(s, f.count, features);
+    if (!lit) return false;
+    if (lit->id != current) {
+        glUseProgram(lit->id);
+        current = lit->id;
+    }
+    if (lit->lightsSet == s.sceneDraws) return true;
+    lit->lightsSet = s.sceneDraws;
+    glUniformMatrix4fv(lit->viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniform4fv(lit->lightPos, Light::kMaxLights, glm::value_ptr(f.pos[0]));
+    glUniform4fv(lit->lightDir, Light::kMaxLights, glm::value_ptr(f.dir[0]));
+    glUniform4fv(lit->lightColor, Light::kMaxLights, glm::value_ptr(f.color[0]));
+    glUniform4fv(lit->lightParams, Light::kMaxLights, glm::value_ptr(f.params[0]));
+    glUniform3fv(lit->ambientSky, 1, glm::value_ptr(f.sky));
+    glUniform3fv(lit->ambientGround, 1, glm::value_ptr(f.ground));
+    glUniform4fv(lit->fog, 1, glm::value_ptr(f.fog));
+    glUniform3fv(lit->cameraPos, 1, glm::value_ptr(f.eye));
+    return true;
+}
+
+// Three programs per light count: unlit, lit, and lit with the skin terms.
+// Few programs, because software GL compiles each on first use (a stall):
+// the cheap parts (mottling, the highlight) are always in.
+int FeaturesOf(const Material& m) {
+    if (m.unlit) return kNoise | kUnlit;
+    const bool skin = m.translucency > 0.0f || m.wetness > 0.0f || m.sheen > 0.0f;
+    return kNoise | kHighlight | (skin ? kSkin | kWet | kSheen : 0);
 }
 
 // One object of an instanced draw: what the lit shader reads per instance
@@ -199,8 +251,8 @@ void WriteInstance(const MeshItem& item, std::vector<float>& out) {
     for (int r = 0; r < 3; ++r)
         out.insert(out.end(), {item.model[0][r], item.model[1][r], item.model[2][r], item.model[3][r]});
     for (int r = 0; r < 3; ++r) out.insert(out.end(), {normal[0][r], normal[1][r], normal[2][r]});
-    const glm::vec3 e = Linear(m.emission), h = Linear(m.highlightColor);
-    out.insert(out.end(), {m.color.r, m.color.g, m.color.b, m.color.a, e.r, e.g, e.b, m.unlit ? 1.0f : 0.0f, m.smoothness, m.rim,
+    const glm::vec3 c = Linear(glm::vec3(m.color)), e = Linear(m.emission), h = Linear(m.highlightColor);
+    out.insert(out.end(), {c.r, c.g, c.b, m.color.a, e.r, e.g, e.b, m.unlit ? 1.0f : 0.0f, m.smoothness, m.rim,
                            m.noise, m.noiseScale, h.r, h.g, h.b, item.renderer->Highlight(), m.translucency, m.wetness,
                            m.sheen, 0.0f});
 }
@@ -216,11 +268,12 @@ void BindInstances(State& s, std::size_t first) {
     }
 }
 
-// Objects drawn in one call: the same vertices, the same culling.
+// Objects drawn in one call: the same vertices, culling and program.
 struct Batch {
     GpuMesh* gpu;
     bool doubleSided;
     bool mirrored;
+    int features;
     std::size_t first = 0;  // in the frame's instance buffer
     std::vector<const MeshItem*> items;
 };
@@ -230,9 +283,11 @@ struct Batch {
 struct MeshPassState {
     int cull = -1;   // 0 off, 1 on
     int front = -1;  // 0 CW, 1 CCW
+    GLuint program = 0;
 };
 
-void DrawBatch(State& s, const Batch& b, MeshPassState& ps) {
+void DrawBatch(State& s, const FrameLights& lights, const Batch& b, MeshPassState& ps) {
+    if (!UseLit(s, lights, b.features, ps.program)) return;
     if (const int cull = b.doubleSided ? 0 : 1; cull != ps.cull) {
         if (cull) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
@@ -260,9 +315,10 @@ std::vector<Batch> OpaqueBatches(std::vector<MeshItem>& opaque) {
     std::unordered_map<std::uint64_t, std::size_t> index;
     for (const MeshItem& item : opaque) {
         const bool two = item.renderer->material.doubleSided;
-        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(item.gpu) * 4u + (two ? 2u : 0u) + (item.mirrored ? 1u : 0u);
+        const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(item.gpu) * 4u + (two ? 2u : 0u) + (item.mirrored ? 1u : 0u)) * 64u +
+                                  static_cast<std::uint64_t>(item.features);
         auto [it, added] = index.try_emplace(key, batches.size());
-        if (added) batches.push_back(Batch{item.gpu, two, item.mirrored, 0, {}});
+        if (added) batches.push_back(Batch{item.gpu, two, item.mirrored, item.features, 0, {}});
         batches[it->second].items.push_back(&item);
     }
     return batches;
@@ -349,7 +405,7 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
             gpu = &StaticMesh(s, mesh);
         }
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z, mirrored};
+        MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z, mirrored, FeaturesOf(r->material)};
         (r->material.Transparent() ? transparent : opaque).push_back(item);
     }
     std::vector<Batch> opaqueBatches = OpaqueBatches(opaque);
@@ -357,26 +413,24 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
     std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
     std::vector<Batch> transparentBatches;
     for (const MeshItem& item : transparent)
-        transparentBatches.push_back(Batch{item.gpu, item.renderer->material.doubleSided, item.mirrored, 0, {&item}});
+        transparentBatches.push_back(Batch{item.gpu, item.renderer->material.doubleSided, item.mirrored, item.features, 0, {&item}});
     if (!opaqueBatches.empty() || !transparentBatches.empty()) UploadInstances(s, opaqueBatches, transparentBatches);
 
-    glUseProgram(s.lit.id);
-    glUniformMatrix4fv(s.lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    SetLights(s, cam);
+    s.sceneDraws++;
+    const FrameLights lights = GatherLights(cam, viewProj);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     MeshPassState ps;
-    for (const Batch& b : opaqueBatches) DrawBatch(s, b, ps);
+    for (const Batch& b : opaqueBatches) DrawBatch(s, lights, b, ps);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     DrawContactShadows(s, cam, frustum, viewProj);
     if (!transparentBatches.empty()) {
-        glUseProgram(s.lit.id);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         ps = MeshPassState{};
-        for (const Batch& b : transparentBatches) DrawBatch(s, b, ps);
+        for (const Batch& b : transparentBatches) DrawBatch(s, lights, b, ps);
         glDepthMask(GL_TRUE);
     }
     glEnable(GL_CULL_FACE);

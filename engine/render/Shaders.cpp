@@ -43,22 +43,26 @@ void main() {
 }
 )";
 
+// Written for software GL too, where every pixel runs every branch: no type
+// switches (the lights come prepared so that one formula serves all three
+// kinds), a light loop of a fixed count (one program per count), few
+// transcendental calls, and only the parts a material needs (NOISE, SKIN,
+// WET, SHEEN, HIGHLIGHT, UNLIT: one program per set in use).
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vLocalPos;
-flat in vec4 vColor;
+flat in vec4 vColor;           // linear rgb, alpha
 flat in vec4 vEmission;
 flat in vec4 vSurface;
 flat in vec4 vHighlight;
 flat in vec4 vExtra;
 out vec4 oColor;
 uniform vec3 uCameraPos;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];     // xyz; w: 0 spot, 1 directional, 2 point
-uniform vec4 uLightDir[8];     // where the light shines
+uniform vec4 uLightPos[8];     // xyz and w 1 (point, spot); the way back to the light and w 0 (directional)
+uniform vec4 uLightDir[8];     // where a spot shines
 uniform vec4 uLightColor[8];   // linear colour times intensity
-uniform vec4 uLightParams[8];  // range, cos of the outer and inner half angles
+uniform vec4 uLightParams[8];  // 1 / range^2 (0: no falloff), cos of the outer and inner half angles (-2, -1: no cone)
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec4 uFog;             // linear rgb, density per unit of distance
@@ -78,71 +82,75 @@ float Noise(vec3 x) {
 }
 
 void main() {
-    vec3 base = pow(max(vColor.rgb, vec3(0.0)), vec3(2.2));
+    vec3 base = vColor.rgb;
     vec4 surface = vSurface;
+#ifdef NOISE
+    vec3 q = vLocalPos * surface.w;
+    float n = Noise(q) * 0.65 + Noise(q * 2.7 + 3.1) * 0.35;
+    base *= max(0.0, 1.0 + surface.z * (n - 0.5) * 1.4);
+#else
     float n = 0.5;
-    if (surface.z > 0.0) {
-        vec3 q = vLocalPos * surface.w;
-        n = Noise(q) * 0.65 + Noise(q * 2.7 + 3.1) * 0.35;
-        base *= max(0.0, 1.0 + surface.z * (n - 0.5) * 1.4);
-    }
-    vec3 V = normalize(uCameraPos - vWorldPos);
-    if (vEmission.w > 0.5) {
-        oColor = vec4(pow(clamp(base + vEmission.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
-        return;
-    }
+#endif
+#ifdef UNLIT
+    oColor = vec4(pow(clamp(base + vEmission.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
+#else
+    vec3 toEye = uCameraPos - vWorldPos;
+    float eyeDist = length(toEye);
+    vec3 V = toEye / max(eyeDist, 1e-5);
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
-    float translucency = vExtra.x;
-    float wetness = vExtra.y;
     vec3 diffuse = ambient;
     vec3 specular = vec3(0.0);
     float smoothness = surface.x;
     float shininess = mix(6.0, 160.0, smoothness * smoothness);
     float specStrength = smoothness * 0.55;
+#ifdef SKIN
     // Light scattered under the skin: a wider wrap, reddened where it wraps.
+    float translucency = vExtra.x;
     float wrap = mix(0.35, 0.9, translucency);
     vec3 scatter = mix(vec3(1.0), vec3(1.0, 0.45, 0.3), translucency);
-    for (int i = 0; i < uLightCount; ++i) {
-        int type = int(uLightPos[i].w + 0.5);
-        vec3 L;
-        float att = 1.0;
-        if (type == 1) {
-            L = -uLightDir[i].xyz;
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorldPos;
-            float dist = length(d);
-            L = d / max(dist, 1e-5);
-            float r = max(uLightParams[i].x, 1e-4);
-            float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-            att = x * x;
-            if (type == 0) att *= smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));
-        }
-        if (att <= 0.0) continue;
+#else
+    const float wrap = 0.35;
+#endif
+    for (int i = 0; i < LIGHTS; ++i) {  // LIGHTS: defined when the program is built
+        vec3 d = uLightPos[i].xyz - vWorldPos * uLightPos[i].w;
+        float dist2 = max(dot(d, d), 1e-10);
+        vec3 L = d * inversesqrt(dist2);
+        float x = clamp(1.0 - dist2 * uLightParams[i].x, 0.0, 1.0);
+        float att = x * x * smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));
         float ndl = dot(N, L);
         float wrapped = clamp((ndl + wrap) / (1.0 + wrap), 0.0, 1.0);
-        vec3 tint = mix(scatter, vec3(1.0), clamp(ndl, 0.0, 1.0));
-        diffuse += uLightColor[i].rgb * tint * (wrapped * att);
-        vec3 H = normalize(L + V);
-        float ndh = max(dot(N, H), 0.0);
+#ifdef SKIN
+        diffuse += uLightColor[i].rgb * mix(scatter, vec3(1.0), clamp(ndl, 0.0, 1.0)) * (wrapped * att);
+#else
+        diffuse += uLightColor[i].rgb * (wrapped * att);
+#endif
+        float ndh = max(dot(N, normalize(L + V)), 1e-6);
         float gate = att * clamp(ndl * 4.0, 0.0, 1.0);
-        specular += uLightColor[i].rgb * (pow(ndh, shininess) * specStrength * gate);
+        float l2 = log2(ndh);
+        float glint = specStrength * exp2(shininess * l2);
+#ifdef WET
         // A wet film: a sharp, bright glint broken up by the mottling.
-        if (wetness > 0.0) specular += uLightColor[i].rgb * (pow(ndh, 420.0) * wetness * 2.5 * gate * (0.4 + 1.2 * n));
+        glint += vExtra.y * 1.6 * (0.4 + 1.2 * n) * exp2(420.0 * l2);
+#endif
+        specular += uLightColor[i].rgb * (glint * gate);
     }
     float facing = clamp(dot(N, V), 0.0, 1.0);
-    float fresnel = pow(1.0 - facing, 3.0);
-    vec3 rim = surface.y * fresnel * (ambient * 1.5 + vec3(0.12));
-    vec3 c = base * (diffuse + rim) + specular + vEmission.rgb;
+    float edge = 1.0 - facing;
+    float fresnel = edge * edge * edge;
+    vec3 c = base * (diffuse + surface.y * fresnel * (ambient * 1.5 + vec3(0.12))) + specular + vEmission.rgb;
+#ifdef SHEEN
     // A pearly sheen at grazing angles (membranes).
     c += vExtra.z * fresnel * mix(vec3(0.55, 0.62, 0.75), vec3(0.9, 0.8, 0.75), facing) * (ambient + diffuse * 0.5);
-    if (vHighlight.w > 0.0) {
-        float glow = pow(1.0 - facing, 2.0);
-        c = c * (1.0 + 0.3 * vHighlight.w) + vHighlight.rgb * (vHighlight.w * (0.12 + 1.4 * glow));
-    }
-    if (uFog.w > 0.0) c = mix(uFog.rgb, c, exp(-uFog.w * length(uCameraPos - vWorldPos)));
+#endif
+#ifdef HIGHLIGHT
+    // The reach highlight: a glowing rim and a slight brightening.
+    c = c * (1.0 + 0.3 * vHighlight.w) + vHighlight.rgb * (vHighlight.w * (0.12 + 1.4 * edge * edge));
+#endif
+    c = mix(uFog.rgb, c, exp(-uFog.w * eyeDist));
     oColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
+#endif
 }
 )";
 

@@ -50,6 +50,7 @@ struct WindowState {
     Clock::time_point nextFrame{};
     Clock::time_point lastFrame{};
     bool paced = false;
+    double presentMilliseconds = 0.0;
 };
 
 std::unique_ptr<WindowState> g_window;
@@ -369,9 +370,15 @@ bool Window::CloseRequested() { return g_window && g_window->closeRequested; }
 void Window::Present() {
     if (!g_window) return;
     WindowState& w = *g_window;
+    const auto start = Clock::now();
     if (w.imgui && w.debugVisible) DrawDebugConsole(w);
     SDL_GL_SwapWindow(w.window);
+    // A software or offscreen swap may return before the pixels are done.
+    if (w.config.waitForGpu) glFinish();
+    w.presentMilliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+double Window::LastPresentMilliseconds() { return g_window ? g_window->presentMilliseconds : 0.0; }
 
 float Window::WaitForNextFrame() {
     const auto now0 = Clock::now();

@@ -37,6 +37,7 @@ struct WindowConfig {
     int targetFrameRate = 60;  // frames per second; 0 or less: as fast as it goes
     int vSyncCount = 0;        // 0: off; 1 or more: wait for the display
     int sleepTimeout = -1;     // -1: the screen never sleeps (screen saver off)
+    bool waitForGpu = false;   // Present waits until the frame is drawn (profiling: the whole cost in the frame)
 };
 
 class Window {
@@ -54,6 +55,8 @@ public:
     static bool CloseRequested();
     // Draws the debug console when shown, then shows the frame.
     static void Present();
+    // How long the last Present took (swap, and the GPU's work with waitForGpu).
+    static double LastPresentMilliseconds();
     // Waits until the next frame is due at the target rate; returns the real
     // seconds since the previous call (at most 0.25).
     static float WaitForNextFrame();

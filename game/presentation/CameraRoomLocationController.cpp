@@ -92,7 +92,7 @@ void CameraRoomLocationController::FocusOnEar() {
 
     Camera* camera = rig.gameObject().GetComponentInChildren<Camera>();
     view = camera && &camera->transform() != &rig ? &camera->transform() : nullptr;
-    earInView = view ? FindSeatedPatientEar() : nullptr;
+    earInView = RefTo(view ? FindSeatedPatientEar() : nullptr);
     if (!earInView) return;
     viewLocalPosition = view->LocalPosition();
     viewLocalRotation = view->LocalRotation();
@@ -100,16 +100,16 @@ void CameraRoomLocationController::FocusOnEar() {
     Tweens::Value(0.0f, kSwingEnd, kSwingEnd, [this](float t) { FrameEar(t); }).SetEase(Ease::Linear).SetLink(*this);
 }
 
-const CharacterEar* CameraRoomLocationController::FindSeatedPatientEar() const {
+CharacterEar* CameraRoomLocationController::FindSeatedPatientEar() const {
     if (!patientsContainer) return nullptr;
     std::vector<CharacterEar*> ears;
     patientsContainer->GetComponentsInChildren(ears);  // shown patients only
     // The way the view will look from when the rig has turned: the ear facing it.
     const glm::vec3 local = view->LocalPosition();
     const glm::vec3 towardView = Transform::EulerToQuat({0.0f, earRotation, 0.0f}) * glm::vec3{local.x, 0.0f, local.z};
-    const CharacterEar* best = nullptr;
+    CharacterEar* best = nullptr;
     float bestFacing = -2.0f;
-    for (const CharacterEar* ear : ears) {
+    for (CharacterEar* ear : ears) {
         const float facing = glm::dot(ear->Outward(), glm::length(towardView) > 1e-6f ? glm::normalize(towardView) : towardView);
         if (facing > bestFacing) {
             bestFacing = facing;
@@ -120,21 +120,22 @@ const CharacterEar* CameraRoomLocationController::FindSeatedPatientEar() const {
 }
 
 void CameraRoomLocationController::FrameEar(float secondsSinceFocus) {
-    if (!earInView || !view || !earInView->gameObject().ActiveInHierarchy()) return;
+    const CharacterEar* ear = earInView.Get();
+    if (!ear || !view || !ear->gameObject().ActiveInHierarchy()) return;
     const Transform& rig = CameraTransform();
     // Where the rig alone would put the view this frame.
     const glm::vec3 rigPosition = rig.TransformPoint(viewLocalPosition);
     const glm::quat rigRotation = rig.Rotation() * viewLocalRotation;
 
-    const glm::vec3 ear = earInView->Centre();
-    const glm::vec3 close = ear + earInView->Outward() * earViewDistance;
+    const glm::vec3 centre = ear->Centre();
+    const glm::vec3 close = centre + ear->Outward() * earViewDistance;
     const float u = std::clamp((secondsSinceFocus - kSwingDelay) / (earViewTime - kSwingDelay), 0.0f, 1.0f);
     const float w = u * u * (3.0f - 2.0f * u);
     const glm::vec3 position = glm::mix(rigPosition, close, w);
     // The view turns onto the ear faster than it travels, so the ear stays ahead of it.
     const float turn = std::min(1.0f, 1.6f * w);
-    glm::vec3 toEar = ear - position;
-    if (glm::length(toEar) < 1e-5f) toEar = -earInView->Outward();
+    glm::vec3 toEar = centre - position;
+    if (glm::length(toEar) < 1e-5f) toEar = -ear->Outward();
     const glm::quat lookAtEar = glm::quatLookAtLH(glm::normalize(toEar), glm::vec3{0.0f, 1.0f, 0.0f});
     view->SetPosition(position);
     view->SetRotation(glm::slerp(rigRotation, lookAtEar, turn));

@@ -24,12 +24,12 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/presentation/CameraController.h"
+#include "game/presentation/CharacterEar.h"
 
 namespace ec::game {
-
-class CharacterEar;
 
 class CameraRoomLocationController : public CameraController {
     EC_COMPONENT(CameraRoomLocationController)
@@ -62,14 +62,14 @@ public:
     Tween ScaleTween() const { return scaleTween; }
     Tween MoveTween() const { return moveTween; }
     // The ear the camera closes in on since the last FocusOnEarEvent, or none.
-    const CharacterEar* EarInView() const { return earInView; }
+    const CharacterEar* EarInView() const { return earInView.Get(); }
 
 protected:
     void InitData() override;
     void RunActivateAnimation() override;
 
 private:
-    const CharacterEar* FindSeatedPatientEar() const;
+    CharacterEar* FindSeatedPatientEar() const;
     void FrameEar(float secondsSinceFocus);
 
     float initScale = 0.5f;
@@ -81,8 +81,8 @@ private:
     float earViewTime = 0.6f;
     Tween scaleTween;
     Tween moveTween;
-    const CharacterEar* earInView = nullptr;
-    Transform* view = nullptr;  // the drawing camera under the rig
+    Ref<CharacterEar> earInView;
+    Transform* view = nullptr;  // the drawing camera under the rig (destroyed with it)
     glm::vec3 viewLocalPosition{0.0f};
     glm::quat viewLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -1,5 +1,6 @@
 #include "game/presentation/ConfettiBurst.h"
 
+#include <algorithm>
 #include <cmath>
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -21,9 +22,12 @@ void ConfettiBurst::Read(Fields& f) {
     f("sizeMax", sizeMax);
     f("burstRadiusMin", burstRadiusMin);
     f("burstRadiusMax", burstRadiusMax);
+    f("burstAspect", burstAspect);
     f("burstDuration", burstDuration);
     f("fallDistance", fallDistance);
+    f("fallSpread", fallSpread);
     f("fallDuration", fallDuration);
+    f("fadeDuration", fadeDuration);
     f("spinDegrees", spinDegrees);
 }
 
@@ -53,9 +57,9 @@ void ConfettiBurst::Play() {
         Tweens::Kill(&t);
         const float angle = Next() * 6.2831853f;
         const float radius = burstRadiusMin + (burstRadiusMax - burstRadiusMin) * Next();
-        const glm::vec3 out{std::cos(angle) * radius, std::sin(angle) * radius * 0.7f, 0.0f};
+        const glm::vec3 out{std::cos(angle) * radius, std::sin(angle) * radius * burstAspect, 0.0f};
         const float spin = (Next() - 0.5f) * 2.0f * spinDegrees;
-        const float fall = fallDistance * (0.6f + 0.8f * Next());
+        const float fall = fallDistance * (1.0f + fallSpread * (2.0f * Next() - 1.0f));
         t.SetLocalPosition(glm::vec3(0.0f));
         t.SetLocalScale(glm::vec3(1.0f));
         const float turn = Next() * 360.0f;
@@ -63,7 +67,8 @@ void ConfettiBurst::Play() {
         if (auto* image = piece->GetComponent<Image>()) {
             Tweens::Kill(image);
             image->SetAlpha(1.0f);
-            UITweens::Fade(*image, 0.0f, fallDuration * 0.4f).SetDelay(burstDuration + fallDuration * 0.6f);
+            const float fade = std::min(fadeDuration, fallDuration);
+            UITweens::Fade(*image, 0.0f, fade).SetDelay(burstDuration + fallDuration - fade);
         }
         Tweens::LocalMove(t, out, burstDuration).SetEase(Ease::OutExpo).OnComplete([&t, fall, this] {
             Tweens::LocalMoveY(t, t.LocalPosition().y - fall, fallDuration).SetEase(Ease::InOutSine).SetLink(*this);

@@ -9,8 +9,9 @@
 //    "sprites": ["rounded:4", "star", "circle"],
 //    "colors": [[1, 0.8, 0.2, 1], [0.3, 0.8, 1, 1]],
 //    "sizeMin": [18, 10], "sizeMax": [34, 18],
-//    "burstRadiusMin": 180, "burstRadiusMax": 520, "burstDuration": 0.5,
-//    "fallDistance": 420, "fallDuration": 1.6, "spinDegrees": 540}
+//    "burstRadiusMin": 180, "burstRadiusMax": 520, "burstAspect": 0.7, "burstDuration": 0.5,
+//    "fallDistance": 420, "fallSpread": 0.4, "fallDuration": 1.6, "fadeDuration": 0.6,
+//    "spinDegrees": 540}
 //
 // Not here: when it plays (LevelEndBannerController).
 #pragma once
@@ -42,9 +43,12 @@ private:
     glm::vec2 sizeMax{34.0f, 18.0f};
     float burstRadiusMin = 180.0f;
     float burstRadiusMax = 520.0f;
+    float burstAspect = 0.7f;     // the burst's height over its width
     float burstDuration = 0.5f;
     float fallDistance = 420.0f;
+    float fallSpread = 0.4f;      // each piece falls fallDistance x (1 ± fallSpread)
     float fallDuration = 1.6f;
+    float fadeDuration = 0.6f;    // at the end of the fall
     float spinDegrees = 540.0f;
 
     std::vector<GameObject*> pieces;

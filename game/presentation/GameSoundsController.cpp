@@ -18,6 +18,7 @@
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/ear/instruments/LaserCollectController.h"
+#include "game/presentation/InstrumentHintController.h"
 #include "game/presentation/UnlockInstrumentPopUp.h"
 #include "game/progression/EarLevelManager.h"
 
@@ -76,8 +77,9 @@ void GameSoundsController::Start() {
         }
         for (UnlockInstrumentPopUp* p : root->GetComponentsInChildren<UnlockInstrumentPopUp>(true))
             popUps.emplace_back(RefTo(p), p->gameObject().ActiveInHierarchy());
+        for (InstrumentHintController* h : root->GetComponentsInChildren<InstrumentHintController>(true))
+            hints.emplace_back(RefTo(h), h->Showing() != fw::InstrumentType::None);
     }
-    pimplesLeft = EarLevelManager::ElementsLeft(EarElementType::Pimple);
 }
 
 void GameSoundsController::OnDestroy() {
@@ -169,30 +171,41 @@ void GameSoundsController::WatchPopUps() {
         }
         wasOpen = open;
     }
+    for (auto& [hint, wasShowing] : hints) {
+        const InstrumentHintController* h = hint.Get();
+        const bool showing = h && h->Showing() != fw::InstrumentType::None;
+        if (showing && !wasShowing) Play(settings->hintPopUp);
+        wasShowing = showing;
+    }
 }
 
 void GameSoundsController::WatchPimples(bool laserTurn) {
     // The laser's pimple leaves without an event: the count of those left is
     // watched, during the laser's turn only (a failed level clears the count).
-    const int left = EarLevelManager::ElementsLeft(EarElementType::Pimple);
-    if (laserTurn && left < pimplesLeft) Play(settings->collectTick);
-    pimplesLeft = left;
+    if (laserTurn) {
+        const int left = EarLevelManager::ElementsLeft(EarElementType::Pimple);
+        if (wasLaserTurn && left < pimplesLeft) Play(settings->collectTick);
+        pimplesLeft = left;
+    }
+    wasLaserTurn = laserTurn;
 }
 
 float GameSoundsController::MeasureBrushSpeed(InstrumentStateController* brush) {
     const float dt = Time::DeltaTime();
     const SpeedResponse& response = settings->brushScrubSpeed;
+    const float k = response.smoothing > 0.0f ? 1.0f - std::exp(-dt / response.smoothing) : 1.0f;
     if (!brush) {
+        // Settles to rest as smoothly as it rose, so the scrub's fade out is not cut short.
         hasLastTip = false;
-        brushSpeed = 0.0f;
-        return 0.0f;
+        brushSpeed -= brushSpeed * k;
+        if (brushSpeed < 1e-3f) brushSpeed = 0.0f;
+        return brushSpeed;
     }
     // The tip is what rubs the wall: both pushing in and turning move it.
     const Collider* tip = brush->sphereTrigger.Get();
     const glm::vec3 at = tip ? tip->transform().Position() : brush->transform().Position();
     if (hasLastTip && dt > 0.0f) {
         const float raw = glm::length(at - lastTip) / dt;
-        const float k = response.smoothing > 0.0f ? 1.0f - std::exp(-dt / response.smoothing) : 1.0f;
         brushSpeed += (raw - brushSpeed) * k;
     }
     lastTip = at;
@@ -202,6 +215,7 @@ float GameSoundsController::MeasureBrushSpeed(InstrumentStateController* brush) 
 
 void GameSoundsController::FollowLoop(GameLoop which, const LoopCue& cue, bool wanted, float volumeFactor, float pitch) {
     Loop& loop = loops[static_cast<std::size_t>(which)];
+    if (!wanted && !loop.started) return;  // most frames: silent and staying so
     AudioSource* source = loop.source.Get();
     if (!source) return;
     wanted = wanted && cue.sound && !AudioManager::IsMuted();
@@ -212,11 +226,13 @@ void GameSoundsController::FollowLoop(GameLoop which, const LoopCue& cue, bool w
         source->SetPitch(pitch);
         source->Play();
     }
-    if (!source->IsPlaying()) return;
+    loop.started = source->IsPlaying();
+    if (!loop.started) return;
     const float dt = Time::UnscaledDeltaTime();
     loop.ramp = Ramp(loop.ramp, wanted ? 1.0f : 0.0f, wanted ? cue.fadeIn : cue.fadeOut, dt);
     if (!wanted && loop.ramp <= 0.0f) {
         source->Stop();
+        loop.started = false;
         return;
     }
     source->SetVolume(cue.volume * volumeFactor * loop.ramp);
@@ -234,7 +250,8 @@ void GameSoundsController::Update() {
     WatchPimples(type == fw::InstrumentType::Laser);
     const IInstrumentMove* move = active ? current->MoveController() : nullptr;
     const bool brushing = type == fw::InstrumentType::Brush && move && move->CanUpdate();
-    const float amount = s.brushScrubSpeed.Amount(MeasureBrushSpeed(brushing ? current : nullptr));
+    const float speed = brushing || brushSpeed > 0.0f ? MeasureBrushSpeed(brushing ? current : nullptr) : 0.0f;
+    const float amount = s.brushScrubSpeed.Amount(speed);
     const auto lerp = [amount](glm::vec2 range) { return range.x + (range.y - range.x) * amount; };
     FollowLoop(GameLoop::BrushScrub, s.brushScrub, brushing, lerp(s.brushScrubSpeed.volume),
                s.brushScrub.pitch * lerp(s.brushScrubSpeed.pitch));

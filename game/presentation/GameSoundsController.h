@@ -7,6 +7,7 @@
 // One-shots (AudioManager::PlaySfx, so muted means silent):
 //   any button click                   buttonClick
 //   the unlock pop-up opens            popUp, then unlock
+//   a first-use hint pops up           hintPopUp
 //   an instrument comes in             instrumentIn
 //   EarElementIFocusEvent wax / hair   hookSquelch / tweezersGrab
 //   EarElementCollectedEvent           collectTick, and hookPop (wax) / hairPluck (hair)
@@ -39,6 +40,7 @@
 
 namespace ec::game {
 
+class InstrumentHintController;
 class InstrumentStateController;
 class UnlockInstrumentPopUp;
 
@@ -67,7 +69,8 @@ public:
 private:
     struct Loop {
         Ref<AudioSource> source;
-        float ramp = 0.0f;  // 0 silent .. 1 full, the fade in and out
+        float ramp = 0.0f;     // 0 silent .. 1 full, the fade in and out
+        bool started = false;  // playing, as last seen
     };
     struct Combo {
         int steps = 0;
@@ -98,7 +101,9 @@ private:
     std::array<Loop, kLoops> loops;
     std::vector<Ref<Button>> buttons;
     std::vector<std::pair<Ref<UnlockInstrumentPopUp>, bool>> popUps;  // with "was open"
+    std::vector<std::pair<Ref<InstrumentHintController>, bool>> hints;  // with "was showing"
     int pimplesLeft = 0;
+    bool wasLaserTurn = false;
     std::unordered_map<const SoundCue*, Combo> combos;
     Ref<InstrumentStateController> lastInstrument;
     bool lastInstrumentActive = false;

@@ -80,6 +80,7 @@ void SpeedResponse::Read(Fields& f) {
 void GameSoundsSettings::Read(Fields& f) {
     f("buttonClick", buttonClick);
     f("popUp", popUp);
+    f("hintPopUp", hintPopUp);
     f("unlock", unlock);
     f("instrumentIn", instrumentIn);
     f("hookSquelch", hookSquelch);

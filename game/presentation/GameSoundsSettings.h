@@ -70,6 +70,7 @@ struct GameSoundsSettings {
 
     SoundCue buttonClick;   // any button of the screens
     SoundCue popUp;         // the unlock pop-up opens
+    SoundCue hintPopUp;     // a first-use hint pops up
     SoundCue unlock;        // the fanfare of the unlock pop-up
     SoundCue instrumentIn;  // an instrument comes into the ear
     SoundCue hookSquelch;   // the hook takes hold of wax

@@ -1,6 +1,7 @@
 #include "game/presentation/InstrumentHintController.h"
 
 #include <algorithm>
+#include <array>
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -65,6 +66,7 @@ void InstrumentHintController::Read(Fields& f) {
     f("controls", controls);
     f("hints", hints);
     f("showDelay", showDelay);
+    f("minShowTime", minShowTime);
     f("maxShowTime", maxShowTime);
     f("popDuration", popDuration);
     f("hideDuration", hideDuration);
@@ -155,9 +157,9 @@ void InstrumentHintController::PlayStep(std::size_t index) {
 
 void InstrumentHintController::Update() {
     if (showing == InstrumentType::None) return;
+    const double up = Time::UnscaledTime() - shownAt;
     const bool dragging = fw::InputManager::IsTouching() && fw::InputManager::GetAxesDelta() != glm::vec2(0.0f);
-    const bool expired = Time::UnscaledTime() - shownAt >= maxShowTime;
-    if (dragging || expired || EarLevelManager::CurrentInstrumentType() != showing) Hide();
+    if ((dragging && up >= minShowTime) || up >= maxShowTime || EarLevelManager::CurrentInstrumentType() != showing) Hide();
 }
 
 void InstrumentHintController::Hide() {

@@ -3,12 +3,13 @@
 // hand picture), with the drag directions where the hint asks for them.
 // Each instrument's hint shows once ever: shown flags are saved under
 // HintSaveKeys and read when the screen is made. The hint hides when the
-// player drags, after `maxShowTime`, when the turn moves on or the level
-// ends; its pictures take no touches, so the game gets every one.
+// player drags (once it has been up `minShowTime`, so a player already
+// dragging still sees it), after `maxShowTime`, when the turn moves on or the
+// level ends; its pictures take no touches, so the game gets every one.
 //
 //   {"type": "InstrumentHintController", "hintRoot": "Ear Location Screen/Hint",
 //    "bubble": ".../Hint/Bubble", "text": ".../Hint/Bubble/Text", "hand": ".../Hint/Hand",
-//    "controls": ".../Hint/Controls", "showDelay": 1.0, "maxShowTime": 6,
+//    "controls": ".../Hint/Controls", "showDelay": 0.6, "minShowTime": 1.2, "maxShowTime": 6,
 //    "popDuration": 0.35, "hideDuration": 0.2,
 //    "hints": [{"instrumentType": "Brush", "text": "Sweep the dirt", "showControls": true,
 //               "gesture": [{"position": [-120, 0], "scale": 1, "duration": 0.5, "ease": "InOutSine"}]}]}
@@ -75,7 +76,8 @@ private:
     Ref<GameObject> hand;
     Ref<GameObject> controls;
     std::vector<Hint> hints;
-    float showDelay = 1.0f;
+    float showDelay = 0.6f;
+    float minShowTime = 1.2f;
     float maxShowTime = 6.0f;
     float popDuration = 0.35f;
     float hideDuration = 0.2f;

@@ -41,6 +41,7 @@ void LevelEndBannerController::Read(Fields& f) {
     f("starDelay", starDelay);
     f("starStep", starStep);
     f("starPopDuration", starPopDuration);
+    f("wobbleDelay", wobbleDelay);
     f("wobbleDegrees", wobbleDegrees);
     f("wobbleDuration", wobbleDuration);
     f("wobbleLoops", wobbleLoops);
@@ -93,7 +94,7 @@ void LevelEndBannerController::ShowFail() {
     t.SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, -wobbleDegrees))));
     Tweens::LocalRotate(t, glm::vec3(0.0f, 0.0f, wobbleDegrees), wobbleDuration)
         .SetEase(Ease::InOutSine)
-        .SetDelay(showDelay + popDuration * 0.5f)
+        .SetDelay(showDelay + wobbleDelay)
         .SetLoops(wobbleLoops, LoopType::Yoyo)
         .OnComplete([&t] { t.SetLocalRotation(glm::quat(1, 0, 0, 0)); })
         .SetLink(*this);

@@ -10,7 +10,7 @@
 //    "rays": "Ear Location Screen/Win Banner/Rays", "raySpinSeconds": 12,
 //    "showDelay": 0.35, "popDuration": 0.5, "popOvershoot": 1.8,
 //    "starDelay": 0.35, "starStep": 0.15, "starPopDuration": 0.35,
-//    "wobbleDegrees": 6, "wobbleDuration": 0.12, "wobbleLoops": 6}
+//    "wobbleDelay": 0.25, "wobbleDegrees": 6, "wobbleDuration": 0.12, "wobbleLoops": 6}
 #pragma once
 #include <vector>
 #include "engine/scene/Component.h"
@@ -48,6 +48,7 @@ private:
     float starDelay = 0.35f;
     float starStep = 0.15f;
     float starPopDuration = 0.35f;
+    float wobbleDelay = 0.25f;  // after the pop starts
     float wobbleDegrees = 6.0f;
     float wobbleDuration = 0.12f;
     int wobbleLoops = 6;

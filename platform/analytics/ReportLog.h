@@ -1,8 +1,15 @@
-// Where an analytics SDK layer keeps what it was given: in memory for the run,
-// and as JSON lines in a file of the data folder (analytics/<service>.jsonl),
-// appended across runs. Every line also goes to the trace as kind "analytics".
-// Credentials never pass through here.
+// Where an analytics SDK layer keeps what it was given: JSON lines in a file of
+// the data folder (analytics/<service>.jsonl), appended across runs, and every
+// line in the trace as kind "analytics". Nothing is kept in memory. A file
+// that would pass kRotateBytes is renamed to "<file>.1" (replacing an older
+// one) and started anew. Each line is one write: a failed write (a full disk)
+// is taken back, so the file holds whole lines only, and is reported once per
+// run; an unfinished last line left by an earlier run is dropped before the
+// first append. The file is opened close-on-exec. Credentials never pass
+// through here.
 #pragma once
+#include <sys/types.h>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,16 +22,27 @@ public:
     // The folder for every service's file; empty: memory only.
     static void SetFolder(const std::filesystem::path& dataDir);
 
+    static constexpr std::size_t kRotateBytes = 1024 * 1024;
+
     explicit ReportLog(std::string service, std::string fileName) : service_(std::move(service)), fileName_(std::move(fileName)) {}
+    ~ReportLog();
+    ReportLog(const ReportLog&) = delete;
+    ReportLog& operator=(const ReportLog&) = delete;
     // Appends one line ({"name":..,"params":{..}} or {"op":..}).
     void Append(const nlohmann::ordered_json& line);
-    const std::vector<nlohmann::ordered_json>& Lines() const { return lines_; }
     std::filesystem::path File() const;
 
 private:
+    bool OpenFile(const std::filesystem::path& file);
+    void CloseFile();
+    void Rotate(const std::filesystem::path& file);
+    void Fail(const std::filesystem::path& file, int error);
+
     std::string service_;
     std::string fileName_;
-    std::vector<nlohmann::ordered_json> lines_;
+    int fd_ = -1;
+    std::filesystem::path openFile_;
+    off_t size_ = 0;
 };
 
 }  // namespace ec::platform

@@ -23,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 // inside SQLite, and attempts are this far apart.
 constexpr int kRetryBusyMilliseconds = 50;
 constexpr auto kRetryInterval = std::chrono::milliseconds(200);
+// Queued writes kept while locked before repeated keys are folded together.
+constexpr std::size_t kCompactAt = 1024;
 // Shutdown waits for a held lock this long before it gives the writes up.
 constexpr auto kShutdownWait = std::chrono::seconds(3);
 
@@ -184,6 +186,7 @@ struct SaveStore::Impl {
                                          "queued and retried until it frees",
                                          file.string()));
                     blocked = true;
+                    Compact();
                     return;
                 }
                 Post(log::Level::Error, fmt::format("save store: writing {} failed: {}; values are kept in memory for "
@@ -198,6 +201,31 @@ struct SaveStore::Impl {
         blocked = false;
         Answer(pending.size());
         pending.clear();
+    }
+
+    // A long-held lock must not grow the queue without bound: only the last
+    // write of each key (after the last Clear) changes what the commit leaves,
+    // and the commit is one transaction, so the file still only ever holds a
+    // prefix of the writes in the order issued.
+    void Compact() {
+        if (pending.size() < kCompactAt) return;
+        std::vector<Op> kept;
+        std::unordered_map<std::string, std::size_t> lastOf;
+        for (Op& op : pending) {
+            if (op.type == Op::Type::Flush) {
+                kept.push_back(std::move(op));
+            } else if (op.type == Op::Type::Clear) {
+                std::erase_if(kept, [](const Op& k) { return IsWrite(k); });
+                lastOf.clear();
+                kept.push_back(std::move(op));
+            } else if (auto it = lastOf.find(op.key); it != lastOf.end()) {
+                kept[it->second] = std::move(op);
+            } else {
+                lastOf.emplace(op.key, kept.size());
+                kept.push_back(std::move(op));
+            }
+        }
+        pending.swap(kept);
     }
 
     bool Apply(const Op& op) {

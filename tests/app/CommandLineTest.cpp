@@ -61,6 +61,7 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
         {"--frames 0x10", "--frames"},
         {"--seed 4294967296", "--seed"},
         {"--levels 0 --bot win", "--levels"},
+        {"--screen 99999x1920", "--screen"},
         {"--script " + script, "script entry 1: field 'phase'"},
     };
     for (const auto& [args, named] : cases) {
@@ -95,6 +96,13 @@ TEST(CommandLine, AudioOutWritesWhatTheRunSoundsLike) {
     for (std::int16_t s : pcm->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 300) << "the Room is heard";
     EXPECT_LT(peak, 32767) << "and nothing clips";
+}
+
+TEST(CommandLine, ATraceThatCannotBeWrittenIsOneErrorAndExitCodeOne) {
+    const Result r = RunProgram("--frames 30 --trace /dev/full");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
 }
 
 TEST(Script, EntriesAreValidatedByIndexAndField) {

@@ -1,6 +1,6 @@
 // The tweezers' arms as one mesh ("Tweezers"), so that one blend shape can
 // close both tips: two flat arms joined at the back (z = 0) that spread along
-// x towards their tips (z = length). A "pinch" blend shape along z pulls the
+// x, widen into a grip and bend inwards to fine tips (z = length). A "pinch" blend shape along z pulls the
 // tips towards the axis, i.e. closes them.
 //
 //   "mesh": {"shape": "Tweezers", "length": 0.45, "radius": 0.03, "thickness": 0.012,
@@ -45,11 +45,12 @@ void AddBlock(MeshData& m, const Corners& c) {
     face(3, 0, 4, 7);
 }
 
-// A flat bar from (x0, 0, z0) to (x1, 0, z1), `w` wide along x and `h` thick along y.
-Corners Bar(float x0, float z0, float x1, float z1, float w, float h) {
-    const float hw = w * 0.5f, hh = h * 0.5f;
-    return {glm::vec3{x0 - hw, -hh, z0}, {x0 + hw, -hh, z0}, {x0 + hw, hh, z0}, {x0 - hw, hh, z0},
-            glm::vec3{x1 - hw, -hh, z1}, {x1 + hw, -hh, z1}, {x1 + hw, hh, z1}, {x1 - hw, hh, z1}};
+// A flat bar from (x0, 0, z0) to (x1, 0, z1), `w0` wide along x at its start
+// and `w1` at its end, `h` thick along y.
+Corners Bar(float x0, float z0, float x1, float z1, float w0, float w1, float h) {
+    const float a = w0 * 0.5f, b = w1 * 0.5f, hh = h * 0.5f;
+    return {glm::vec3{x0 - a, -hh, z0}, {x0 + a, -hh, z0}, {x0 + a, hh, z0}, {x0 - a, hh, z0},
+            glm::vec3{x1 - b, -hh, z1}, {x1 + b, -hh, z1}, {x1 + b, hh, z1}, {x1 - b, hh, z1}};
 }
 
 std::shared_ptr<MeshData> MakeTweezers(const MeshParams& p) {
@@ -59,8 +60,15 @@ std::shared_ptr<MeshData> MakeTweezers(const MeshParams& p) {
     const float width = p.thickness > 0.0f ? p.thickness : 0.012f;
     const float thick = width * 0.6f;
     const float joint = width * 0.5f;
-    for (float side : {-1.0f, 1.0f}) AddBlock(*m, Bar(side * joint, 0.0f, side * spread, length, width, thick));
-    AddBlock(*m, Bar(0.0f, -0.02f, 0.0f, 0.02f, 2.0f * joint + width, thick));  // the joint
+    // Each arm runs out from the joint, stays apart along the grip, then bends
+    // inwards to a fine tip.
+    const float gripAt = length * 0.35f, bendAt = length * 0.88f;
+    for (float side : {-1.0f, 1.0f}) {
+        AddBlock(*m, Bar(side * joint, 0.0f, side * spread, gripAt, width * 1.2f, width * 1.3f, thick));
+        AddBlock(*m, Bar(side * spread, gripAt, side * spread * 0.92f, bendAt, width * 1.3f, width * 0.85f, thick));
+        AddBlock(*m, Bar(side * spread * 0.92f, bendAt, side * spread * 0.45f, length, width * 0.85f, width * 0.45f, thick));
+    }
+    AddBlock(*m, Bar(0.0f, -0.02f, 0.0f, 0.02f, 2.0f * joint + width, 2.0f * joint + width, thick * 1.6f));  // the joint
     return m;
 }
 

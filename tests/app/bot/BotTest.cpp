@@ -55,8 +55,12 @@ TEST_F(BotRun, ALevelOfEveryKindIsHeardInTheTrace) {
         EXPECT_GE(Audio("play", loop), 1) << loop;
         EXPECT_EQ(Audio("play", loop), Audio("stop", loop)) << loop << ": every loop started ends";
     }
-    for (const char* clip : {"Audio/Hook Squelch", "Audio/Hook Pop", "Audio/Pop", "Audio/Hair Pluck", "Audio/Whoosh"})
+    for (const char* clip : {"Audio/Hook Squelch", "Audio/Hook Pop", "Audio/Hair Pluck", "Audio/Whoosh"})
         EXPECT_GE(Audio("oneShot", clip), 1) << clip;
+    // The tweezers' grip on each hair, and the four first-use hints of a fresh data folder.
+    int grips = 0;
+    for (const auto& e : Events("EarElementIFocusEvent")) grips += e["fields"]["EarElementType"] == "Hair";
+    EXPECT_EQ(Audio("oneShot", "Audio/Pop"), grips + 4);
     // A tick per element: per collection event, and per pimple (level 23 holds three; they publish none).
     EXPECT_EQ(Audio("oneShot", "Audio/Collect Tick"), Count("EarElementCollectedEvent") + 3);
     EXPECT_EQ(Audio("oneShot", "Audio/Win Jingle"), 1);

@@ -39,8 +39,8 @@ float Volume(const MeshData& m) {
 }
 
 TEST(MeshFactory, EveryShapeIsAValidMeshWithNormalsThatAgreeWithItsFaces) {
-    for (const char* shape :
-         {"sphere", "capsule", "box", "cylinder", "cone", "torus", "plane", "quad", "tube", "roundedBox", "lathe", "sweep"}) {
+    for (const char* shape : {"sphere", "capsule", "box", "cylinder", "cone", "torus", "plane", "quad", "tube", "roundedBox", "lathe",
+                              "sweep", "outerEar", "hairs"}) {
         SCOPED_TRACE(shape);
         MeshParams p = Shape(shape);
         p.radius = std::string(shape) == "roundedBox" ? 0.15f : 0.5f;
@@ -147,6 +147,62 @@ TEST(MeshFactory, TheTubeIsSeenFromInsideAndFollowsItsProfile) {
     }
     EXPECT_NEAR(m->boundsMin.z, 0.0f, 1e-5f);
     EXPECT_NEAR(m->boundsMax.z, 2.0f, 1e-5f);
+}
+
+TEST(MeshFactory, TheOuterEarMeetsTheCanalAndLeavesTheViewIntoItClear) {
+    MeshParams canal = Shape("tube"), ear = Shape("outerEar");
+    canal.radius = ear.radius = 0.6f;
+    canal.noise = ear.noise = 0.04f;
+    canal.length = 3.3f;
+    ear.length = 7.0f;
+    canal.segments = ear.segments = 48;
+    ear.rings = 44;
+    auto c = MeshFactory::Make(canal);
+    auto e = MeshFactory::Make(ear);
+    ASSERT_TRUE(c && e);
+    // Its first ring is the canal's entry ring: no seam.
+    for (std::size_t i = 0; i <= 48; ++i) EXPECT_LT(glm::distance(e->positions[i], c->positions[i]), 1e-5f) << i;
+    // From a camera on the axis 1.4 before the entry, nothing of it stands in
+    // front of the opening (as narrow as the entry's narrowest bump); and it
+    // faces that camera.
+    const glm::vec3 eye{0.0f, 0.0f, -1.4f};
+    float opening = 1.0f;
+    for (std::size_t i = 0; i <= 48; ++i) opening = std::min(opening, std::hypot(c->positions[i].x, c->positions[i].y) / -eye.z);
+    int away = 0;
+    for (std::size_t i = 0; i < e->positions.size(); ++i) {
+        const glm::vec3& q = e->positions[i];
+        EXPECT_GE(std::hypot(q.x, q.y) / (q.z - eye.z), opening - 1e-4f) << "vertex " << i;
+    }
+    for (std::size_t t = 0; t < e->indices.size(); t += 3)
+        if (glm::dot(FaceNormal(*e, t), eye - Centroid(*e, t)) <= 0.0f) ++away;
+    EXPECT_LT(away, static_cast<int>(e->indices.size() / 3 / 5));  // only the backs of the ridges
+    EXPECT_GE(e->boundsMax.y, 7.0f - 1e-3f);
+    EXPECT_LE(e->boundsMin.x, -7.0f + 1e-3f);
+}
+
+TEST(MeshFactory, HairsGrowFromTheWallInwardsFewerDeeperIn) {
+    MeshParams p = Shape("hairs");
+    p.radius = 0.63f;
+    p.length = 1.4f;
+    p.height = 0.12f;
+    p.thickness = 0.005f;
+    p.bend = 30.0f;
+    p.segments = 26;
+    p.rings = 8;
+    auto m = MeshFactory::Make(p);
+    ASSERT_NE(m, nullptr);
+    const std::size_t strands = m->positions.size() / 5;
+    EXPECT_GT(strands, 26u * 8u / 2u);
+    EXPECT_LT(strands, 26u * 8u);
+    int near = 0, deep = 0;
+    for (std::size_t s = 0; s < strands; ++s) {
+        const glm::vec3 root = (m->positions[s * 5] + m->positions[s * 5 + 1]) * 0.5f, tip = m->positions[s * 5 + 4];
+        EXPECT_NEAR(std::hypot(root.x, root.y), 0.63f, 1e-4f);
+        EXPECT_LT(std::hypot(tip.x, tip.y), 0.63f - 0.03f);  // pointing inwards
+        EXPECT_LT(tip.z, root.z);                             // and towards the entry
+        (root.z < 0.7f ? near : deep)++;
+    }
+    EXPECT_GT(near, deep);
 }
 
 TEST(MeshFactory, OpenSurfacesFaceTheirSide) {

@@ -153,12 +153,13 @@ TEST_F(RenderWindowTest, ObjectsSharingAMeshAreOneDrawWithTheSamePixels) {
     boxes[4]->material.unlit = true;
     boxes[2]->SetHighlight(0.7f);
     boxes[5]->transform().SetLocalScale({-1.0f, 1.0f, 0.8f});  // mirrored: culled the other way, a batch of its own
+    boxes[3]->material.unlit = true;                             // unlit: another program, a batch with box 4
     Frames(1);
     std::vector<std::uint8_t> batched, single;
     glm::ivec2 size{0};
     ASSERT_TRUE(Renderer::Capture(batched, size));
     EXPECT_EQ(Renderer::Stats().meshes, 6);
-    EXPECT_EQ(Renderer::Stats().drawCalls, 2);
+    EXPECT_EQ(Renderer::Stats().drawCalls, 3);
 
     // Each box with its own copy of the mesh: one draw each, the same picture.
     for (MeshRenderer* b : boxes) b->SetMesh(std::shared_ptr<const MeshData>(MeshFactory::Make(b->Params())));

@@ -171,9 +171,14 @@ TEST_F(EarGuidance, AHintGoesWhenThePlayerDragsOrByItselfAndTakesNoTouch) {
         for (const Graphic* g : UI::RaycastAll(at))
             EXPECT_FALSE(g->gameObject().transform().IsChildOf(Part("Hint").transform())) << g->gameObject().Name();
     }
-    // A resting finger keeps it; a drag hides it.
+    // A drag at once leaves it up a moment; a resting finger keeps it; a
+    // later drag hides it.
     Input::FingerDown(0, {540, 600});
-    Frames(10);
+    Frames(1);
+    Input::FingerMove(0, {560, 650});
+    Frames(1);
+    EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
+    Frames(80);  // past the 1.2 s it always stays, finger resting
     EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
     Input::FingerMove(0, {600, 700});
     Frames(1);

@@ -52,7 +52,13 @@ TEST_F(OpenUrlTest, AnHttpsLinkReachesTheProgramAsOneArgument) {
 TEST_F(OpenUrlTest, EverythingElseIsRefusedWithOneErrorLine) {
     const char* refused[] = {"", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c", "ftp://example.com",
                              "https://", "https:///path", "http:example.com", "--help", "https://exa mple.com",
-                             "https://example.com/\nsecond", "market://details?id=x", " https://example.com"};
+                             "https://example.com/\nsecond", "market://details?id=x", " https://example.com",
+                             // user-info, and the backslash that makes two readings of one link
+                             "https://evil\\@good.example", "https://user:pw@good.example/", "https://good.example@evil.example",
+                             "https://evil.example\\good.example",
+                             // a right-to-left override, a zero-width joiner, invalid and overlong UTF-8
+                             "https://example.com/\u202Egnp.exe", "https://exa\u200Dmple.com", "https://example.com/\xff",
+                             "https://example.com/\xc0\xaf", "https://example.com/\xe2\x80"};
     for (const char* url : refused) {
         log::ResetCounts();
         EXPECT_FALSE(OpenUrl(url)) << url;
@@ -60,6 +66,33 @@ TEST_F(OpenUrlTest, EverythingElseIsRefusedWithOneErrorLine) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(std::filesystem::exists(record)) << "nothing was started";
+    // The log never carries the refused characters raw.
+    for (const auto& l : trace::Captured()) {
+        const std::string message = l.value("message", "");
+        for (char c : message) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << message;
+    }
+}
+
+TEST_F(OpenUrlTest, AWellFormedUnicodeLinkOpens) {
+    const std::string link = "https://example.com/caf\u00E9?q=\u65E5\u672C";
+    ASSERT_TRUE(OpenUrl(link));
+    EXPECT_EQ(Received(), "1\n" + link + "\n");
+}
+
+TEST_F(OpenUrlTest, TheProgramInheritsNeitherTheLogNorTheTrace) {
+    log::OpenFile(dir.path / "game.log");
+    ASSERT_TRUE(trace::Open(dir.path / "trace.jsonl"));
+    const auto script = dir.path / "list-fds";
+    std::ofstream(script) << "#!/bin/sh\nls -l /proc/$$/fd > '" << (dir.path / "partial").string() << "'\nmv '"
+                          << (dir.path / "partial").string() << "' '" << record.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    SetUrlOpenerProgram(script.string());
+    ASSERT_TRUE(OpenUrl("https://example.com"));
+    const std::string fds = Received();
+    trace::Close();
+    EXPECT_NE(fds.find("/dev/null"), std::string::npos) << fds;  // the listing worked
+    EXPECT_EQ(fds.find("game.log"), std::string::npos) << fds;
+    EXPECT_EQ(fds.find("trace.jsonl"), std::string::npos) << fds;
 }
 
 TEST_F(OpenUrlTest, AMissingProgramIsOneError) {

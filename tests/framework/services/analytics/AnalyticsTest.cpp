@@ -22,15 +22,26 @@ protected:
         AppMetricaManager::Initialize();
         FacebookManager::Initialize();
     }
-    std::vector<nlohmann::ordered_json> Named(const platform::ReportLog& log) {
+    // What a service was given, as the trace shows it (nothing stays in memory).
+    static std::vector<nlohmann::ordered_json> Reports(const std::string& service) {
         std::vector<nlohmann::ordered_json> out;
-        for (auto& l : log.Lines())
+        for (const auto& l : trace::Captured()) {
+            if (l.value("kind", "") != "analytics" || l.value("service", "") != service) continue;
+            nlohmann::json line = l;
+            for (const char* k : {"frame", "time", "kind", "service"}) line.erase(k);
+            out.push_back(nlohmann::ordered_json::parse(line.dump()));
+        }
+        return out;
+    }
+    static std::vector<nlohmann::ordered_json> Named(const std::string& service) {
+        std::vector<nlohmann::ordered_json> out;
+        for (auto& l : Reports(service))
             if (l.contains("name")) out.push_back(l);
         return out;
     }
-    int Ops(const platform::ReportLog& log, const std::string& op) {
+    static int Ops(const std::string& service, const std::string& op) {
         int n = 0;
-        for (auto& l : log.Lines()) n += l.value("op", "") == op;
+        for (auto& l : Reports(service)) n += l.value("op", "") == op;
         return n;
     }
 };
@@ -38,12 +49,12 @@ protected:
 TEST_F(Analytics, LevelResultsReachBothServicesWithTypedParameters) {
     PubSubManager::Publish(LevelCompleteEvent{false, 7});
     PubSubManager::Publish(LevelCompleteEvent{true, 8});
-    auto am = Named(AppMetricaSdk::Instance().Reports());
+    auto am = Named("AppMetrica");
     ASSERT_EQ(am.size(), 2u);
     EXPECT_EQ(am[0].dump(), R"({"name":"level_finish","params":{"level":7,"result":"lose"}})");
     EXPECT_EQ(am[1].dump(), R"({"name":"level_finish","params":{"level":8,"result":"win"}})");
     EXPECT_EQ(AppMetricaSdk::Instance().Buffered(), 0u);  // flushed at once
-    auto fb = Named(FacebookSdk::Reports());
+    auto fb = Named("Facebook");
     ASSERT_EQ(fb.size(), 2u);
     EXPECT_EQ(fb[0].dump(),
               R"({"name":"fb_mobile_level_achieved","params":{"fb_content_id":"Level Achieved","fb_level":7,"fb_success":false}})");
@@ -54,17 +65,17 @@ TEST_F(Analytics, StartGoesToAppMetricaOnlyAndUpgradesCarryTextLevels) {
     PubSubManager::Publish(ItemUpgradeEvent{"Brush", "Instrument", "3"});
     PubSubManager::Publish(LevelUpEvent{2});
     PubSubManager::Publish(EndlessGameEndEvent{5});
-    auto am = Named(AppMetricaSdk::Instance().Reports());
+    auto am = Named("AppMetrica");
     ASSERT_EQ(am.size(), 1u);
     EXPECT_EQ(am[0].dump(), R"({"name":"level_start","params":{"level":1}})");
-    auto fb = Named(FacebookSdk::Reports());
+    auto fb = Named("Facebook");
     ASSERT_EQ(fb.size(), 1u);
     EXPECT_TRUE(fb[0]["params"]["fb_level"].is_string());
     EXPECT_FALSE(fb[0].contains("valueToSum"));
 }
 
 TEST_F(Analytics, ActivationAtLaunchAndOnEveryResumeButNotWhileInitializing) {
-    const auto& fb = FacebookSdk::Reports();
+    const std::string fb = "Facebook";
     EXPECT_EQ(Ops(fb, "activateApp"), 0);
     Application::NotifyPause(true);
     Application::NotifyPause(false);  // still initializing: dropped
@@ -100,11 +111,6 @@ TEST_F(AnalyticsSecrets, CredentialsComeFromTheEnvironmentAndNeverReachReportsOr
     Frames(5);
     PubSubManager::Publish(LevelCompleteEvent{true, 2});
     EXPECT_TRUE(AppMetricaSdk::Instance().HasApiKey());
-    for (auto* log : {&AppMetricaSdk::Instance().Reports(), &FacebookSdk::Reports()})
-        for (auto& l : log->Lines()) {
-            EXPECT_EQ(l.dump().find("secret-key-123"), std::string::npos);
-            EXPECT_EQ(l.dump().find("secret-token-456"), std::string::npos);
-        }
     for (auto& l : trace::Captured()) {
         EXPECT_EQ(l.dump().find("secret-key-123"), std::string::npos);
         EXPECT_EQ(l.dump().find("secret-token-456"), std::string::npos);

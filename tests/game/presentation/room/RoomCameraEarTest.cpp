@@ -1,8 +1,9 @@
 // The Room camera's swing to the ear, on the authored Room: for each of the
-// patients (and for a replay after a failed level), the view is on the shown
-// patient's own ear, close and looking straight at it, when the covering fade
-// starts, and stays on it under the fade.
+// patients (and for a replay after a failed level), the view goes round the
+// head to the shown patient's own near ear and is close, looking straight at
+// it, when the covering fade starts, and stays on it under the fade.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include "engine/render/Camera.h"
 #include "framework/core/SaveKeys.h"
@@ -53,11 +54,21 @@ TEST_P(RoomEarView, TheViewClosesInOnTheSeatedPatientsOwnEarAsTheFadeStarts) {
     ASSERT_NE(ear, nullptr);
     EXPECT_TRUE(ear->transform().IsChildOf(patient->transform()));
 
-    ASSERT_TRUE(RunUntil([] { return FadeInStarts() > 0; }, 1.0f));
+    // On its way the view stays outside the head: the ear it goes to is the near one.
+    const Transform* head = patient->transform().Find("Rig/Hips/Torso/Head");
+    ASSERT_NE(head, nullptr);
+    float closest = 1e9f;
+    ASSERT_TRUE(RunUntil([&] {
+        closest = std::min(closest, glm::length(Camera::Main()->transform().Position() - head->Position()));
+        return FadeInStarts() > 0;
+    }, 1.0f));
+    EXPECT_GT(closest, 0.3f);
     const float distance = 0.32f;  // the scene's earViewDistance
     Expect(*ear, 2.0f, distance, 0.01f);
     Frames(20);  // under the fade, while the rig still turns and zooms
     Expect(*ear, 2.0f, distance, 0.01f);
+    // It is the ear on the side the rig turned to (the rig's own camera sits behind its origin).
+    EXPECT_GT(glm::dot(ear->Outward(), -Obj("Camera Rig").transform().Forward()), 0.5f);
     ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name == "Ear Scene"; }));
     EXPECT_EQ(FadeInStarts(), 1);
     EXPECT_EQ(log::Count(log::Level::Error), 0);

@@ -1,0 +1,153 @@
+#include "game/presentation/ElementReach.h"
+
+#include <algorithm>
+#include <cmath>
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "game/ear/instruments/InstrumentMoveBase.h"
+#include "game/ear/instruments/InstrumentStateController.h"
+#include "game/ear/instruments/LaserCollectController.h"
+#include "game/ear/levels/EarElementController.h"
+#include "game/progression/EarLevelManager.h"
+
+namespace ec::game {
+namespace {
+
+float Gap(const ReachShape& tip, const ReachShape& element) {
+    return SegmentDistance(tip.a, tip.b, element.a, element.b) - tip.radius - element.radius;
+}
+
+// `p` turned about the world z axis.
+glm::vec3 TurnAboutZ(glm::vec3 p, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {c * p.x - s * p.y, s * p.x + c * p.y, p.z};
+}
+
+float AngleAboutZ(glm::vec3 p) { return std::atan2(p.y, p.x); }
+
+// How far along the beam it meets the canal wall (the far side of the
+// cylinder about z), or `length` when it runs along the axis.
+float BeamToWall(glm::vec3 o, glm::vec3 d, float wall, float length) {
+    const float a = d.x * d.x + d.y * d.y;
+    if (a < 1e-9f) return length;
+    const float b = 2.0f * (o.x * d.x + o.y * d.y);
+    const float c = o.x * o.x + o.y * o.y - wall * wall;
+    const float disc = b * b - 4.0f * a * c;
+    if (disc < 0.0f) return length;
+    const float t = (-b + std::sqrt(disc)) / (2.0f * a);
+    return std::clamp(t, 0.0f, length);
+}
+
+bool OnWall(const EarElementController& e) {
+    const Collider* c = e.ElementCollider();
+    return !e.IsCollected() && e.InstrumentTransform() == nullptr && c && c->Enabled();
+}
+
+bool Steerable(const InstrumentStateController& instrument) {
+    const auto* move = dynamic_cast<const InstrumentMoveBase*>(instrument.MoveController());
+    return move && move->CanUpdate() && move->CanUpdateRotation() &&
+           move->CurrentMoveSpeed() > InstrumentMoveBase::kSlowMoveSpeed;
+}
+
+}  // namespace
+
+bool ShapeOf(const Collider& collider, ReachShape& out) {
+    const Transform& t = collider.transform();
+    const ColliderShape s = collider.Shape(t.LossyScale());
+    if (s.empty) return false;
+    const glm::quat r = t.Rotation();
+    const glm::vec3 centre = t.Position() + r * s.offset;
+    if (s.kind == ColliderShape::Kind::Sphere) {
+        out = {centre, centre, s.size.x};
+        return true;
+    }
+    if (s.kind == ColliderShape::Kind::Capsule) {
+        glm::vec3 axis{0.0f};
+        axis[std::clamp(static_cast<int>(s.size.z), 0, 2)] = 1.0f;
+        const glm::vec3 half = r * axis * (s.size.y * 0.5f);
+        out = {centre - half, centre + half, s.size.x};
+        return true;
+    }
+    return false;
+}
+
+float SegmentDistance(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2) {
+    // Closest points of two segments (Ericson, Real-Time Collision Detection 5.1.9).
+    const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    constexpr float kTiny = 1e-12f;
+    float s = 0.0f, t = 0.0f;
+    if (a <= kTiny && e <= kTiny) return glm::length(r);
+    if (a <= kTiny) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= kTiny) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = glm::dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > kTiny ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f) {
+                t = 0.0f;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1.0f) {
+                t = 1.0f;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return glm::length((p1 + d1 * s) - (p2 + d2 * t));
+}
+
+ElementReach TouchReach(const ReachShape& tip, const ReachShape& element, const ReachMargins& m) {
+    if (Gap(tip, element) <= m.touchMargin) return ElementReach::InReach;
+    // The same tip turned onto the element's angle, at the depth it has now.
+    const glm::vec3 mid = (element.a + element.b) * 0.5f;
+    const float turn = AngleAboutZ(mid) - AngleAboutZ(tip.a);
+    const ReachShape turned{TurnAboutZ(tip.a, turn), TurnAboutZ(tip.b, turn), tip.radius};
+    return Gap(turned, element) <= m.depthMargin ? ElementReach::Near : ElementReach::None;
+}
+
+ElementReach BeamReach(glm::vec3 origin, glm::vec3 direction, float maxLength, const ReachShape& element,
+                       const ReachMargins& m) {
+    const float length = BeamToWall(origin, direction, m.wallRadius, maxLength);
+    // The element stands out of the wall: the beam may meet it up to its radius beyond.
+    const glm::vec3 end = origin + direction * (length + element.radius);
+    const float d = SegmentDistance(origin, end, element.a, element.b) - element.radius;
+    if (d <= 0.0f) return ElementReach::InReach;
+    return d <= m.beamMargin ? ElementReach::Near : ElementReach::None;
+}
+
+ElementReach ReachNow(const EarElementController& element, const ReachMargins& m) {
+    if (element.IsCollected() || element.ElementType() == fw::EarElementType::None ||
+        element.ElementType() != EarLevelManager::CurrentEarElementTypeForInstr())
+        return ElementReach::None;
+    const InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
+    if (!instrument || !instrument->gameObject().ActiveInHierarchy()) return ElementReach::None;
+    const IInstrumentMove* move = instrument->MoveController();
+    if (!move || !move->CanUpdate()) return ElementReach::None;  // coming in or going out
+
+    if (const auto* laser = instrument->gameObject().GetComponent<LaserCollectController>()) {
+        if (!element.PimpleActive()) return ElementReach::None;
+        if (laser->CurrentPimple() == &element) return ElementReach::InReach;
+        const GameObject* emitter = laser->laserContainer.Get();
+        ReachShape shape;
+        if (!emitter || !OnWall(element) || !ShapeOf(*element.ElementCollider(), shape)) return ElementReach::None;
+        if (laser->IsLocked()) return ElementReach::None;  // frozen on another pimple
+        const Transform& e = emitter->transform();
+        return BeamReach(e.Position(), glm::normalize(e.Forward()), LaserCollectController::kRayLength, shape, m);
+    }
+
+    // Wax on the hook, hair in the tweezers: the one being worked on.
+    if (element.InstrumentTransform() != nullptr) return ElementReach::InReach;
+    const Collider* trigger = instrument->sphereTrigger.Get();
+    ReachShape tip, shape;
+    if (!trigger || !OnWall(element) || !Steerable(*instrument) || !ShapeOf(*trigger, tip) ||
+        !ShapeOf(*element.ElementCollider(), shape))
+        return ElementReach::None;
+    return TouchReach(tip, shape, m);
+}
+
+}  // namespace ec::game
