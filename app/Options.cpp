@@ -39,7 +39,7 @@ std::optional<double> ReadNumber(const NumberOption& o, std::string& error) {
     double v = 0;
     const char* begin = o.text.data();
     const char* end = begin + o.text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::general);
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
     const auto range = [&] {
         return o.rule.whole ? fmt::format("a whole number from {:.0f} to {:.0f}", o.rule.min, o.rule.max)
                             : fmt::format("a number of seconds from {:.0f} to {:.0f}", o.rule.min, o.rule.max);

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include "engine/core/Log.h"
 #include "platform/save/SaveDatabase.h"
+#include "platform/save/WebFiles.h"
 
 namespace ec::platform {
 namespace {
@@ -39,6 +40,15 @@ struct Op {
 };
 
 bool IsWrite(const Op& op) { return op.type != Op::Type::Flush; }
+
+// A page has no threads: there the store opens on the caller's thread and
+// each op is committed at once, as a batch of its own, through the same code
+// as the worker's batches (a page has one connection: no lock to wait for).
+#ifdef __EMSCRIPTEN__
+constexpr bool kWorker = false;
+#else
+constexpr bool kWorker = true;
+#endif
 
 struct Message {
     log::Level level;
@@ -79,6 +89,11 @@ struct SaveStore::Impl {
     std::thread worker;
 
     void Push(Op op) {
+        if (!kWorker) {
+            pending.push_back(std::move(op));
+            Commit();
+            return;
+        }
         {
             std::lock_guard lock(mutex);
             queue.push_back(std::move(op));
@@ -194,8 +209,10 @@ struct SaveStore::Impl {
                                                     file.string(), why));
                 db.reset();
                 persistent = false;
-            } else if (blocked) {
-                Post(log::Level::Info, fmt::format("save store: {} is free again; the queued writes are saved", file.string()));
+            } else {
+                PersistWebFiles();
+                if (blocked)
+                    Post(log::Level::Info, fmt::format("save store: {} is free again; the queued writes are saved", file.string()));
             }
         }
         blocked = false;
@@ -247,6 +264,11 @@ struct SaveStore::Impl {
 
 SaveStore::SaveStore(const std::filesystem::path& file) : impl(std::make_unique<Impl>()) {
     impl->file = file;
+    if (!kWorker) {
+        impl->values = impl->Open().values;
+        impl->Report();
+        return;
+    }
     std::promise<Opening> opened;
     std::future<Opening> opening = opened.get_future();
     impl->worker = std::thread([i = impl.get(), p = std::move(opened)]() mutable { i->Run(std::move(p)); });
@@ -306,7 +328,7 @@ void SaveStore::Shutdown() {
         impl->stopping = true;
     }
     impl->wake.notify_one();
-    impl->worker.join();
+    if (impl->worker.joinable()) impl->worker.join();
     impl->db.reset();
     impl->stopped = true;
     impl->Report();

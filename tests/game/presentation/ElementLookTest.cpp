@@ -187,5 +187,24 @@ TEST_F(ElementLook, PimpleShowsEachHurtAndBurstsWithASplat) {
     EXPECT_GT(splats[0].PooledInstance()->transform().LocalScale().x, 0.5f) << "the splat has grown onto the wall";
 }
 
+TEST_F(ElementLook, LaserMarksThePimpleItsBeamWouldMeet) {
+    LoadScene({"Laser"}, json::array({test::Element("Pimple", 90, 2.0f, "Pimple")}));
+    ASSERT_TRUE(PlayTurn("Laser"));
+    Place("Laser", 0, 0.5f);
+    // Where the beam would meet the wall, and the pimple put just under that spot.
+    const Transform& emitter = Find("Instruments/Laser/Emitter").transform();
+    const glm::vec3 o = emitter.Position(), d = glm::normalize(emitter.Forward());
+    const float a = d.x * d.x + d.y * d.y, b = 2.0f * (o.x * d.x + o.y * d.y), c = o.x * o.x + o.y * o.y - 0.36f;
+    const glm::vec3 wall = o + d * ((-b + std::sqrt(b * b - 4.0f * a * c)) / (2.0f * a));
+    Transform& pimple = Element("Pimple").transform();
+    pimple.SetPosition({wall.x * 0.5f / 0.6f, wall.y * 0.5f / 0.6f, wall.z});
+    Frames(2);
+    EXPECT_EQ(Look("Pimple").Reach(), ElementReach::InReach) << "the finger is up: where the beam would go";
+    EXPECT_FALSE(Find("Instruments/Laser/Beam").ActiveSelf());
+    // Turned away, the beam misses it by far.
+    Place("Laser", 60, 0.5f);
+    EXPECT_EQ(Look("Pimple").Reach(), ElementReach::None);
+}
+
 }  // namespace
 }  // namespace ec::game::test
