@@ -381,10 +381,10 @@ void Window::Present() {
 double Window::LastPresentMilliseconds() { return g_window ? g_window->presentMilliseconds : 0.0; }
 
 float Window::WaitForNextFrame() {
-    const auto now0 = Clock::now();
     if (!g_window) return static_cast<float>(Time::kFrameSeconds);
     WindowState& w = *g_window;
 #ifndef __EMSCRIPTEN__  // in a page the browser paces the frames, and nothing may block
+    const auto now0 = Clock::now();
     const int fps = w.config.targetFrameRate;
     if (fps > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
