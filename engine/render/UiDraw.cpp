@@ -21,6 +21,7 @@ namespace ec::render {
 namespace {
 
 constexpr int kTextKind = 30;
+constexpr float kSmallQuad = 160.0f * 160.0f;  // pixels
 constexpr std::size_t kFloats = 16;
 
 struct Corner {
@@ -94,7 +95,10 @@ void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<fl
         fill = static_cast<float>(static_cast<int>(img.FillMethod()) * 16 + std::clamp(img.FillOrigin(), 0, 3) * 2 + (img.FillClockwise() ? 1 : 0));
     const int k = static_cast<int>(kind);
     const bool plain = k == 0 || k == 1 || k == 2 || k == 3 || k == 10 || k == 11 || k == 12;
-    Run(runs, v, fill >= 0.0f ? kUiFull : k == Sprites::kShapeBitmap ? kUiBitmap : plain ? kUiShape : kUiFull);
+    // Small quads cost little in the program that does everything: they join
+    // its run rather than start one of their own (each draw costs too).
+    const bool small = rect.x * rect.y < kSmallQuad;
+    Run(runs, v, fill >= 0.0f || small ? kUiFull : k == Sprites::kShapeBitmap ? kUiBitmap : plain ? kUiShape : kUiFull);
     Quad(v,
          {Corner{p[0], {uvMin.x, uvMax.y}, {0, 0}}, Corner{p[1], {uvMin.x, uvMin.y}, {0, 1}}, Corner{p[2], {uvMax.x, uvMin.y}, {1, 1}},
           Corner{p[3], {uvMax.x, uvMax.y}, {1, 0}}},
