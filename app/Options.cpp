@@ -39,7 +39,7 @@ std::optional<double> ReadNumber(const NumberOption& o, std::string& error) {
     double v = 0;
     const char* begin = o.text.data();
     const char* end = begin + o.text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::general);
+    const auto [ptr, ec] = std::from_chars(begin, end, v);
     const auto range = [&] {
         return o.rule.whole ? fmt::format("a whole number from {:.0f} to {:.0f}", o.rule.min, o.rule.max)
                             : fmt::format("a number of seconds from {:.0f} to {:.0f}", o.rule.min, o.rule.max);
@@ -82,7 +82,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     number(seconds, "S", "Stop after S seconds of game time (0 to 1e7)");
     cli.add_option("--script", o.scriptPath, "Play the input actions of a JSON script file")->check(CLI::ExistingFile);
     std::string screen;
-    cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 1080x1920)");
+    cli.add_option("--screen", screen, "Screen size in pixels, WxH, 16 to 16384 each (default 1080x1920)")->type_name("WxH");
     cli.add_option("--bot", o.bot, "Let the bot play: win (clean every level) or fail (burst a pimple)")
         ->check(CLI::IsMember({"win", "fail"}));
     number(levels, "N", "With --bot: end the run after N level ends (1 to 1e6)");
@@ -130,8 +130,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     if (!screen.empty()) {
         static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");
         std::smatch m;
-        if (!std::regex_match(screen, m, re) || std::stoi(m[1]) < 16 || std::stoi(m[2]) < 16) {
-            std::fprintf(stderr, "ear-clinic: --screen should be WIDTHxHEIGHT in pixels, e.g. 1080x1920, not '%s'\n", screen.c_str());
+        const auto side = [](const std::string& n) { return std::stoi(n) >= 16 && std::stoi(n) <= 16384; };
+        if (!std::regex_match(screen, m, re) || !side(m[1]) || !side(m[2])) {
+            std::fprintf(stderr, "ear-clinic: --screen should be WIDTHxHEIGHT in pixels, 16 to 16384 each, e.g. 1080x1920, not '%s'\n",
+                         screen.c_str());
             exitCode = 2;
             return std::nullopt;
         }

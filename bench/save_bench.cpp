@@ -1,11 +1,14 @@
 // Cost of the save facade over the real SQLite file: a Save as the game sees
 // it (enqueue only; the queue is drained outside the timing every 256 saves),
 // the sustained cost of a Save including its share of the batched commit, and
-// a Load round trip to the worker. Targets: Save < 5 us, Load < 100 us (median).
+// a Load (answered from the table read at open), also while another program
+// holds the file's write lock. Targets: Save < 5 us, Load < 100 us (median),
+// and no Load near a frame (16.7 ms) while the file is locked.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include "engine/core/RunState.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
@@ -64,6 +67,26 @@ void BM_SaveManagerLoad(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(fw::SaveManager::Load<std::int32_t>(fw::SaveKeys::UILevelIndex, 1));
 }
 BENCHMARK(BM_SaveManagerLoad)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A Save then a Load of the same key, while another connection holds the
+// write lock: the writes queue up behind it, the reads never wait.
+void BM_SaveManagerSaveAndLoadWhileLocked(benchmark::State& state) {
+    BenchFolder folder;
+    fw::SaveManager::Save<std::int32_t>(fw::SaveKeys::UILevelIndex, 7);
+    fw::SaveManager::Flush();
+    sqlite3* other = nullptr;
+    sqlite3_open((folder.path / fw::SaveManager::FileName).c_str(), &other);
+    sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    std::int32_t i = 0;
+    for (auto _ : state) {
+        fw::SaveManager::Save<std::int32_t>(fw::SaveKeys::UILevelIndex, ++i);
+        benchmark::DoNotOptimize(fw::SaveManager::Load<std::int32_t>(fw::SaveKeys::UILevelIndex, 1));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    fw::SaveManager::Flush();
+}
+BENCHMARK(BM_SaveManagerSaveAndLoadWhileLocked)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace ec::bench

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <fmt/format.h>
 #include <imgui.h>
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/input/Input.h"
@@ -62,7 +63,7 @@ std::vector<std::string> LevelPaths() {
     const auto scene = Resources::LoadJson(kEarScene);
     if (!scene || !scene->is_object() || !scene->contains("objects")) return out;
     for (const auto& o : (*scene)["objects"]) {
-        if (!o.is_object() || o.value("name", std::string{}) != kLevelsContainer || !o.contains("children")) continue;
+        if (!o.is_object() || StringOr(o, "name", {}) != kLevelsContainer || !o.contains("children")) continue;
         for (const auto& c : o["children"])
             if (c.is_object() && c.contains("template") && c["template"].is_string())
                 out.push_back(c["template"].get<std::string>());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/, clang with ASan and UBSan, in build/fuzz)
-# and runs each for SECONDS (default 60). The seeds are the shipped files,
+# and runs each for SECONDS (default 60), as many at once as there are cores
+# (EC_FUZZ_JOBS to choose). The seeds are the shipped files,
 # made afresh each run; fuzz/corpus/<target>/ holds the cases that once crashed
 # (each stays a regression case). A crash stops the script with exit 1 and
 # leaves the input in build/fuzz/crashes/<target>/.
@@ -36,8 +37,10 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-status=0
-for target in scene_loader settings_assets input_script save_values; do
+# One target per core at a time; each reports when its batch ends.
+parallel="${EC_FUZZ_JOBS:-$(nproc)}"
+run_target() {
+  local target="$1" seeds work crashes
   case "$target" in
     scene_loader|settings_assets) seeds="$out/seeds/data" ;;
     *) seeds="$out/seeds/$target" ;;
@@ -45,16 +48,26 @@ for target in scene_loader settings_assets input_script save_values; do
   work="$out/corpus/$target"
   crashes="build/fuzz/crashes/$target"
   mkdir -p "$work" "$crashes" "fuzz/corpus/$target"
-  echo "fuzz: $target for ${seconds} s"
-  if ! ./build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+  if ./build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
       -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "fuzz/corpus/$target" "$seeds" \
       >"$out/$target.log" 2>&1; then
-    echo "fuzz: $target FAILED; input in $crashes/, log in $out/$target.log" >&2
-    grep -E "ERROR|SUMMARY|#0 |#1 |#2 |#3 " "$out/$target.log" | head -20 >&2 || true
-    status=1
+    echo "fuzz: $target: $(grep -aE '^stat::(number_of_executed_units|new_units_added)' "$out/$target.log" | tr -s ' ' | tr '\n' ' ')"
   else
-    grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$out/$target.log" | tr '\n' ' ' || true
-    echo
+    echo "fuzz: $target FAILED; input in $crashes/, log in $out/$target.log" >&2
+    grep -aE "ERROR|SUMMARY|what\(\)|#[0-9] " "$out/$target.log" | head -20 >&2 || true
+    return 1
+  fi
+}
+status=0
+pids=()
+echo "fuzz: each target for ${seconds} s, $parallel at a time"
+for target in scene_loader settings_assets input_script save_values; do
+  run_target "$target" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$parallel" ]; then
+    for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+    pids=()
   fi
 done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 exit "$status"

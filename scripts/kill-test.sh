@@ -21,7 +21,7 @@ value() {  # value KEY: the saved integer, or the default given
   echo "${v:-$2}"
 }
 
-lli=0 uli=1 done_all=0 started=0
+lli=0 uli=1 started=0
 for ((i = 1; i <= kills; i++)); do
   "$binary" --headless --bot win --levels 1000000 --data-dir "$data" --seed "$i" >/dev/null 2>&1 &
   pid=$!
@@ -42,10 +42,10 @@ for ((i = 1; i <= kills; i++)); do
     exit 1
   fi
   new_lli="$(value LLI 0)" new_uli="$(value ULI 1)" new_done="$(value MLD 0)"
-  if [ "$new_uli" -lt "$uli" ] || { [ "$done_all" = 0 ] && [ "$new_lli" -lt "$lli" ]; }; then
+  if [ "$new_uli" -lt "$uli" ] || { [ "$new_done" = 0 ] && [ "$new_lli" -lt "$lli" ]; }; then
     echo "kill-test: after kill $i the saved level went back: LLI $lli -> $new_lli, ULI $uli -> $new_uli" >&2
     exit 1
   fi
-  lli="$new_lli" uli="$new_uli" done_all="$new_done"
+  lli="$new_lli" uli="$new_uli"
 done
 echo "kill-test: $kills kills ($started with a save file), integrity ok, progress never went back (reached ULI $uli)"

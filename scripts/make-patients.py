@@ -166,8 +166,12 @@ def hair(p):
         out.append(part("Bow Knot", mesh("sphere", radius=0.016, segments=10, rings=6), bow, pos=(0, 0.1, -0.185),
                         smoothness=0.5))
     elif style == "balding":  # a grey ring round the back, bushy above the ears
-        out.append(part("Hair Ring", mesh("torus", radius=R - 0.02, thickness=0.045, segments=24, rings=10), c,
-                        pos=(0, 0.02, -0.035), rot=(-22, 0, 0), **HAIR))
+        # Round the back of the head from temple to temple, above the ears.
+        ring = [(-0.168, 0.075, 0.055), (-0.174, 0.085, -0.04), (-0.12, 0.092, -0.128), (0.0, 0.098, -0.172),
+                (0.12, 0.092, -0.128), (0.174, 0.085, -0.04), (0.168, 0.075, 0.055)]
+        out.append(part("Hair Ring", mesh("sweep", path=[(x * R / 0.195, y, z * R / 0.195) for x, y, z in ring],
+                                          profile=[0.03, 0.042, 0.046, 0.046, 0.046, 0.042, 0.03], segments=10, rings=20),
+                        c, **HAIR))
         out.append(part("Moustache", mesh("sweep", path=[(-0.055, -0.012, -0.012), (-0.025, 0.004, 0.004),
                                                          (0.0, 0.0, 0.01), (0.025, 0.004, 0.004),
                                                          (0.055, -0.012, -0.012)],
@@ -217,8 +221,8 @@ def torso(p):
         outline = [(0.0, -0.1), (0.2, -0.1), (0.25, 0.0), (0.3, 0.16), (0.3, 0.3), (0.27, 0.44), (0.23, 0.53),
                    (0.16, 0.6), (0.07, 0.625), (0.0, 0.625)]
         out.append(part("Belly", mesh("lathe", outline=outline, segments=22), top, scale=(1.0, 1.0, 0.86), **CLOTH))
-        out.append(part("Shirt", mesh("sweep", path=[(0, 0.0, 0.205), (0, 0.2, 0.258), (0, 0.4, 0.228), (0, 0.56, 0.15)],
-                                      profile=[0.045, 0.055, 0.05, 0.04], segments=10, rings=12), p["accent"], **CLOTH))
+        out.append(part("Shirt", mesh("sweep", path=[(0, 0.0, 0.2), (0, 0.2, 0.25), (0, 0.4, 0.222), (0, 0.56, 0.15)],
+                                      profile=[0.03, 0.038, 0.035, 0.028], segments=10, rings=12), p["accent"], **CLOTH))
         for i, (y, z) in enumerate(((0.08, 0.23), (0.2, 0.255), (0.32, 0.25))):
             out.append(part(f"Button {i}", mesh("sphere", radius=0.014, segments=8, rings=6), [0.95, 0.88, 0.7],
                             pos=(0.06, y, z), smoothness=0.7))

@@ -72,7 +72,7 @@ SKIN = [0.98, 0.78, 0.66]
 SKIN_DARK = [0.86, 0.55, 0.46]
 CANAL = [0.88, 0.46, 0.44]
 WOOD = dict(noise=0.22, noiseScale=5, smoothness=0.35)
-PAINT = dict(smoothness=0.12, noise=0.03, noiseScale=12)
+PAINT = dict(smoothness=0.12)  # no mottling: the walls fill the screen, and noise is paid per pixel
 METAL = dict(smoothness=0.92)
 
 # Room extents (the camera looks along +z at the chair at the origin).
@@ -204,7 +204,7 @@ def rug():
     edge = [(0, 0), (1.2, 0), (1.24, 0.006), (1.24, 0.012), (1.2, 0.016), (0, 0.016)]
     return [
         obj("Rug", mesh("lathe", outline=edge, segments=40), [0.95, 0.68, 0.55], pos=(0, 0.002, 0), scale=(1, 1, 0.82),
-            noise=0.12, noiseScale=20, smoothness=0.05),
+            smoothness=0.05),
         obj("Rug Border", mesh("torus", radius=1.08, thickness=0.04, segments=40, rings=4), [0.99, 0.93, 0.84],
             pos=(0, 0.018, 0), scale=(1, 0.12, 0.82), smoothness=0.05),
     ]

@@ -32,6 +32,9 @@ set(EC_THIRD_PARTY ec_web_third_party)
 
 # Exceptions are part of the game's error handling (routines, tweens, loading).
 add_compile_options(-fexceptions)
+# The <coroutine> of web/compat is the experimental one clang 14 warns about;
+# EM_ASM's JavaScript uses $0, $1 for its arguments (after -Wpedantic).
+set(EC_WEB_WARNINGS -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 set(EC_ASSETS_DIR /assets)
 set(EC_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(EC_BUILD_BENCH OFF CACHE BOOL "" FORCE)

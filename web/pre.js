@@ -14,6 +14,8 @@ var ecWebOnlyNot = {
   'screenshot': 'a page has no files to write',
   'at': 'a page has no files to write',
   'assets': 'the assets are packed with the page',
+  'audio-out': 'a page has no files to write',
+  'check-levels': 'it plays every level headless',
 };
 var ecFlags = {'profile': true, 'help': true};
 
@@ -114,6 +116,9 @@ Module.persistDataFolder = function () {
     }
   });
 };
+
+// True once every committed save has reached IndexedDB.
+Module.dataFolderSaved = function () { return !ecPersisting && !ecPersistAgain; };
 
 // ---- the trace in the console: --trace /dev/trace, one "trace {...}" per line ----
 function ecTraceDevice() {

@@ -17,4 +17,12 @@ inline constexpr int kMaxJsonDepth = 64;
 std::optional<nlohmann::json> ParseJson(std::istream& in, std::string& error, bool allowComments = false);
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error, bool allowComments = false);
 
+// `j[key]` when `j` is an object holding a string there, else `fallback`.
+// (nlohmann's value() throws a type error for a key of another type.)
+inline std::string StringOr(const nlohmann::json& j, std::string_view key, std::string fallback) {
+    if (!j.is_object()) return fallback;
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
+}
+
 }  // namespace ec

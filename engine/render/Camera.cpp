@@ -25,6 +25,8 @@ void Camera::Read(Fields& f) {
     f("nearClipPlane", nearClipPlane);
     f("farClipPlane", farClipPlane);
     f("backgroundColor", backgroundColor);
+    f("renderScale", renderScale);
+    if (!(renderScale >= 0.5f && renderScale <= 1.0f)) f.Fail("renderScale", "should be from 0.5 to 1");
     if (!(fieldOfView > 0.0f && fieldOfView < 180.0f)) f.Fail("fieldOfView", "should be between 0 and 180 degrees");
     if (!(nearClipPlane > 0.0f)) f.Fail("nearClipPlane", "should be above 0");
     if (!(farClipPlane > nearClipPlane)) f.Fail("farClipPlane", "should be beyond nearClipPlane");

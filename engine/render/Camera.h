@@ -5,7 +5,7 @@
 // tagged "MainCamera", else the first active and enabled camera.
 //
 //   {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05,
-//    "farClipPlane": 100, "backgroundColor": [0.2, 0.15, 0.12, 1]}
+//    "farClipPlane": 100, "backgroundColor": [0.2, 0.15, 0.12, 1], "renderScale": 1}
 //
 // Not here: orthographic views, render targets, several cameras at once.
 #pragma once
@@ -26,6 +26,10 @@ public:
     float nearClipPlane = 0.1f;
     float farClipPlane = 200.0f;
     glm::vec4 backgroundColor{0.19f, 0.14f, 0.12f, 1.0f};  // the clear colour
+    // The 3D view is drawn at this fraction of the screen's pixels per side
+    // and scaled up to it (0.5..1; the UI stays sharp): software GL's cost
+    // goes with the pixels drawn.
+    float renderScale = 1.0f;
 
     static Camera* Main();
 

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/RendererState.h"
@@ -64,14 +65,20 @@ bool BuildPrograms(State& s, std::string& error) {
     s.sprite.viewProj = glGetUniformLocation(s.sprite.id, "uViewProj");
     s.sprite.shape = glGetUniformLocation(s.sprite.id, "uShape");
 
-    s.ui.id = gl::MakeProgram("ui", shaders::kUiVertex, shaders::kUiFragment, error);
-    if (!s.ui.id) return false;
-    s.ui.screen = glGetUniformLocation(s.ui.id, "uScreen");
-    s.ui.font = glGetUniformLocation(s.ui.id, "uFont");
-    s.ui.sprites = glGetUniformLocation(s.ui.id, "uSprites");
-    glUseProgram(s.ui.id);
-    glUniform1i(s.ui.font, 0);
-    glUniform1i(s.ui.sprites, 1);
+    const char* const classes[] = {"#define TEXT\n", "#define BITMAP\n", "", "#define FULL\n"};
+    for (std::size_t k = 0; k < s.ui.size(); ++k) {
+        render::UiProgram& ui = s.ui[k];
+        std::string fragment = shaders::kUiFragment;
+        fragment.insert(fragment.find('\n') + 1, classes[k]);
+        ui.id = gl::MakeProgram("ui", shaders::kUiVertex, fragment.c_str(), error);
+        if (!ui.id) return false;
+        ui.screen = glGetUniformLocation(ui.id, "uScreen");
+        ui.font = glGetUniformLocation(ui.id, "uFont");
+        ui.sprites = glGetUniformLocation(ui.id, "uSprites");
+        glUseProgram(ui.id);
+        glUniform1i(ui.font, 0);
+        glUniform1i(ui.sprites, 1);
+    }
     glUseProgram(0);
     return true;
 }
@@ -141,14 +148,19 @@ void Renderer::Shutdown() {
     if (!render::g_state) return;
     State& s = *render::g_state;
     render::ReleaseMeshes(s, true);
+    if (s.sceneFbo) glDeleteFramebuffers(1, &s.sceneFbo);
+    for (GLuint* r : {&s.sceneColour, &s.sceneDepth})
+        if (*r) glDeleteRenderbuffers(1, r);
     s.spriteStream.Destroy();
     s.shadowStream.Destroy();
     s.uiStream.Destroy();
     if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
     for (GLuint* t : {&s.fontTexture, &s.spriteTexture})
         if (*t) glDeleteTextures(1, t);
-    for (GLuint p : {s.shadow.id, s.sprite.id, s.ui.id})
+    for (GLuint p : {s.shadow.id, s.sprite.id})
         if (p) glDeleteProgram(p);
+    for (const render::UiProgram& p : s.ui)
+        if (p.id) glDeleteProgram(p.id);
     for (const auto& [key, p] : s.lit)
         if (p.id) glDeleteProgram(p.id);
     render::g_state.reset();
@@ -164,6 +176,43 @@ glm::ivec2 Renderer::DrawableSize() { return render::g_state ? render::g_state->
 
 void Renderer::DrawFrame() { DrawInto(0); }
 
+namespace {
+// The 3D view into `framebuffer`: directly, or at the main camera's render
+// scale into a smaller target scaled up onto it.
+void DrawSceneScaled(State& s, GLuint framebuffer) {
+    const Camera* cam = Camera::Main();
+    const float scale = cam ? std::clamp(cam->renderScale, 0.5f, 1.0f) : 1.0f;
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(s.drawable) * scale + 0.5f), glm::ivec2(1));
+    if (scale >= 1.0f || size == s.drawable) {
+        render::DrawScene(s, s.drawable);
+        return;
+    }
+    if (size != s.sceneSize || !s.sceneFbo) {
+        if (!s.sceneFbo) {
+            glGenFramebuffers(1, &s.sceneFbo);
+            glGenRenderbuffers(1, &s.sceneColour);
+            glGenRenderbuffers(1, &s.sceneDepth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, s.sceneColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.sceneColour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
+        s.sceneSize = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    glViewport(0, 0, size.x, size.y);
+    render::DrawScene(s, size);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, s.drawable.x, s.drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, s.drawable.x, s.drawable.y);
+}
+}  // namespace
+
 void Renderer::DrawInto(unsigned framebuffer) {
     if (!render::g_state) return;
     State& s = *render::g_state;
@@ -173,7 +222,7 @@ void Renderer::DrawInto(unsigned framebuffer) {
     glViewport(0, 0, s.drawable.x, s.drawable.y);
     glDisable(GL_SCISSOR_TEST);
     if (Engine::Running()) {
-        render::DrawScene(s, s.drawable);
+        DrawSceneScaled(s, framebuffer);
         const auto ui = std::chrono::steady_clock::now();
         s.stats.sceneMilliseconds = std::chrono::duration<double, std::milli>(ui - start).count();
         render::DrawUi(s, Input::ScreenSize());

@@ -47,6 +47,8 @@ struct UiProgram {
     GLuint id = 0;
     GLint screen, font, sprites;
 };
+// The UI shader's classes, cheapest first (see kUiFragment).
+enum UiClass : int { kUiText = 0, kUiBitmap = 1, kUiShape = 2, kUiFull = 3 };
 
 struct SpriteRect {
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};
@@ -60,7 +62,7 @@ struct State {
     std::uint64_t sceneDraws = 0;
     ShadowProgram shadow;
     SpriteProgram sprite;
-    UiProgram ui;
+    std::array<UiProgram, 4> ui;  // by UiClass
     GLuint instanceBuffer = 0;  // the frame's per-instance mesh data
     std::size_t instanceCapacity = 0;
     gl::StreamBuffer shadowStream;  // contact shadows: pos3 uv2 params2
@@ -73,6 +75,9 @@ struct State {
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     std::unordered_map<const BlendShapes*, GpuMesh> blended;
     glm::ivec2 drawable{540, 960};
+    // The scaled 3D view's target (Camera::renderScale below 1).
+    GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;
+    glm::ivec2 sceneSize{0};
     RenderStats stats;
     long long frames = 0;
     std::vector<float> scratch;

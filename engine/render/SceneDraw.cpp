@@ -219,13 +219,15 @@ bool UseLit(State& s, const FrameLights& f, int features, GLuint& current) {
     return true;
 }
 
-// Three programs per light count: unlit, lit, and lit with the skin terms.
-// Few programs, because software GL compiles each on first use (a stall):
-// the cheap parts (mottling, the highlight) are always in.
+// A few programs per light count: unlit, lit, skin (translucency and
+// wetness), skin with sheen, each with or without the mottling noise. Few,
+// because software GL compiles each on first use (a stall): the reach
+// highlight, which comes and goes at run time, is in every lit one.
 int FeaturesOf(const Material& m) {
-    if (m.unlit) return kNoise | kUnlit;
-    const bool skin = m.translucency > 0.0f || m.wetness > 0.0f || m.sheen > 0.0f;
-    return kNoise | kHighlight | (skin ? kSkin | kWet | kSheen : 0);
+    const int noise = m.noise > 0.0f ? kNoise : 0;
+    if (m.unlit) return noise | kUnlit;
+    if (m.translucency <= 0.0f && m.wetness <= 0.0f && m.sheen <= 0.0f) return noise | kHighlight;
+    return noise | kHighlight | kSkin | kWet | (m.sheen > 0.0f ? kSheen : 0);
 }
 
 // One object of an instanced draw: what the lit shader reads per instance

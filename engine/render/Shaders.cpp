@@ -20,9 +20,12 @@ layout(location = 11) in vec4 iSurface;    // smoothness, rim, noise, noise scal
 layout(location = 12) in vec4 iHighlight;  // linear rgb, amount
 layout(location = 13) in vec4 iExtra;      // translucency, wetness, sheen, unused
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec4 uFog;             // linear rgb, density per unit of distance
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vLocalPos;
+out float vFog;                // how much of the surface shows through the fog
 flat out vec4 vColor;
 flat out vec4 vEmission;
 flat out vec4 vSurface;
@@ -34,6 +37,7 @@ void main() {
     vWorldPos = w;
     vNormal = vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal));
     vLocalPos = aPos;
+    vFog = exp(-uFog.w * length(uCameraPos - w));
     vColor = iColor;
     vEmission = iEmission;
     vSurface = iSurface;
@@ -52,6 +56,7 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vLocalPos;
+in float vFog;
 flat in vec4 vColor;           // linear rgb, alpha
 flat in vec4 vEmission;
 flat in vec4 vSurface;
@@ -94,9 +99,7 @@ void main() {
 #ifdef UNLIT
     oColor = vec4(pow(clamp(base + vEmission.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
 #else
-    vec3 toEye = uCameraPos - vWorldPos;
-    float eyeDist = length(toEye);
-    vec3 V = toEye / max(eyeDist, 1e-5);
+    vec3 V = normalize(uCameraPos - vWorldPos);
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
@@ -148,7 +151,7 @@ void main() {
     // The reach highlight: a glowing rim and a slight brightening.
     c = c * (1.0 + 0.3 * vHighlight.w) + vHighlight.rgb * (vHighlight.w * (0.12 + 1.4 * edge * edge));
 #endif
-    c = mix(uFog.rgb, c, exp(-uFog.w * eyeDist));
+    c = mix(uFog.rgb, c, vFog);
     oColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
 #endif
 }
@@ -328,6 +331,18 @@ void main() {
     int kind = int(vParams.x + 0.5);
     float param = vParams.y;
     vec4 c = vColor;
+#if defined(TEXT)
+    // Text: signed distance in the red channel.
+    float sd = texture(uFont, vUv).r;
+    float w = max(fwidth(sd) * 0.75, 1e-3);
+    c.a *= smoothstep(0.5 - w, 0.5 + w, sd);
+    if (c.a <= 0.002) discard;
+    oColor = c;
+#elif defined(BITMAP)
+    oColor = c * texture(uSprites, vUv);
+    if (oColor.a <= 0.002) discard;
+#else
+#if defined(FULL)
     if (kind == 30) {  // text: signed distance in the red channel
         float d = texture(uFont, vUv).r;
         float w = max(fwidth(d) * 0.75, 1e-3);
@@ -337,6 +352,7 @@ void main() {
         return;
     }
     if (!Filled(vLocal, vParams.z, int(floor(vParams.w + 0.5)))) discard;
+#endif
     vec2 hs = vRect * 0.5;
     vec2 p = (vLocal - 0.5) * vRect;  // pixels from the centre, y up
     float m = max(min(hs.x, hs.y), 1e-3);
@@ -352,6 +368,19 @@ void main() {
     } else if (kind == 3) {
         float t = clamp(param, 0.01, 1.0);
         d = (abs(length(q) - (1.0 - t * 0.5)) - t * 0.5) * m;
+    } else if (kind == 10) {
+        float x = clamp(1.0 - length(q), 0.0, 1.0);
+        c.a *= x * x;
+        d = -1.0;
+    } else if (kind == 11) {
+        c.rgb *= mix(0.78, 1.12, vLocal.y);
+        d = RoundBox(p, hs, param);
+    } else if (kind == 12) {  // soft shadow, param = blur in pixels
+        float b = max(param, 1.0);
+        float s = RoundBox(p, max(hs - b, vec2(1.0)), b);
+        c.a *= 1.0 - smoothstep(-b, b, s);
+        d = -1.0;
+#if defined(FULL)
     } else if (kind == 4) {
         d = Star5(vec2(q.x, q.y + 0.05), 0.98, 0.45) * m;
     } else if (kind == 5) {
@@ -372,25 +401,15 @@ void main() {
                        step(0.0, (a.x - e.x) * (q.y - e.y) - (a.y - e.y) * (q.x - e.x)) * step(b.y, q.y);
         float edge = min(min(Segment(q, a, b), Segment(q, b, e)), Segment(q, e, a));
         d = (inside > 0.5 ? -edge : edge) * m;
-    } else if (kind == 10) {
-        float x = clamp(1.0 - length(q), 0.0, 1.0);
-        c.a *= x * x;
-        d = -1.0;
-    } else if (kind == 11) {
-        c.rgb *= mix(0.78, 1.12, vLocal.y);
-        d = RoundBox(p, hs, param);
-    } else if (kind == 12) {  // soft shadow, param = blur in pixels
-        float b = max(param, 1.0);
-        float s = RoundBox(p, max(hs - b, vec2(1.0)), b);
-        c.a *= 1.0 - smoothstep(-b, b, s);
-        d = -1.0;
     } else if (kind == 20) {
         c *= texture(uSprites, vUv);
         d = -1.0;
+#endif
     }
     c.a *= clamp(0.5 - d / soft, 0.0, 1.0);
     if (c.a <= 0.002) discard;
     oColor = c;
+#endif
 }
 )";
 

@@ -1,5 +1,6 @@
-// The UI pass: every graphic of UI::DrawList() in its order, as one batch
-// of quads over the 3D view (no depth test). Images are procedural shapes or
+// The UI pass: every graphic of UI::DrawList() in its order, as quads over
+// the 3D view (no depth test), one upload; each run of quads of one shader
+// class (text, bitmap, plain shape, anything else) is one draw. Images are procedural shapes or
 // atlas sprites with their fill amount applied in the shader; texts are SDF
 // glyph quads laid out by TextLayout. A button's own image is tinted the way
 // phone UIs do by default: darker while pressed, faded while not interactable.
@@ -20,6 +21,7 @@ namespace ec::render {
 namespace {
 
 constexpr int kTextKind = 30;
+constexpr float kSmallQuad = 160.0f * 160.0f;  // pixels
 constexpr std::size_t kFloats = 16;
 
 struct Corner {
@@ -46,7 +48,18 @@ glm::vec4 Tinted(const Graphic& g) {
     return c;
 }
 
-void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<float>& v) {
+// Quads in a row that one UI program draws, from `first` (vertices).
+struct UiRun {
+    UiClass kind;
+    std::size_t first;
+};
+
+// Starts a run of that class unless the last run is of it.
+void Run(std::vector<UiRun>& runs, const std::vector<float>& v, UiClass kind) {
+    if (runs.empty() || runs.back().kind != kind) runs.push_back({kind, v.size() / kFloats});
+}
+
+void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<float>& v, std::vector<UiRun>& runs) {
     const glm::vec4 color = Tinted(img);
     if (color.a <= 0.0f) return;
     UIFrame frame = item.frame;
@@ -80,6 +93,12 @@ void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<fl
     float fill = -1.0f;
     if (img.Type() == ImageType::Filled)
         fill = static_cast<float>(static_cast<int>(img.FillMethod()) * 16 + std::clamp(img.FillOrigin(), 0, 3) * 2 + (img.FillClockwise() ? 1 : 0));
+    const int k = static_cast<int>(kind);
+    const bool plain = k == 0 || k == 1 || k == 2 || k == 3 || k == 10 || k == 11 || k == 12;
+    // Small quads cost little in the program that does everything: they join
+    // its run rather than start one of their own (each draw costs too).
+    const bool small = rect.x * rect.y < kSmallQuad;
+    Run(runs, v, fill >= 0.0f || small ? kUiFull : k == Sprites::kShapeBitmap ? kUiBitmap : plain ? kUiShape : kUiFull);
     Quad(v,
          {Corner{p[0], {uvMin.x, uvMax.y}, {0, 0}}, Corner{p[1], {uvMin.x, uvMin.y}, {0, 1}}, Corner{p[2], {uvMax.x, uvMin.y}, {1, 1}},
           Corner{p[3], {uvMax.x, uvMax.y}, {1, 0}}},
@@ -87,10 +106,11 @@ void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<fl
     s.stats.uiItems++;
 }
 
-void AddText(State& s, const Text& text, const UIDrawItem& item, std::vector<float>& v) {
+void AddText(State& s, const Text& text, const UIDrawItem& item, std::vector<float>& v, std::vector<UiRun>& runs) {
     const Font* font = Font::Default();
     const glm::vec4 color = text.Color();
     if (!font || color.a <= 0.0f || text.String().empty()) return;
+    Run(runs, v, kUiText);
     const UIFrame& f = item.frame;
     const TextLayoutResult layout = LayoutText(*font, text.String(), text.FontSize(), f.rectMin, f.rectMax, text.Alignment());
     const glm::vec4 params{static_cast<float>(kTextKind), 0.0f, 1.0f, -1.0f};
@@ -166,25 +186,34 @@ void DrawUi(State& s, glm::ivec2 screen) {
     BuildSpriteAtlas(s);
     std::vector<float>& v = s.scratch;
     v.clear();
+    std::vector<UiRun> runs;
     for (const UIDrawItem& item : items) {
-        if (item.graphic->Kind() == GraphicKind::Image) AddImage(s, static_cast<const Image&>(*item.graphic), item, v);
-        else AddText(s, static_cast<const Text&>(*item.graphic), item, v);
+        if (item.graphic->Kind() == GraphicKind::Image) AddImage(s, static_cast<const Image&>(*item.graphic), item, v, runs);
+        else AddText(s, static_cast<const Text&>(*item.graphic), item, v, runs);
     }
     if (v.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(s.ui.id);
-    glUniform2f(s.ui.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
+    for (const UiProgram& ui : s.ui) {
+        glUseProgram(ui.id);
+        glUniform2f(ui.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.fontTexture);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.spriteTexture);
     glActiveTexture(GL_TEXTURE0);
     s.uiStream.Upload(v.data(), v.size() * sizeof(float));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / kFloats));
-    s.stats.drawCalls++;
+    const std::size_t total = v.size() / kFloats;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::size_t end = i + 1 < runs.size() ? runs[i + 1].first : total;
+        if (end <= runs[i].first) continue;
+        glUseProgram(s.ui[static_cast<std::size_t>(runs[i].kind)].id);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs[i].first), static_cast<GLsizei>(end - runs[i].first));
+        s.stats.drawCalls++;
+    }
     glBindVertexArray(0);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/ObjectTemplate.h"
@@ -52,7 +53,7 @@ public:
         auto asset = std::make_shared<T>();
         try {
             if (!doc.is_object()) throw DataError(file + ": should hold a JSON object");
-            Fields f(doc, file, doc.value("name", std::string("settings")));
+            Fields f(doc, file, StringOr(doc, "name", "settings"));
             f.Ask("name");  // the asset's own name, shown in messages
             f.ReadInto(*asset);
         } catch (const DataError& e) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <nlohmann/json.hpp>
+#include "engine/core/JsonParse.h"
 
 namespace ec {
 
@@ -14,7 +15,7 @@ public:
     const nlohmann::json& Json() const { return *node_; }
     const std::string& File() const { return file_; }
     const std::shared_ptr<const nlohmann::json>& Document() const { return doc_; }
-    std::string Name() const { return node_->value("name", std::string{}); }
+    std::string Name() const { return StringOr(*node_, "name", {}); }
 
 private:
     std::shared_ptr<const nlohmann::json> doc_;

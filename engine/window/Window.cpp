@@ -44,7 +44,7 @@ struct WindowState {
     FingerIds fingers{0};
     int touchCount = 0;
     int gesturePeak = 0;
-    Clock::time_point gestureStart{};
+    Uint32 gestureStartMs = 0;  // SDL event time of the first finger
     bool debugVisible = false;
     bool consoleEscape = false;  // the Escape that closed the console is not the game's
     Clock::time_point nextFrame{};
@@ -140,16 +140,18 @@ void OnWindowEvent(WindowState& w, const SDL_WindowEvent& e) {
 
 // A quick tap of three fingers toggles the console: all three down, then all
 // up, within a short time.
-void TrackGesture(WindowState& w, bool down) {
+// Timed by the events' own time stamps, not by when a frame polls them, so
+// that slow frames do not turn a quick tap into a long one.
+void TrackGesture(WindowState& w, bool down, Uint32 atMs) {
     if (down) {
-        if (w.touchCount == 0) w.gestureStart = Clock::now();
+        if (w.touchCount == 0) w.gestureStartMs = atMs;
         ++w.touchCount;
         w.gesturePeak = std::max(w.gesturePeak, w.touchCount);
         return;
     }
     w.touchCount = std::max(0, w.touchCount - 1);
     if (w.touchCount > 0) return;
-    const double held = std::chrono::duration<double>(Clock::now() - w.gestureStart).count();
+    const double held = static_cast<double>(atMs - w.gestureStartMs) / 1000.0;
     if (w.gesturePeak == 3 && held <= kThreeFingerTapSeconds) Window::ToggleDebugUi();
     w.gesturePeak = 0;
 }
@@ -181,7 +183,7 @@ void OnEvent(WindowState& w, const SDL_Event& e) {
             if (input) Input::FingerUp(kMouseFinger, MousePixel(w, e.button.x, e.button.y));
             break;
         case SDL_FINGERDOWN: {
-            TrackGesture(w, true);
+            TrackGesture(w, true, e.tfinger.timestamp);
             if (consoleMouse) break;
             const int id = w.fingers.Acquire(e.tfinger.fingerId);
             if (input) Input::FingerDown(id, TouchPixel(w, e.tfinger.x, e.tfinger.y));
@@ -192,7 +194,7 @@ void OnEvent(WindowState& w, const SDL_Event& e) {
                 Input::FingerMove(*id, TouchPixel(w, e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            TrackGesture(w, false);
+            TrackGesture(w, false, e.tfinger.timestamp);
             if (auto id = w.fingers.Release(e.tfinger.fingerId); id && input)
                 Input::FingerUp(*id, TouchPixel(w, e.tfinger.x, e.tfinger.y));
             break;
@@ -381,10 +383,10 @@ void Window::Present() {
 double Window::LastPresentMilliseconds() { return g_window ? g_window->presentMilliseconds : 0.0; }
 
 float Window::WaitForNextFrame() {
-    const auto now0 = Clock::now();
     if (!g_window) return static_cast<float>(Time::kFrameSeconds);
     WindowState& w = *g_window;
 #ifndef __EMSCRIPTEN__  // in a page the browser paces the frames, and nothing may block
+    const auto now0 = Clock::now();
     const int fps = w.config.targetFrameRate;
     if (fps > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

@@ -45,6 +45,7 @@ void ReachLook::Read(Fields& f) {
     f("fadeTime", fadeTime);
     f("pulseSpeed", pulseSpeed);
     f("pulseAmount", pulseAmount);
+    f("ringStart", ringStart);
     f("touchMargin", margins.touchMargin);
     f("depthMargin", margins.depthMargin);
     f("beamMargin", margins.beamMargin);
@@ -58,6 +59,7 @@ void PimpleLook::Read(Fields& f) {
     f("hurtEmission", hurtEmission);
     f("throbAmount", throbAmount);
     f("throbSpeed", throbSpeed);
+    f("throbSpeedUpPerHurt", throbSpeedUpPerHurt);
     f("stepTime", stepTime);
     f("heatEmission", heatEmission);
     f("splat", splat);
@@ -164,20 +166,27 @@ void EarElementLook::ShowRing() {
     const float amount = leaving ? 0.0f : std::clamp((highlight - reach.nearAmount) / span, 0.0f, 1.0f);
     const bool shown = amount > 0.05f;
     if (r->ActiveSelf() != shown) r->SetActive(shown);
-    if (shown) r->transform().SetLocalScale(ringScale * (0.55f + 0.45f * amount));
+    if (shown) r->transform().SetLocalScale(ringScale * glm::mix(reach.ringStart, 1.0f, amount));
+}
+
+int EarElementLook::Hurts() const { return EarElementController::kAmountHealth - element->AmountHealth(); }
+
+float EarElementLook::Throb() const {
+    const int hurts = Hurts();
+    if (hurts <= 0) return 0.0f;
+    const float rate = pimple.throbSpeed * (1.0f + pimple.throbSpeedUpPerHurt * static_cast<float>(hurts - 1));
+    return std::sin(kTwoPi * rate * static_cast<float>(Time::GameTime()));
 }
 
 void EarElementLook::ShowDamage(float dt) {
     if (element->ElementType() != fw::EarElementType::Pimple || !body) return;
-    const int hurts = EarElementController::kAmountHealth - element->AmountHealth();
-    shownHurts += (static_cast<float>(hurts) - shownHurts) * Approach(dt, pimple.stepTime);
+    shownHurts += (static_cast<float>(Hurts()) - shownHurts) * Approach(dt, pimple.stepTime);
     // Full colour one hurt before the burst: that is the warning.
     const float damage = std::clamp(shownHurts / static_cast<float>(EarElementController::kAmountHealth - 1), 0.0f, 1.0f);
-    const float throbRate = pimple.throbSpeed * (1.0f + 0.5f * static_cast<float>(std::max(0, hurts - 1)));
-    const float wave = hurts > 0 ? 0.5f + 0.5f * std::sin(kTwoPi * throbRate * static_cast<float>(Time::GameTime())) : 0.0f;
+    const float glow = Hurts() > 0 ? 0.5f + 0.5f * Throb() : 0.0f;
     const float heat = std::clamp(1.0f - element->PimpleHp() / EarElementController::kPimpleHp, 0.0f, 1.0f);
     body->material.color = glm::mix(bodyColor, pimple.hurtColor, damage);
-    body->material.emission = bodyEmission + pimple.hurtEmission * damage * wave + pimple.heatEmission * heat;
+    body->material.emission = bodyEmission + pimple.hurtEmission * damage * glow + pimple.heatEmission * heat;
     if (GameObject* h = head.Get()) h->transform().SetLocalScale(headScale * (1.0f + pimple.headGrowthPerHurt * shownHurts));
 }
 
@@ -185,19 +194,15 @@ void EarElementLook::ShowPose(float dt) {
     GameObject* l = look.Get();
     if (!l || !l->ActiveSelf()) return;
     float size = jitter;
-    if (element->ElementType() == fw::EarElementType::Pimple) {
-        const int hurts = EarElementController::kAmountHealth - element->AmountHealth();
-        const float throbRate = pimple.throbSpeed * (1.0f + 0.5f * static_cast<float>(std::max(0, hurts - 1)));
-        const float wave = std::sin(kTwoPi * throbRate * static_cast<float>(Time::GameTime()));
-        size *= 1.0f + pimple.swellPerHurt * shownHurts + pimple.throbAmount * static_cast<float>(hurts) * wave;
-    }
+    if (element->ElementType() == fw::EarElementType::Pimple)
+        size *= 1.0f + pimple.swellPerHurt * shownHurts + pimple.throbAmount * static_cast<float>(Hurts()) * Throb();
     if (leaving) {
         leaveTime += dt;
-        const float t = leaveDuration > 0.0f ? std::clamp(leaveTime / leaveDuration, 0.0f, 1.0f) : 1.0f;
-        if (t >= 1.0f) {
+        if (leaveDuration <= 0.0f || Time::Reached(leaveTime, leaveDuration)) {
             l->SetActive(false);
             return;
         }
+        const float t = std::clamp(static_cast<float>(leaveTime / leaveDuration), 0.0f, 1.0f);
         size *= 1.0f - t * t;  // eases in: it is seen to go, then goes quickly
     }
     l->transform().SetLocalScale(lookScale * size);
@@ -206,7 +211,7 @@ void EarElementLook::ShowPose(float dt) {
 void EarElementLook::OnCollected() {
     if (GameObject* s = shadow.Get()) s->SetActive(false);
     leaving = true;
-    leaveTime = 0.0f;
+    leaveTime = 0.0;
     for (MeshRenderer* r : renderers) r->SetHighlight(0.0f);
     highlight = 0.0f;
     const fw::EarElementType kind = element->ElementType();

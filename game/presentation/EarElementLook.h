@@ -47,6 +47,7 @@ struct ReachLook {
     float fadeTime = 0.08f;       // seconds to settle on a new amount (time constant)
     float pulseSpeed = 2.5f;      // pulses per second of the in-reach mark
     float pulseAmount = 0.25f;    // fraction the in-reach mark dips in a pulse
+    float ringStart = 0.55f;      // the ring's size, as a fraction of its own, as it appears
     ReachMargins margins;
 
     void Read(Fields& f);
@@ -58,7 +59,8 @@ struct PimpleLook {
     glm::vec4 hurtColor{0.85f, 0.1f, 0.12f, 1.0f};  // body colour one hurt before bursting
     glm::vec3 hurtEmission{0.35f, 0.02f, 0.02f};    // glow at the throb's peak, one hurt before bursting
     float throbAmount = 0.03f;   // throb scale per hurt
-    float throbSpeed = 1.2f;     // throbs per second at the first hurt; faster with each
+    float throbSpeed = 1.2f;     // throbs per second at the first hurt
+    float throbSpeedUpPerHurt = 0.5f;  // fraction faster with each further hurt
     float stepTime = 0.12f;      // seconds a damage step takes to show (time constant)
     glm::vec3 heatEmission{0.9f, 0.35f, 0.1f};  // glow when the laser has nearly evaporated it
     std::string splat;           // template left on the wall by a burst
@@ -106,6 +108,8 @@ private:
     void ShowRing();
     void ShowDamage(float dt);
     void ShowPose(float dt);
+    int Hurts() const;
+    float Throb() const;  // -1..1, 0 while unhurt
     GameObject* Spawn(const std::shared_ptr<const ObjectTemplate>& tmpl, glm::vec3 position, glm::quat rotation);
 
     EarElementController* element = nullptr;
@@ -126,7 +130,7 @@ private:
     ElementReach currentReach = ElementReach::None;
     float highlight = 0.0f;
     float shownHurts = 0.0f;
-    float leaveTime = 0.0f;
+    double leaveTime = 0.0;  // summed in double: a leave of N/60 s ends on frame N
     bool leaving = false;
     bool collectedSeen = false;
     bool burstSeen = false;

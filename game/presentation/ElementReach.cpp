@@ -110,8 +110,9 @@ ElementReach TouchReach(const ReachShape& tip, const ReachShape& element, const 
     return Gap(turned, element) <= m.depthMargin ? ElementReach::Near : ElementReach::None;
 }
 
-ElementReach BeamReach(glm::vec3 origin, glm::vec3 direction, const ReachShape& element, const ReachMargins& m) {
-    const float length = BeamToWall(origin, direction, m.wallRadius, m.beamLength);
+ElementReach BeamReach(glm::vec3 origin, glm::vec3 direction, float maxLength, const ReachShape& element,
+                       const ReachMargins& m) {
+    const float length = BeamToWall(origin, direction, m.wallRadius, maxLength);
     // The element stands out of the wall: the beam may meet it up to its radius beyond.
     const glm::vec3 end = origin + direction * (length + element.radius);
     const float d = SegmentDistance(origin, end, element.a, element.b) - element.radius;
@@ -136,7 +137,7 @@ ElementReach ReachNow(const EarElementController& element, const ReachMargins& m
         if (!emitter || !OnWall(element) || !ShapeOf(*element.ElementCollider(), shape)) return ElementReach::None;
         if (laser->IsLocked()) return ElementReach::None;  // frozen on another pimple
         const Transform& e = emitter->transform();
-        return BeamReach(e.Position(), glm::normalize(e.Forward()), shape, m);
+        return BeamReach(e.Position(), glm::normalize(e.Forward()), LaserCollectController::kRayLength, shape, m);
     }
 
     // Wax on the hook, hair in the tweezers: the one being worked on.

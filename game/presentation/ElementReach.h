@@ -43,7 +43,6 @@ struct ReachMargins {
     float depthMargin = 0.0f;   // extra gap allowed for "at your depth"
     float beamMargin = 0.1f;    // the laser's Near distance from its beam
     float wallRadius = 0.6f;    // the beam stops at the canal wall
-    float beamLength = 20.0f;
 };
 
 // The world shape of a sphere or capsule collider; false for other kinds.
@@ -54,8 +53,9 @@ float SegmentDistance(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2);
 
 // A trigger sphere `tip` against `element`.
 ElementReach TouchReach(const ReachShape& tip, const ReachShape& element, const ReachMargins& m);
-// A beam from `origin` along the unit `direction` against `element`.
-ElementReach BeamReach(glm::vec3 origin, glm::vec3 direction, const ReachShape& element, const ReachMargins& m);
+// A beam from `origin` along the unit `direction`, at most `length` long, against `element`.
+ElementReach BeamReach(glm::vec3 origin, glm::vec3 direction, float length, const ReachShape& element,
+                       const ReachMargins& m);
 
 // The element's reach for the instrument now in the ear.
 ElementReach ReachNow(const EarElementController& element, const ReachMargins& m);

@@ -1,6 +1,7 @@
 #include "game/presentation/VfxTypeController.h"
 
 #include <string>
+#include "engine/core/JsonParse.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
@@ -18,7 +19,7 @@ std::optional<fw::VfxType> VfxTypeController::KindOf(const ObjectTemplate& tmpl)
     auto components = root.find("components");
     if (components == root.end() || !components->is_array()) return std::nullopt;
     for (const auto& c : *components) {
-        if (!c.is_object() || c.value("type", std::string()) != StaticTypeName) continue;
+        if (!c.is_object() || StringOr(c, "type", {}) != StaticTypeName) continue;
         fw::VfxType kind = fw::VfxType::None;
         Fields f(c, tmpl.File(), tmpl.Name());
         f("vfxType", kind);

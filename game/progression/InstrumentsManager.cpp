@@ -76,6 +76,10 @@ void InstrumentsManager::InitData() {
     s.allOpen = SaveManager::Load<bool>(SaveKeys::AllInstrumentOpen, false);
     s.deltaLevel = SaveManager::Load<int>(SaveKeys::DeltaLevel, 0);
     RepairUnlockStep(s);
+    if (s.deltaLevel < 0) {
+        log::Error("saved levels towards the next unlock (DL) is {}; going on from 0", s.deltaLevel);
+        s.deltaLevel = 0;
+    }
     s.targets = catalogs::ResourceCatalog::InstrumentEarElementTargetsData().Load();
     if (!s.targets) log::Error("without the instrument targets asset no element kind has an instrument");
     s.maxLevelNextInstrument = Span(s.nextInstrumentIndex);

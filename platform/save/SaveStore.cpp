@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include "engine/core/Log.h"
 #include "platform/save/SaveDatabase.h"
+#include "platform/save/WebFiles.h"
 
 namespace ec::platform {
 namespace {
@@ -23,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 // inside SQLite, and attempts are this far apart.
 constexpr int kRetryBusyMilliseconds = 50;
 constexpr auto kRetryInterval = std::chrono::milliseconds(200);
+// Queued writes kept while locked before repeated keys are folded together.
+constexpr std::size_t kCompactAt = 1024;
 // Shutdown waits for a held lock this long before it gives the writes up.
 constexpr auto kShutdownWait = std::chrono::seconds(3);
 
@@ -37,6 +40,15 @@ struct Op {
 };
 
 bool IsWrite(const Op& op) { return op.type != Op::Type::Flush; }
+
+// A page has no threads: there the store opens on the caller's thread and
+// each op is committed at once, as a batch of its own, through the same code
+// as the worker's batches (a page has one connection: no lock to wait for).
+#ifdef __EMSCRIPTEN__
+constexpr bool kWorker = false;
+#else
+constexpr bool kWorker = true;
+#endif
 
 struct Message {
     log::Level level;
@@ -77,6 +89,11 @@ struct SaveStore::Impl {
     std::thread worker;
 
     void Push(Op op) {
+        if (!kWorker) {
+            pending.push_back(std::move(op));
+            Commit();
+            return;
+        }
         {
             std::lock_guard lock(mutex);
             queue.push_back(std::move(op));
@@ -184,6 +201,7 @@ struct SaveStore::Impl {
                                          "queued and retried until it frees",
                                          file.string()));
                     blocked = true;
+                    Compact();
                     return;
                 }
                 Post(log::Level::Error, fmt::format("save store: writing {} failed: {}; values are kept in memory for "
@@ -191,13 +209,40 @@ struct SaveStore::Impl {
                                                     file.string(), why));
                 db.reset();
                 persistent = false;
-            } else if (blocked) {
-                Post(log::Level::Info, fmt::format("save store: {} is free again; the queued writes are saved", file.string()));
+            } else {
+                PersistWebFiles();
+                if (blocked)
+                    Post(log::Level::Info, fmt::format("save store: {} is free again; the queued writes are saved", file.string()));
             }
         }
         blocked = false;
         Answer(pending.size());
         pending.clear();
+    }
+
+    // A long-held lock must not grow the queue without bound: only the last
+    // write of each key (after the last Clear) changes what the commit leaves,
+    // and the commit is one transaction, so the file still only ever holds a
+    // prefix of the writes in the order issued.
+    void Compact() {
+        if (pending.size() < kCompactAt) return;
+        std::vector<Op> kept;
+        std::unordered_map<std::string, std::size_t> lastOf;
+        for (Op& op : pending) {
+            if (op.type == Op::Type::Flush) {
+                kept.push_back(std::move(op));
+            } else if (op.type == Op::Type::Clear) {
+                std::erase_if(kept, [](const Op& k) { return IsWrite(k); });
+                lastOf.clear();
+                kept.push_back(std::move(op));
+            } else if (auto it = lastOf.find(op.key); it != lastOf.end()) {
+                kept[it->second] = std::move(op);
+            } else {
+                lastOf.emplace(op.key, kept.size());
+                kept.push_back(std::move(op));
+            }
+        }
+        pending.swap(kept);
     }
 
     bool Apply(const Op& op) {
@@ -219,6 +264,11 @@ struct SaveStore::Impl {
 
 SaveStore::SaveStore(const std::filesystem::path& file) : impl(std::make_unique<Impl>()) {
     impl->file = file;
+    if (!kWorker) {
+        impl->values = impl->Open().values;
+        impl->Report();
+        return;
+    }
     std::promise<Opening> opened;
     std::future<Opening> opening = opened.get_future();
     impl->worker = std::thread([i = impl.get(), p = std::move(opened)]() mutable { i->Run(std::move(p)); });
@@ -278,7 +328,7 @@ void SaveStore::Shutdown() {
         impl->stopping = true;
     }
     impl->wake.notify_one();
-    impl->worker.join();
+    if (impl->worker.joinable()) impl->worker.join();
     impl->db.reset();
     impl->stopped = true;
     impl->Report();

@@ -61,6 +61,7 @@ TEST(CommandLine, BadInputGivesExitCodeTwoAndOneLine) {
         {"--frames 0x10", "--frames"},
         {"--seed 4294967296", "--seed"},
         {"--levels 0 --bot win", "--levels"},
+        {"--screen 99999x1920", "--screen"},
         {"--script " + script, "script entry 1: field 'phase'"},
     };
     for (const auto& [args, named] : cases) {

@@ -34,7 +34,7 @@ std::shared_ptr<T> ReadAssetReference(Fields& f, const nlohmann::json& value, st
         if (!Resources::Exists(path)) f.Fail(label, "names the asset \"" + path + "\", which does not exist");
         auto doc = Resources::LoadJson(path);
         if (!doc || !doc->is_object()) f.Fail(label, "names the asset \"" + path + "\", which cannot be read");
-        Fields sub(*doc, Resources::FileOf(path), doc->value("name", path));
+        Fields sub(*doc, Resources::FileOf(path), StringOr(*doc, "name", path));
         sub.Ask("name");
         return ReadChecked(sub, make);
     }

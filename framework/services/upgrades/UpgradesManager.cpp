@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/resources/Resources.h"
@@ -56,7 +57,7 @@ void UpgradesManager::LoadResources() {
     list.clear();
     for (const std::string& path : CandidatePaths()) {
         auto doc = Resources::LoadJson(path);
-        if (!doc || !doc->is_object() || doc->value("type", std::string()) != kTypeName) continue;
+        if (!doc || !doc->is_object() || StringOr(*doc, "type", {}) != kTypeName) continue;
         if (auto upgrade = Resources::Load<UpgradeSettings>(path)) {
             upgrade->SetResourcePath(path);
             list.push_back(std::move(upgrade));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include "engine/core/EnumNames.h"
+#include "engine/core/JsonParse.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Transform.h"
 
@@ -52,7 +53,7 @@ EarElementType LevelDocument::KindOfTemplate(const std::string& path) {
     if (!doc || !doc->is_object() || !doc->contains("components") || !(*doc)["components"].is_array())
         return EarElementType::None;
     for (const auto& c : (*doc)["components"])
-        if (c.is_object() && c.value("type", std::string{}) == "EarElementController" && c.contains("elementType") &&
+        if (c.is_object() && StringOr(c, "type", {}) == "EarElementController" && c.contains("elementType") &&
             c["elementType"].is_string())
             return EnumFromName<EarElementType>(c["elementType"].get<std::string>()).value_or(EarElementType::None);
     return EarElementType::None;
@@ -194,7 +195,7 @@ void LevelDocument::SetKind(int i, EarElementType kind) {
     Json& e = Element(i);
     e["template"] = TemplateOf(kind);
     // A name that said the old kind says the new one.
-    const std::string old = e.value("name", std::string{});
+    const std::string old = StringOr(e, "name", {});
     for (auto k : {EarElementType::Debris, EarElementType::Pimple, EarElementType::Wax, EarElementType::Hair})
         if (old.rfind(std::string(NameOf(k)) + " ", 0) == 0) {
             e["name"] = "";
@@ -204,7 +205,7 @@ void LevelDocument::SetKind(int i, EarElementType kind) {
 }
 
 void LevelDocument::Rename(const std::string& levelName) {
-    if (doc.value("name", std::string{}) == levelName) return;
+    if (StringOr(doc, "name", {}) == levelName) return;
     Record();
     doc["name"] = levelName;
 }

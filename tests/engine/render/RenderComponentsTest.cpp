@@ -180,6 +180,7 @@ TEST_F(RenderComponents, BadRenderFieldsStopTheLoadNamingTheField) {
         {R"({"type": "Light", "lightType": "Area"})", "'lightType'"},
         {R"({"type": "Light", "range": -1})", "'range'"},
         {R"({"type": "ContactShadow", "opacity": 1.5})", "'opacity'"},
+        {R"({"type": "Camera", "renderScale": 0.2})", "'renderScale'"},
         {R"({"type": "ContactShadow", "radius": -0.1})", "'radius'"},
     };
     int n = 0;

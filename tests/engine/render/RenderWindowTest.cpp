@@ -271,6 +271,26 @@ TEST_F(RenderWindowTest, ContactShadowsDarkenTheWallBelowInOneDrawAndHideWithThe
     EXPECT_NEAR(ratio({0.0f, 0.17f, 0.0f}), 1.0f, 0.01f);
 }
 
+TEST_F(RenderWindowTest, AScaledViewIsTheSamePictureDrawnAtFewerPixels) {
+    CameraAndLamp();
+    Mesh("Ball", "sphere", {0.0f, 0.0f, 0.0f}, {0.93f, 0.7f, 0.62f, 1.0f});
+    Frames(1);
+    std::vector<std::uint8_t> full, scaled;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(full, size));
+    Camera::Main()->renderScale = 0.5f;
+    ASSERT_TRUE(Renderer::Capture(scaled, size));
+    EXPECT_EQ(size, glm::ivec2(270, 480));
+    // Scaled up to the whole screen: the ball where it was, its edge a little soft.
+    int differ = 0;
+    for (int y = 0; y < size.y; y += 4)
+        for (int x = 0; x < size.x; x += 4)
+            if (std::abs(Brightness(Pixel(full, size, x, y)) - Brightness(Pixel(scaled, size, x, y))) > 60) ++differ;
+    EXPECT_LT(differ, 40);
+    EXPECT_GT(Brightness(Pixel(scaled, size, 135, 240)), 200);
+    EXPECT_LT(Brightness(Pixel(scaled, size, 10, 10)), 5);
+}
+
 TEST_F(RenderWindowTest, DrawsTheCanvasOverTheViewWithFillsShapesAndText) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();

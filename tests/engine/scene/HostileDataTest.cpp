@@ -7,6 +7,7 @@
 #include <string>
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -132,9 +133,23 @@ TEST_F(HostileData, AScenesShapeIsCheckedBeforeAnythingIsRead) {
         {R"({"objects": [{"template": "Part", "children": {"name": "Extra"}}]})", "field 'children' should be an array"},
         {R"({"objects": [{"name": "Box", "layer": 4294967296}]})", "field 'layer' should be a layer from 0 to 31"},
         {R"({"objects": [{"name": "Box", "position": [0, 1e300, 0]}]})", "field 'position' should hold finite numbers"},
+        {R"({"objects": [{"template": "Nameless"}]})", "Nameless.json: object '?': field 'name' should be a string"},
     };
     WriteAsset("Part", {{"name", "Part"}});
+    WriteAsset("Nameless", {{"name", 7}});
     for (auto [text, expected] : cases) EXPECT_TRUE(Has(LoadText(text), expected)) << text << " -> " << LoadText(text);
+}
+
+struct Tuning {
+    float speed = 0;
+    void Read(Fields& f) { f("speed", speed); }
+};
+
+TEST_F(HostileData, ASettingsAssetsNameOfAnotherTypeIsOnlyALabel) {
+    auto t = Resources::ReadAs<Tuning>(json{{"name", 5}, {"speed", 2}}, "tuning.json");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->speed, 2.0f);
+    EXPECT_EQ(Resources::ReadAs<Tuning>(json{{"name", 5}, {"sped", 2}}, "tuning.json"), nullptr);
 }
 
 TEST_F(HostileData, DeepNestingIsOneErrorNotACrash) {

@@ -59,15 +59,15 @@ TEST(ElementReachGeometry, BeamAgainstAPimple) {
     const glm::vec3 pimple = At(0, 1.3f, 0.5f);
     const glm::vec3 aim = glm::normalize(pimple - emitter);
     const ReachMargins m;  // near within 0.1 of the beam
-    EXPECT_EQ(BeamReach(emitter, aim, Sphere(pimple, 0.1f), m), ElementReach::InReach);
+    EXPECT_EQ(BeamReach(emitter, aim, 20.0f, Sphere(pimple, 0.1f), m), ElementReach::InReach);
     // Aimed a little to the side: the beam passes 0.05 beyond its edge.
     const glm::vec3 side = glm::normalize(glm::cross(aim, glm::vec3(0, 0, 1)));
     const glm::vec3 past = glm::normalize(pimple + side * 0.15f - emitter);
-    EXPECT_EQ(BeamReach(emitter, past, Sphere(pimple, 0.1f), m), ElementReach::Near);
-    EXPECT_EQ(BeamReach(emitter, -aim, Sphere(pimple, 0.1f), m), ElementReach::None);
+    EXPECT_EQ(BeamReach(emitter, past, 20.0f, Sphere(pimple, 0.1f), m), ElementReach::Near);
+    EXPECT_EQ(BeamReach(emitter, -aim, 20.0f, Sphere(pimple, 0.1f), m), ElementReach::None);
     // Deeper along the beam's line but beyond where it meets the wall.
     const glm::vec3 behindWall = emitter + aim * 3.0f;
-    EXPECT_EQ(BeamReach(emitter, aim, Sphere(behindWall, 0.1f), m), ElementReach::None);
+    EXPECT_EQ(BeamReach(emitter, aim, 20.0f, Sphere(behindWall, 0.1f), m), ElementReach::None);
 }
 
 class ElementLook : public InstrumentScene {
@@ -185,6 +185,25 @@ TEST_F(ElementLook, PimpleShowsEachHurtAndBurstsWithASplat) {
     ASSERT_EQ(splats.size(), 1u);
     EXPECT_TRUE(splats[0].PooledInstance()->ActiveSelf());
     EXPECT_GT(splats[0].PooledInstance()->transform().LocalScale().x, 0.5f) << "the splat has grown onto the wall";
+}
+
+TEST_F(ElementLook, LaserMarksThePimpleItsBeamWouldMeet) {
+    LoadScene({"Laser"}, json::array({test::Element("Pimple", 90, 2.0f, "Pimple")}));
+    ASSERT_TRUE(PlayTurn("Laser"));
+    Place("Laser", 0, 0.5f);
+    // Where the beam would meet the wall, and the pimple put just under that spot.
+    const Transform& emitter = Find("Instruments/Laser/Emitter").transform();
+    const glm::vec3 o = emitter.Position(), d = glm::normalize(emitter.Forward());
+    const float a = d.x * d.x + d.y * d.y, b = 2.0f * (o.x * d.x + o.y * d.y), c = o.x * o.x + o.y * o.y - 0.36f;
+    const glm::vec3 wall = o + d * ((-b + std::sqrt(b * b - 4.0f * a * c)) / (2.0f * a));
+    Transform& pimple = Element("Pimple").transform();
+    pimple.SetPosition({wall.x * 0.5f / 0.6f, wall.y * 0.5f / 0.6f, wall.z});
+    Frames(2);
+    EXPECT_EQ(Look("Pimple").Reach(), ElementReach::InReach) << "the finger is up: where the beam would go";
+    EXPECT_FALSE(Find("Instruments/Laser/Beam").ActiveSelf());
+    // Turned away, the beam misses it by far.
+    Place("Laser", 60, 0.5f);
+    EXPECT_EQ(Look("Pimple").Reach(), ElementReach::None);
 }
 
 }  // namespace

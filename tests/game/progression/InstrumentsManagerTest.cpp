@@ -66,6 +66,14 @@ TEST_F(Instruments, UnlocksInOrderThenStops) {
     EXPECT_EQ(SaveManager::Load<int>(SaveKeys::NextInstrumentIndex, -1), 2);
 }
 
+TEST_F(Instruments, ANegativeSavedLevelCountStartsTheSpanAgain) {
+    SaveManager::Save<int>(SaveKeys::DeltaLevel, -5);
+    log::ResetCounts();
+    InstrumentsManager::Initialize();
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+    EXPECT_EQ(InstrumentsManager::GetNexInstrumentPercent(), 0.0f);
+}
+
 TEST_F(Instruments, RestartResumesAPartlyFilledSpan) {
     SaveManager::Save<int>(SaveKeys::NextInstrumentIndex, 1);
     SaveManager::Save<int>(SaveKeys::NextInstrumentOrderIndex, 1);

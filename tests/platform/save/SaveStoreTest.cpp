@@ -200,6 +200,9 @@ TEST(SaveStoreTest, AHeldLockKeepsWritesQueuedAndNeverStallsALoad) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // longer than any busy timeout
     store.Save("c", 3);
     ExpectSame(SaveValue{3}, store.Load("c"), "c");
+    // Many writes while locked (the queue folds repeated keys, in order).
+    for (int i = 0; i < 3000; ++i) store.Save("k" + std::to_string(i % 7), i);
+    store.Delete("k6");
     EXPECT_TRUE(store.Persistent()) << "a held lock is no reason to give the file up";
     other.Release();
     store.Flush();  // the background retry lands everything queued
@@ -211,6 +214,8 @@ TEST(SaveStoreTest, AHeldLockKeepsWritesQueuedAndNeverStallsALoad) {
     ExpectSame(SaveValue{10}, reopened.Load("a"), "a");
     ExpectSame(SaveValue{2}, reopened.Load("b"), "b");
     ExpectSame(SaveValue{3}, reopened.Load("c"), "c");
+    for (int k = 0; k < 6; ++k) ExpectSame(SaveValue{2999 - (2999 - k) % 7}, reopened.Load("k" + std::to_string(k)), "k");
+    EXPECT_FALSE(reopened.Exists("k6"));
 }
 
 TEST(SaveStoreTest, ShutdownWaitsForALockThatFreesAndReportsOneThatDoesNot) {
