@@ -1,8 +1,12 @@
 // Physics costs on an ear-sized scene: one ear mesh (a tube of ~2,300
-// triangles), 60 solid element spheres and one moving instrument trigger.
+// triangles), N solid element spheres (60, as in a level, and 600) and one
+// moving instrument trigger.
 // BM_PhysicsStep: one Physics::Simulate with the instrument moving through the
 // elements (target: well under 50 us). BM_PhysicsRaycast: one laser ray that
-// crosses the elements to the ear (target: a few us).
+// crosses the elements to the ear, beside BM_BulletRayTest, Bullet's own
+// rayTest of the same ray on the same world (target: within 1.5x of it).
+// BM_PhysicsRaycastAfterMove: the same ray after the instrument moved, so the
+// ray cast brings that one collider to its new pose first.
 #include <cmath>
 #include <memory>
 #include <benchmark/benchmark.h>
@@ -11,6 +15,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -34,17 +39,23 @@ std::shared_ptr<const TriangleMesh> Tube(int around, int along) {
     return m;
 }
 
+// The ray of the raycast benchmarks.
+const glm::vec3 kOrigin{0, 0, -1};
+const glm::vec3 kDirection{0.2f, 0.0f, 1.0f};
+constexpr float kDistance = 20.0f;
+
 struct EarScene {
     Engine engine{EngineConfig{}};
     Rigidbody* tool = nullptr;
 
-    EarScene() {
+    explicit EarScene(int elements) {
         GameObject& ear = GameObject::Create("Ear");
         ear.AddComponent<MeshCollider>().SetMesh(Tube(48, 24));
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < elements; ++i) {
             GameObject& e = GameObject::Create("Element");
             const float a = 0.7f * static_cast<float>(i);
-            e.transform().SetPosition({0.8f * std::cos(a), 0.8f * std::sin(a), 0.06f * static_cast<float>(i)});
+            const float z = 3.6f * static_cast<float>(i) / static_cast<float>(elements);
+            e.transform().SetPosition({0.8f * std::cos(a), 0.8f * std::sin(a), z});
             e.AddComponent<SphereCollider>().radius = 0.08f;
         }
         GameObject& body = GameObject::Create("Tool");
@@ -58,7 +69,7 @@ struct EarScene {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-    EarScene scene;
+    EarScene scene(static_cast<int>(state.range(0)));
     float z = 0.0f;
     for (auto _ : state) {
         z = z > 3.6f ? 0.0f : z + 0.01f;
@@ -67,18 +78,46 @@ void BM_PhysicsStep(benchmark::State& state) {
         Physics::Simulate(Time::kFixedDeltaTime);
     }
 }
-BENCHMARK(BM_PhysicsStep);
+BENCHMARK(BM_PhysicsStep)->ArgName("elements")->Arg(60)->Arg(600);
 
 void BM_PhysicsRaycast(benchmark::State& state) {
-    EarScene scene;
+    EarScene scene(static_cast<int>(state.range(0)));
     Physics::Simulate(Time::kFixedDeltaTime);
     RaycastHit hit;
     for (auto _ : state) {
-        const bool any = Physics::Raycast({0, 0, -1}, {0.2f, 0.0f, 1.0f}, 20.0f, Physics::kDefaultRaycastLayers, hit);
+        const bool any = Physics::Raycast(kOrigin, kDirection, kDistance, Physics::kDefaultRaycastLayers, hit);
         benchmark::DoNotOptimize(any);
     }
 }
-BENCHMARK(BM_PhysicsRaycast);
+BENCHMARK(BM_PhysicsRaycast)->ArgName("elements")->Arg(60)->Arg(600);
+
+void BM_BulletRayTest(benchmark::State& state) {
+    EarScene scene(static_cast<int>(state.range(0)));
+    Physics::Simulate(Time::kFixedDeltaTime);
+    const btVector3 from(kOrigin.x, kOrigin.y, kOrigin.z);
+    const glm::vec3 end = kOrigin + glm::normalize(kDirection) * kDistance;
+    const btVector3 to(end.x, end.y, end.z);
+    for (auto _ : state) {
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        ThePhysics().CollisionWorld().rayTest(from, to, cb);
+        benchmark::DoNotOptimize(cb.m_closestHitFraction);
+    }
+}
+BENCHMARK(BM_BulletRayTest)->ArgName("elements")->Arg(60)->Arg(600);
+
+void BM_PhysicsRaycastAfterMove(benchmark::State& state) {
+    EarScene scene(static_cast<int>(state.range(0)));
+    Physics::Simulate(Time::kFixedDeltaTime);
+    RaycastHit hit;
+    float z = 0.0f;
+    for (auto _ : state) {
+        z = z > 3.6f ? 0.0f : z + 0.01f;
+        scene.tool->SetPosition({0, 0, z});
+        const bool any = Physics::Raycast(kOrigin, kDirection, kDistance, Physics::kDefaultRaycastLayers, hit);
+        benchmark::DoNotOptimize(any);
+    }
+}
+BENCHMARK(BM_PhysicsRaycastAfterMove)->ArgName("elements")->Arg(60)->Arg(600);
 
 }  // namespace
 }  // namespace ec

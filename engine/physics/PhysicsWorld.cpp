@@ -33,6 +33,12 @@ struct PhysicsWorld::Body {
     bool inBullet = false;
     bool usable = false;  // the shape could be made
     btTransform pose = btTransform::getIdentity();  // last pose given to Bullet
+    // The object's world values as of `seen` (a Transform stamp): computed
+    // again only when its transform or a parent changed since.
+    std::uint64_t seen = 0;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
     // Member order matters: the object goes before its shape, the shape
     // before the mesh it scales.
     std::shared_ptr<MeshShape> mesh;
@@ -159,7 +165,7 @@ void PhysicsWorld::Add(Collider& c) {
     body->object.setUserPointer(body.get());
     slots_[static_cast<std::size_t>(slot)] = std::move(body);
     c.slot_ = slot;
-    SyncBody(*slots_[static_cast<std::size_t>(slot)]);
+    SyncBody(*slots_[static_cast<std::size_t>(slot)], true);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -275,20 +281,29 @@ bool PhysicsWorld::Resize(Body& body, const ColliderShape& s) {
     return true;
 }
 
-void PhysicsWorld::SyncBody(Body& body) {
+void PhysicsWorld::SyncBody(Body& body, bool anyMoved) {
     Collider& c = *body.owner;
     const Transform& t = c.transform();
-    const ColliderShape s = c.Shape(t.LossyScale());
+    // World values are computed again only when the transform or a parent
+    // changed; the collider's own fields are public, so they are read each time.
+    bool changed = !body.built || (anyMoved && t.ChangedSince(body.seen));
+    if (changed) {
+        body.seen = Transform::LatestChange();
+        body.position = t.Position();
+        body.rotation = t.Rotation();
+        body.scale = t.LossyScale();
+    }
+    const ColliderShape s = c.Shape(body.scale);
     bool resized = false;
     if (!body.built || !(s == body.desc) || body.trigger != c.isTrigger) {
         if (body.built && body.trigger == c.isTrigger && Resize(body, s)) resized = true;
         else Rebuild(body, s);
+        changed = true;
     }
-    if (!body.usable) return;
-    const glm::quat r = t.Rotation();
+    if (!body.usable || (!changed && body.inBullet)) return;
     btTransform pose;
-    pose.setOrigin(Bt(t.Position() + r * body.desc.offset));
-    pose.setRotation(Bt(r));
+    pose.setOrigin(Bt(body.position + body.rotation * body.desc.offset));
+    pose.setRotation(Bt(body.rotation));
     if (body.inBullet && pose == body.pose && !resized) return;  // unmoved: its bounds still hold
     body.pose = pose;
     body.object.setWorldTransform(pose);
@@ -301,8 +316,11 @@ void PhysicsWorld::SyncBody(Body& body) {
 }
 
 void PhysicsWorld::Sync() {
+    // No transform changed anywhere since the last sync: no pose to check.
+    const bool anyMoved = Transform::LatestChange() != syncedAt_;
     for (auto& s : slots_)
-        if (s) SyncBody(*s);
+        if (s) SyncBody(*s, anyMoved);
+    syncedAt_ = Transform::LatestChange();
 }
 
 // ---- the step -----------------------------------------------------------------

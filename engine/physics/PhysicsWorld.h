@@ -36,6 +36,8 @@ public:
     void Remove(Rigidbody& b);
 
     void Step(float dt);
+    // Brings every collider to its object: its own fields, and its pose and
+    // scale when its transform or a parent changed since the last sync.
     void Sync();
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::int32_t layerMask,
                  bool hitTriggers, RaycastHit& out);
@@ -44,6 +46,8 @@ public:
 
     int ColliderCount() const;
     int ContactCount() const { return static_cast<int>(contacts_.size()); }
+    // The Bullet world itself, for measuring against Bullet's own queries.
+    const btCollisionWorld& CollisionWorld() const { return world_; }
 
     struct MeshShape;
     struct Body;
@@ -60,7 +64,7 @@ private:
         Ref<Collider> a, b;
     };
 
-    void SyncBody(Body& body);
+    void SyncBody(Body& body, bool anyMoved);
     void Rebuild(Body& body, const ColliderShape& shape);
     bool Resize(Body& body, const ColliderShape& shape);
     std::shared_ptr<MeshShape> MeshFor(const std::shared_ptr<const TriangleMesh>& mesh, const Collider& owner);
@@ -101,6 +105,7 @@ private:
     std::vector<Event> queueScratch_;
     int dispatching_ = 0;
     std::uint64_t nextSerial_ = 1;
+    std::uint64_t syncedAt_ = 0;  // Transform::LatestChange() at the last Sync
 };
 
 // The physics of the current run.

@@ -59,9 +59,9 @@ std::string Fields::Preview(const nlohmann::json& j) {
     return out;
 }
 
-std::string NearestName(std::string_view name, const std::vector<std::string>& candidates) {
+std::string NearestName(std::string_view name, const std::vector<std::string>& candidates, std::size_t maxEdits) {
     // Close enough to be a slip of the keyboard, not a different word.
-    const std::size_t allowed = std::max<std::size_t>(2, name.size() / 3);
+    const std::size_t allowed = std::min(maxEdits, std::max<std::size_t>(2, name.size() / 3));
     std::string best;
     std::size_t bestDistance = allowed + 1;
     for (const std::string& c : candidates) {
@@ -94,7 +94,9 @@ void Fields::RejectMisspelt(std::string_view owner) const {
         if (!json_.contains(name)) missing.push_back(name);
     for (auto it = json_.begin(); it != json_.end(); ++it) {
         if (std::find(asked_.begin(), asked_.end(), it.key()) != asked_.end()) continue;
-        if (const std::string near = NearestName(it.key(), missing); !near.empty()) Unknown(it.key(), near, owner);
+        // One edit at most: the read stopped early, so a key it would have
+        // asked for later may look like a name it asked for and missed.
+        if (const std::string near = NearestName(it.key(), missing, 1); !near.empty()) Unknown(it.key(), near, owner);
     }
 }
 

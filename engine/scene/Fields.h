@@ -6,7 +6,7 @@
 // type, or an integer out of range, throws DataError naming the file, the
 // object and the field. Every name asked for is recorded, present or not, so
 // that the loader can reject a key nobody asked for (a misspelled field) with
-// the nearest asked name as a suggestion: RejectUnknown. Supported:
+// the nearest asked name as a suggestion: ReadInto. Supported:
 // bool, integers, float, double, std::string, glm vectors ([x,y,...]), glm::quat
 // (Euler degrees [x,y,z]), enumerations with EnumNames (by name or number),
 // std::vector of any of these, records with `void Read(Fields&)`, Ref<GameObject>
@@ -37,8 +37,9 @@ public:
 };
 
 // The candidate closest to `name` when it is close enough to be a slip of
-// the keyboard, else empty.
-std::string NearestName(std::string_view name, const std::vector<std::string>& candidates);
+// the keyboard (at most `maxEdits` edits, case ignored), else empty.
+std::string NearestName(std::string_view name, const std::vector<std::string>& candidates,
+                        std::size_t maxEdits = std::numeric_limits<std::size_t>::max());
 
 class Fields {
 public:

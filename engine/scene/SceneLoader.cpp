@@ -21,7 +21,6 @@ namespace {
 struct Scope {
     GameObject* root = nullptr;  // null: the file's top level
     std::string rootName;        // the template's own name for its root
-    std::string file;
     bool awaitingRoot = false;  // the next object made is the root
 };
 
@@ -126,7 +125,7 @@ GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, 
     const Scope outer = b.scope;
     const std::string outerFile = b.file;
     auto outerDoc = b.doc;
-    b.scope = Scope{nullptr, tmpl->Name(), tmpl->File(), true};
+    b.scope = Scope{nullptr, tmpl->Name(), true};
     b.file = tmpl->File();
     b.doc = holder;
     b.includeDepth++;

@@ -40,7 +40,10 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = EulerToQuat(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = EulerToQuat(d);
+    Touch();
+}
 
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -63,6 +66,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -73,6 +77,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
@@ -99,7 +104,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 
 void Transform::Rotate(const glm::vec3& e, Space space) {
     const glm::quat r = EulerToQuat(e);
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * r);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * r);
     else SetRotation(r * Rotation());
 }
 
@@ -115,6 +120,7 @@ void Transform::DetachFromParent() {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -126,11 +132,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Touch();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+        Touch();
     }
     owner_->OnParentChanged();
 }

@@ -1,8 +1,11 @@
 // Position, rotation and scale of an object, relative to its parent.
 // The engine's space is left-handed like a phone game engine's: x right, y up,
 // z forward. Euler angles are in degrees and applied z, then x, then y.
-// World values are computed from the parent chain on demand (scenes are small).
+// World values are computed from the parent chain on demand (scenes are small);
+// every change takes a stamp, so that a cache of world values (the physics)
+// can tell what moved without computing it again.
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 #include <glm/glm.hpp>
@@ -16,7 +19,7 @@ enum class Space { Self, World };
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner) : owner_(&owner) { Touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -24,13 +27,22 @@ public:
 
     // Local values (relative to the parent).
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
 
     // World values.
     glm::vec3 Position() const;
@@ -68,6 +80,16 @@ public:
     bool IsChildOf(const Transform& other) const;
     Transform& Root();
 
+    // The stamp of the latest change to any transform (local values or parent).
+    static std::uint64_t LatestChange() { return changes_; }
+    // Whether this transform or one of its parents changed after `stamp`,
+    // i.e. whether its world values may differ from what they were then.
+    bool ChangedSince(std::uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changed_ > stamp) return true;
+        return false;
+    }
+
     // Degrees <-> quaternion in the engine's Euler order.
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
@@ -76,6 +98,9 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void Touch() { changed_ = ++changes_; }
+
+    static inline std::uint64_t changes_ = 0;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -83,6 +108,7 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t changed_ = 0;
 };
 
 }  // namespace ec

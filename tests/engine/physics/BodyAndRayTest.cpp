@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
 #include "engine/core/Time.h"
@@ -148,6 +149,54 @@ TEST_F(Rays, SeesObjectsWhereTheyAreNowNotAtTheLastStep) {
     pimple->transform().SetPosition({0, 0, 3});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit));
     EXPECT_EQ(hit.gameObject, ear);  // a disabled collider does not block
+}
+
+// The physics keeps each collider's world pose until its transform or a parent
+// changes: every kind of change must reach the next ray cast, with no step
+// between, and a cast in between must not keep a stale pose.
+TEST_F(Rays, EveryKindOfMoveReachesTheNextRay) {
+    GameObject& holder = GameObject::Create("Holder");
+    pimple->transform().SetParent(&holder.transform());
+    GameObject& other = GameObject::Create("Other");
+    other.transform().SetPosition({3, 0, 0});
+    auto& radius = pimple->GetComponent<SphereCollider>()->radius;
+    const GameObject* none = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const GameObject* first;  // the first solid object on the ray along +z from the origin
+    };
+    const Case cases[] = {
+        {"parent moved away", [&] { holder.transform().SetPosition({3, 0, 0}); }, ear},
+        {"parent moved back", [&] { holder.transform().SetPosition({0, 0, 0}); }, pimple},
+        {"parent turned", [&] { holder.transform().SetRotation(Transform::EulerToQuat({0, 90, 0})); }, ear},
+        {"parent turned back", [&] { holder.transform().SetRotation(glm::quat(1, 0, 0, 0)); }, pimple},
+        {"parent scaled to zero", [&] { holder.transform().SetLocalScale(glm::vec3(0.0f)); }, ear},
+        {"parent scaled back", [&] { holder.transform().SetLocalScale(glm::vec3(1.0f)); }, pimple},
+        {"re-parented, local pose kept", [&] { pimple->transform().SetParent(&other.transform(), false); }, ear},
+        {"back, world pose kept", [&] { pimple->transform().SetParent(&holder.transform()); }, ear},
+        {"then placed by world position", [&] { pimple->transform().SetPosition({0, 0, 3}); }, pimple},
+        {"own local position", [&] { pimple->transform().SetLocalPosition({0, 5, 3}); }, ear},
+        {"translated back", [&] { pimple->transform().Translate({0, -5, 0}, Space::World); }, pimple},
+        {"object deactivated", [&] { pimple->SetActive(false); }, ear},
+        {"moved while inactive, activated", [&] { pimple->transform().SetPosition({0, 0, 2}); pimple->SetActive(true); }, pimple},
+        {"field changed by code", [&] { radius = 0.0f; }, ear},
+        {"field back", [&] { radius = 0.5f; }, pimple},
+        {"ear moved behind the origin", [&] { pimple->SetActive(false); ear->transform().SetPosition({0, 0, -5}); }, none},
+    };
+    RaycastHit hit;
+    for (const Case& c : cases) {
+        c.change();
+        const bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit);
+        EXPECT_EQ(any ? hit.gameObject : nullptr, c.first) << c.what;
+        // A second cast with nothing changed gives the same.
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit), any) << c.what;
+    }
+    // The last move is seen by the step too: the pimple, back and active, meets the trigger.
+    pimple->SetActive(true);
+    pimple->transform().SetPosition({0, 0, 1});
+    Step();
+    EXPECT_EQ(Physics::ContactCount(), 1) << "a moved collider is seen by the next step";
 }
 
 TEST_F(Rays, IgnoreRaycastLayerOriginInsideAndRaycastAll) {
