@@ -281,10 +281,16 @@ TEST_F(EarGuidance, TheGuidanceLeavesTheFlowAsItWas) {
 
 // Where each instrument first shows up on screen, at three phone shapes: the
 // icon row and the count of what is left keep clear of it.
-class EarLayout : public EarGuidance, public ::testing::WithParamInterface<glm::ivec2> {};
+struct Phone {
+    glm::ivec2 size;
+};
+// The case's name in the test list, not its bytes.
+void PrintTo(const Phone& p, std::ostream* os) { *os << p.size.x << "x" << p.size.y; }
+
+class EarLayout : public EarGuidance, public ::testing::WithParamInterface<Phone> {};
 
 TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
-    Input::SetScreenSize(GetParam());
+    Input::SetScreenSize(GetParam().size);
     Launch(kAllFourLevel);
     ASSERT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
     int checked = 0;
@@ -293,7 +299,7 @@ TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
         InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
         ASSERT_NE(instrument, nullptr);
         const glm::vec3 tip = instrument->sphereTrigger->transform().Position();
-        const glm::vec2 at = glm::vec2(Camera::Main()->WorldToScreenPoint(tip, glm::vec2(GetParam())));
+        const glm::vec2 at = glm::vec2(Camera::Main()->WorldToScreenPoint(tip, glm::vec2(GetParam().size)));
         ASSERT_GT(at.y, 0.0f);
         std::vector<GameObject*> keepClear{&Part("Elements Left")};
         for (const auto& icon : Screen().GetComponent<EarLocationScreen>()->InstrumentTypeElList())
@@ -313,7 +319,9 @@ TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
     EXPECT_EQ(checked, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EarLayout, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)));
+INSTANTIATE_TEST_SUITE_P(Screens, EarLayout,
+                         ::testing::Values(Phone{{540, 960}}, Phone{{1080, 1920}}, Phone{{1080, 2400}}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // Every text of both screens, with every string it can show, fits its rect
 // on each phone shape.

@@ -21,6 +21,8 @@ struct Visit {
     bool replay;  // Play after a failed level: FocusOnEarEvent at once
 };
 
+void PrintTo(const Visit& v, std::ostream* os) { *os << v.patient << (v.replay ? ", replayed" : ", walked in"); }
+
 class RoomEarView : public test::RoomScene, public ::testing::WithParamInterface<Visit> {
 protected:
     static CameraRoomLocationController& Controller() { return *Obj("Camera Rig").GetComponent<CameraRoomLocationController>(); }
