@@ -13,8 +13,10 @@ namespace ec {
 
 PhysicsWorld& ThePhysics() { return RunState::Get<PhysicsWorld>(); }
 
+// Kept for the run while its mesh lives (the canal's tree is built once, not
+// at every level load); the colliders using it hold the mesh itself.
 struct PhysicsWorld::MeshShape {
-    std::shared_ptr<const TriangleMesh> mesh;  // the arrays below point into it
+    std::weak_ptr<const TriangleMesh> mesh;  // the arrays below point into it
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
     ~MeshShape() {
@@ -199,8 +201,7 @@ void PhysicsWorld::Remove(Rigidbody& b) { std::erase(bodies_, &b); }
 
 std::shared_ptr<PhysicsWorld::MeshShape> PhysicsWorld::MeshFor(const std::shared_ptr<const TriangleMesh>& mesh,
                                                                const Collider& owner) {
-    if (auto it = meshes_.find(mesh.get()); it != meshes_.end())
-        if (auto m = it->second.lock()) return m;
+    if (auto it = meshes_.find(mesh.get()); it != meshes_.end() && it->second->mesh.lock() == mesh) return it->second;
     if (std::string why = mesh->Problem(); !why.empty()) {
         log::Error("MeshCollider on '{}': the mesh {}; the collider takes no part", owner.gameObject().Name(), why);
         return nullptr;
@@ -214,8 +215,8 @@ std::shared_ptr<PhysicsWorld::MeshShape> PhysicsWorld::MeshFor(const std::shared
                                                             static_cast<int>(mesh->positions.size()), positions,
                                                             static_cast<int>(sizeof(glm::vec3)));
     m->shape = std::make_unique<btBvhTriangleMeshShape>(m->array.get(), true, true);
+    std::erase_if(meshes_, [](const auto& e) { return e.second->mesh.expired(); });
     meshes_[mesh.get()] = m;
-    std::erase_if(meshes_, [](const auto& e) { return e.second.expired(); });
     return m;
 }
 

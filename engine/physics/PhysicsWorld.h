@@ -88,7 +88,7 @@ private:
     PairFilter filter_;
     std::vector<std::unique_ptr<Body>> slots_;
     std::vector<int> freeSlots_;
-    std::map<const TriangleMesh*, std::weak_ptr<MeshShape>> meshes_;
+    std::map<const TriangleMesh*, std::shared_ptr<MeshShape>> meshes_;
     btCollisionWorld world_{&dispatcher_, &broadphase_, &config_};
 
     // Contacts are kept sorted by key in vectors that keep their capacity, so a

@@ -1,6 +1,7 @@
 #include "engine/render/MeshFactory.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -147,16 +148,20 @@ void MeshParams::Read(Fields& f) {
 }
 
 std::string MeshParams::Key() const {
-    std::string k = fmt::format("{}|{:.6g}|{:.6g}|{:.6g}|{:.6g}|{:.6g},{:.6g},{:.6g}|{}|{}|{:.6g}|{:.6g}|", shape, radius, height,
-                                length, thickness, size.x, size.y, size.z, segments, rings, bend, noise);
-    for (float r : profile) k += fmt::format("{:.6g},", r);
+    // Written in place: a level load asks for the key of every mesh in it.
+    std::string k;
+    k.reserve(96 + 8 * profile.size() + 16 * outline.size() + 24 * path.size() + 64 * blendShapes.size());
+    auto out = std::back_inserter(k);
+    fmt::format_to(out, "{}|{:.6g}|{:.6g}|{:.6g}|{:.6g}|{:.6g},{:.6g},{:.6g}|{}|{}|{:.6g}|{:.6g}|", shape, radius, height,
+                   length, thickness, size.x, size.y, size.z, segments, rings, bend, noise);
+    for (float r : profile) fmt::format_to(out, "{:.6g},", r);
     k += "|";
-    for (const glm::vec2& o : outline) k += fmt::format("{:.6g},{:.6g};", o.x, o.y);
+    for (const glm::vec2& o : outline) fmt::format_to(out, "{:.6g},{:.6g};", o.x, o.y);
     k += "|";
-    for (const glm::vec3& q : path) k += fmt::format("{:.6g},{:.6g},{:.6g};", q.x, q.y, q.z);
+    for (const glm::vec3& q : path) fmt::format_to(out, "{:.6g},{:.6g},{:.6g};", q.x, q.y, q.z);
     for (const BlendShapeParams& b : blendShapes)
-        k += fmt::format("|{}:{}:{:.6g},{:.6g},{:.6g}:{:.6g},{:.6g},{:.6g}:{:.6g}", b.name, b.kind, b.axis.x, b.axis.y,
-                         b.axis.z, b.direction.x, b.direction.y, b.direction.z, b.amount);
+        fmt::format_to(out, "|{}:{}:{:.6g},{:.6g},{:.6g}:{:.6g},{:.6g},{:.6g}:{:.6g}", b.name, b.kind, b.axis.x, b.axis.y,
+                       b.axis.z, b.direction.x, b.direction.y, b.direction.z, b.amount);
     return k;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 #include <fmt/format.h>
+#include "engine/core/RunState.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -87,6 +88,45 @@ glm::vec3 Vec3(const Build& b, const nlohmann::json& j, const char* key, glm::ve
 
 GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath);
 
+// The merged tree of an include entry, kept for the run: the documents it comes
+// from are not changed in place (a replaced one is a new document), so a later
+// load of the same entry builds from the same tree without copying the
+// template again.
+struct MergeCache {
+    struct Entry {
+        std::weak_ptr<const nlohmann::json> outer;   // the document the entry is in
+        std::weak_ptr<const ObjectTemplate> tmpl;
+        std::shared_ptr<const nlohmann::json> merged;
+    };
+    std::map<const nlohmann::json*, Entry> entries;
+};
+
+std::shared_ptr<const nlohmann::json> Merged(const nlohmann::json& j, const std::shared_ptr<const ObjectTemplate>& tmpl,
+                                             const Build& b, const std::string& where) {
+    auto& cache = RunState::Get<MergeCache>().entries;
+    if (auto it = cache.find(&j); it != cache.end()) {
+        if (it->second.outer.lock() == b.doc && it->second.tmpl.lock() == tmpl) return it->second.merged;
+        cache.erase(it);
+    }
+    nlohmann::json merged = tmpl->Json();
+    for (auto& [k, v] : j.items()) {
+        if (k == "template") continue;
+        if (k == "children" || k == "components") {
+            if (!v.is_array()) Bad(b, where, k, "should be an array");
+            auto& list = merged[k];
+            if (!list.is_null() && !list.is_array()) Bad(b, where, k, "cannot be added to the template's, which is not an array");
+            for (auto& c : v) list.push_back(c);
+        } else {
+            merged[k] = v;
+        }
+    }
+    auto holder = std::make_shared<const nlohmann::json>(std::move(merged));
+    if (!b.doc) return holder;  // an entry of no shared document: nothing to key it by
+    std::erase_if(cache, [](const auto& e) { return e.second.outer.expired() || e.second.tmpl.expired(); });
+    cache[&j] = MergeCache::Entry{b.doc, tmpl, holder};
+    return holder;
+}
+
 // {"template": "Ear Levels/Level 01", "name": ..., "active": ..., "position": ...}:
 // the template's object tree, with the entry's own keys laid over its root.
 GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath) {
@@ -102,24 +142,11 @@ GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, 
         Bad(b, where, "template", fmt::format("is one include too many: a load may include at most {} templates", kMaxIncludesPerLoad));
     auto tmpl = Resources::LoadTemplate(path);
     if (!tmpl) Bad(b, where, "template", "names a template that could not be read: '" + path + "'");
-    nlohmann::json merged = tmpl->Json();
-    for (auto& [k, v] : j.items()) {
-        if (k == "template") continue;
-        if (k == "children" || k == "components") {
-            if (!v.is_array()) Bad(b, where, k, "should be an array");
-            auto& list = merged[k];
-            if (!list.is_null() && !list.is_array()) Bad(b, where, k, "cannot be added to the template's, which is not an array");
-            for (auto& c : v) list.push_back(c);
-        } else {
-            merged[k] = v;
-        }
-    }
-    // Keep the merged tree alive with the objects made from it.
-    auto holder = std::make_shared<nlohmann::json>(std::move(merged));
+    const std::shared_ptr<const nlohmann::json> holder = Merged(j, tmpl, b, where);
     for (const char* k : {"children", "components"}) {
         auto added = j.find(k);
         if (added == j.end()) continue;
-        const auto& list = (*holder)[k];
+        const auto& list = holder->at(k);
         for (std::size_t i = list.size() - added->size(); i < list.size(); ++i) b.addedFrom[&list[i]] = b.file;
     }
     const Scope outer = b.scope;

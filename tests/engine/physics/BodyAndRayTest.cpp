@@ -245,6 +245,36 @@ TEST_F(Bodies, MeshColliderTakesItsObjectsMeshOrANamedOne) {
     EXPECT_EQ(hit.gameObject, &b);
 }
 
+// Mesh trees are kept for the run while their mesh lives: a collider made
+// again on the same mesh reuses it, and a new mesh (even one made where a
+// freed one was) is never answered with an old tree.
+TEST_F(Bodies, MeshTreesAreKeptPerMeshAndNeverStale) {
+    auto quad = Quad();
+    RaycastHit hit;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& a = GameObject::Create("Canal");
+        a.transform().SetPosition({0, 0, 2});
+        a.AddComponent<MeshCollider>().SetMesh(quad);
+        ASSERT_TRUE(Physics::Raycast({0.2f, 0, 0}, {0, 0, 1}, hit)) << i;
+        EXPECT_EQ(hit.gameObject, &a);
+        GameObject::Destroy(a);
+        Frames(1);
+    }
+    quad.reset();
+    for (float width : {1.0f, 4.0f, 8.0f}) {
+        auto m = std::make_shared<TriangleMesh>(*Quad());
+        for (auto& p : m->positions) p *= width;
+        GameObject& b = GameObject::Create("Canal");
+        b.transform().SetPosition({0, 0, 2});
+        b.AddComponent<MeshCollider>().SetMesh(m);
+        m.reset();
+        EXPECT_EQ(Physics::Raycast({0.45f * width, 0, 0}, {0, 0, 1}, hit), true) << width;
+        EXPECT_EQ(Physics::Raycast({0.55f * width, 0, 0}, {0, 0, 1}, hit), false) << width;
+        GameObject::Destroy(b);
+        Frames(1);
+    }
+}
+
 TEST_F(Bodies, BrokenMeshIsReportedAndTakesNoPart) {
     auto bad = std::make_shared<TriangleMesh>();
     bad->positions = {{0, 0, 0}, {1, 0, 0}};

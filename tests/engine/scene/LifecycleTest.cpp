@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -196,6 +197,33 @@ TEST_F(Lifecycle, SceneIncludesTemplatesWithOverridesAndInnerReferences) {
     EXPECT_EQ(p->other->Name(), "Wax");
     EXPECT_TRUE(p->other->transform().IsChildOf(*level));
     EXPECT_TRUE(Take().empty());  // the level is inactive: nothing woke
+}
+
+// The merged tree of an include is kept between loads; a replaced template or
+// scene document is a new one and is merged again.
+TEST_F(Lifecycle, IncludesAreMergedAgainWhenATemplateOrTheSceneIsReplaced) {
+    WriteAsset("Levels/Level 01", Obj("Level", {Obj("Wax")}));
+    nlohmann::json scene = {{"objects", {{{"template", "Levels/Level 01"}, {"name", "Level 1"},
+                                          {"position", {0, 0, 2}}, {"children", {Obj("Added")}}}}}};
+    WriteAsset("scenes/Test Scene A", scene);
+    auto children = [] {
+        std::vector<std::string> names;
+        for (Transform* c : GameObject::Find("Level 1")->transform().Children()) names.push_back(c->gameObject().Name());
+        return names;
+    };
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(SceneManager::LoadNow(0));
+        EXPECT_EQ(children(), (std::vector<std::string>{"Wax", "Added"})) << "load " << load;
+        EXPECT_EQ(GameObject::Find("Level 1")->transform().LocalPosition().z, 2.0f);
+    }
+    Resources::Replace("Levels/Level 01", std::make_shared<const nlohmann::json>(Obj("Level", {Obj("Hair")})));
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    EXPECT_EQ(children(), (std::vector<std::string>{"Hair", "Added"}));
+    scene["objects"][0]["position"] = {0, 0, 3};
+    Resources::Replace("scenes/Test Scene A", std::make_shared<const nlohmann::json>(scene));
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    EXPECT_EQ(GameObject::Find("Level 1")->transform().LocalPosition().z, 3.0f);
+    EXPECT_EQ(children(), (std::vector<std::string>{"Hair", "Added"}));
 }
 
 }  // namespace

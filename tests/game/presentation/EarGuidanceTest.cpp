@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <unistd.h>
-#include "app/LaunchRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -17,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
@@ -30,7 +28,7 @@
 #include "game/presentation/LevelEndBannerController.h"
 #include "game/presentation/UIInstrumentTypeEL.h"
 #include "game/progression/EarLevelManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameScenesFixture.h"
 
 namespace ec::game {
 namespace {
@@ -40,10 +38,10 @@ using fw::InstrumentType;
 
 constexpr int kAllFourLevel = 20;  // debris 5, wax 2, hair 1, pimples 2
 
-class EarGuidance : public test::EngineFixture {
+class EarGuidance : public test::GameScenesFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameScenesFixture::SetUp();
         dir = std::filesystem::temp_directory_path() /
               ("ec-guidance-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -54,17 +52,14 @@ protected:
         engine.reset();
         Input::SetScreenSize(Input::kDefaultScreenSize);
         std::filesystem::remove_all(dir);
-        EngineFixture::TearDown();
+        GameScenesFixture::TearDown();
     }
     // A run of the game on the test's data folder, opened at a level.
     void Launch(int level, std::function<void()> beforeScene = {}) {
         fw::SaveManager::Close();  // the store belongs to the run: close it first
-        engine.reset();
         trace::ClearCaptured();
-        engine = std::make_unique<Engine>(EngineConfig{{"Room Scene", "Ear Scene"}});
         std::filesystem::create_directories(dir);
-        fw::SaveManager::Open(dir);
-        fw::FenworkCore::Initialize(app::LaunchRegistry());
+        StartRun(dir);
         if (beforeScene) beforeScene();
         EarLevelManager::OverrideLevelForRun(level - 1, level);
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
@@ -281,10 +276,16 @@ TEST_F(EarGuidance, TheGuidanceLeavesTheFlowAsItWas) {
 
 // Where each instrument first shows up on screen, at three phone shapes: the
 // icon row and the count of what is left keep clear of it.
-class EarLayout : public EarGuidance, public ::testing::WithParamInterface<glm::ivec2> {};
+struct Phone {
+    glm::ivec2 size;
+};
+// The case's name in the test list, not its bytes.
+void PrintTo(const Phone& p, std::ostream* os) { *os << p.size.x << "x" << p.size.y; }
+
+class EarLayout : public EarGuidance, public ::testing::WithParamInterface<Phone> {};
 
 TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
-    Input::SetScreenSize(GetParam());
+    Input::SetScreenSize(GetParam().size);
     Launch(kAllFourLevel);
     ASSERT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
     int checked = 0;
@@ -293,7 +294,7 @@ TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
         InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
         ASSERT_NE(instrument, nullptr);
         const glm::vec3 tip = instrument->sphereTrigger->transform().Position();
-        const glm::vec2 at = glm::vec2(Camera::Main()->WorldToScreenPoint(tip, glm::vec2(GetParam())));
+        const glm::vec2 at = glm::vec2(Camera::Main()->WorldToScreenPoint(tip, glm::vec2(GetParam().size)));
         ASSERT_GT(at.y, 0.0f);
         std::vector<GameObject*> keepClear{&Part("Elements Left")};
         for (const auto& icon : Screen().GetComponent<EarLocationScreen>()->InstrumentTypeElList())
@@ -313,7 +314,9 @@ TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
     EXPECT_EQ(checked, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EarLayout, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)));
+INSTANTIATE_TEST_SUITE_P(Screens, EarLayout,
+                         ::testing::Values(Phone{{540, 960}}, Phone{{1080, 1920}}, Phone{{1080, 2400}}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // Every text of both screens, with every string it can show, fits its rect
 // on each phone shape.

@@ -154,6 +154,8 @@ struct CaptionCase {
     bool shown;
 };
 
+void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.name; }
+
 class Caption : public Screens, public ::testing::WithParamInterface<CaptionCase> {};
 
 TEST_P(Caption, PopsInOnlyWhenItsLocationOpens) {

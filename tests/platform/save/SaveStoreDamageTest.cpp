@@ -137,6 +137,8 @@ struct DamageCase {
     void (*make)(const std::filesystem::path&);
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveStoreDamagedFileTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(SaveStoreDamagedFileTest, IsMovedAsideWithOneErrorAndAFreshFileSaves) {

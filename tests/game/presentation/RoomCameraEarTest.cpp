@@ -10,7 +10,7 @@
 #include "framework/core/SaveManager.h"
 #include "game/presentation/CameraRoomLocationController.h"
 #include "game/presentation/CharacterEar.h"
-#include "tests/game/presentation/room/RoomSceneSupport.h"
+#include "tests/support/RoomSceneSupport.h"
 
 namespace ec::game {
 namespace {
@@ -20,6 +20,8 @@ struct Visit {
     const char* patient;
     bool replay;  // Play after a failed level: FocusOnEarEvent at once
 };
+
+void PrintTo(const Visit& v, std::ostream* os) { *os << v.patient << (v.replay ? ", replayed" : ", walked in"); }
 
 class RoomEarView : public test::RoomScene, public ::testing::WithParamInterface<Visit> {
 protected:
