@@ -34,7 +34,7 @@ try {
   const first = mainAt + (cold ? Number(cold[1]) : NaN);
   console.log(`page loaded and started (wasm compiled, assets unpacked): ${mainAt.toFixed(0)} ms after navigation`);
   console.log(`first drawn frame: ${first.toFixed(0)} ms after navigation`);
-  for (const l of record.lines) if (/^(update|draw submission|cold start)/.test(l)) console.log(`browser  ${l}`);
+  for (const l of record.lines) if (/^(update|draw submission|present|whole frame|cold start)/.test(l)) console.log(`browser  ${l}`);
   gaps.sort((a, b) => a - b);
   const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
   console.log(`browser  frame interval (rAF)        mean ${mean.toFixed(1)} ms  p99 ${gaps[Math.floor(gaps.length * 0.99)].toFixed(1)} ms  (${gaps.length} frames)`);

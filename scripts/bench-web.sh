@@ -36,4 +36,4 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$data/runtime}"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" ./build/release/ear-clinic \
   --screen 1080x1920 --start-level "$level" --bot win --levels 1 --seconds "$seconds" --profile --data-dir "$data/save" |
-  grep -E '^(update|draw submission|cold start)' | sed 's/^/native   /'
+  grep -E '^(update|draw submission|present|whole frame|cold start)' | sed 's/^/native   /'
