@@ -27,7 +27,7 @@ target_link_libraries(ec_web_third_party INTERFACE
   ${EC_WEB_IMGUI}/lib/libimgui.a ${EC_WEB_SDL2}/lib/libSDL2.a
   ${EC_WEB_BULLET}/lib/libBulletDynamics.a ${EC_WEB_BULLET}/lib/libBulletCollision.a
   ${EC_WEB_BULLET}/lib/libLinearMath.a ${EC_WEB_SQLITE}/lib/libsqlite3.a)
-target_link_options(ec_web_third_party INTERFACE -lopenal -lidbfs.js -fexceptions)
+target_link_options(ec_web_third_party INTERFACE -lopenal -fexceptions)
 set(EC_THIRD_PARTY ec_web_third_party)
 
 # Exceptions are part of the game's error handling (routines, tweens, loading).
@@ -50,7 +50,7 @@ function(ec_web_executable target)
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=[FS,ENV,IDBFS,callMain] -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+    -sEXPORTED_RUNTIME_METHODS=[FS,ENV] -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${font}@${font}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/index.html)

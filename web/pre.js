@@ -96,29 +96,104 @@ try {
 }
 
 // ---- the data folder: /data in memory, mirrored to IndexedDB ----
+// Each file of /data is one record of the "files" store (key: its path). The
+// game calls persistDataFolder after each committed save; the changed files
+// go into one IndexedDB transaction issued at once, in that same call, so a
+// tab closed right after a save still hands the save to the browser.
 var ecDataDir = '/data';
-var ecPersisting = false;
-var ecPersistAgain = false;
+var ecDb = null;          // open for the page's life
+var ecStoreName = 'files';
+var ecStored = {};        // path -> mtime (ms) of what IndexedDB holds
+var ecLastPersist = 0;    // when the last copy started (ms)
+var ecWriting = 0;        // transactions not yet complete
 
-// Copies what changed in /data to IndexedDB; called after each committed save.
+function ecWalk(dir, out) {
+  FS.readdir(dir).forEach(function (name) {
+    if (name === '.' || name === '..') return;
+    var p = dir + '/' + name;
+    var st = FS.stat(p);
+    if (FS.isDir(st.mode)) ecWalk(p, out);
+    else out[p] = st.mtime.getTime();
+  });
+}
+
+function ecMakeFolders(path) {
+  var parts = path.split('/').slice(1, -1);
+  var dir = '';
+  parts.forEach(function (part) {
+    dir += '/' + part;
+    try { FS.mkdir(dir); } catch (e) { /* already there */ }
+  });
+}
+
 Module.persistDataFolder = function () {
-  if (ecPersisting) {
-    ecPersistAgain = true;
+  if (!ecDb) return;
+  var now = {};
+  ecWalk(ecDataDir, now);
+  // A write in the same millisecond as the last copy has the same mtime: files
+  // touched since that copy started go again.
+  var since = ecLastPersist;
+  ecLastPersist = Date.now();
+  var tx;
+  try {
+    tx = ecDb.transaction(ecStoreName, 'readwrite', {durability: 'strict'});
+  } catch (e) {
+    console.error('ear-clinic: the progress could not be kept in the browser: ' + e);
     return;
   }
-  ecPersisting = true;
-  FS.syncfs(false, function (err) {
-    ecPersisting = false;
-    if (err) console.error('ear-clinic: the progress could not be kept in the browser: ' + err);
-    if (ecPersistAgain) {
-      ecPersistAgain = false;
-      Module.persistDataFolder();
-    }
+  var store = tx.objectStore(ecStoreName);
+  Object.keys(now).forEach(function (p) {
+    if (ecStored[p] !== now[p] || now[p] >= since) store.put(FS.readFile(p), p);
   });
+  Object.keys(ecStored).forEach(function (p) {
+    if (!(p in now)) store.delete(p);
+  });
+  ecStored = now;
+  ++ecWriting;
+  tx.oncomplete = function () { --ecWriting; };
+  tx.onabort = function () {
+    --ecWriting;
+    ecStored = {};  // write everything again next time
+    console.error('ear-clinic: the progress could not be kept in the browser: ' + tx.error);
+  };
+  if (tx.commit) tx.commit();
 };
 
 // True once every committed save has reached IndexedDB.
-Module.dataFolderSaved = function () { return !ecPersisting && !ecPersistAgain; };
+Module.dataFolderSaved = function () { return ecWriting === 0; };
+
+// Reads the files kept in IndexedDB back into /data; `done` runs either way.
+function ecLoadDataFolder(done) {
+  var failed = function (why) {
+    // Without IndexedDB (a private window may refuse it) the game still runs;
+    // its progress then lasts as long as the page.
+    console.warn('ear-clinic: the saved progress could not be read from the browser: ' + why);
+    ecDb = null;
+    done();
+  };
+  if (typeof indexedDB === 'undefined') return failed('no IndexedDB');
+  var open = indexedDB.open('ear-clinic', 1);
+  open.onupgradeneeded = function () { open.result.createObjectStore(ecStoreName); };
+  open.onerror = function () { failed(open.error); };
+  open.onsuccess = function () {
+    ecDb = open.result;
+    var tx = ecDb.transaction(ecStoreName, 'readonly');
+    var cursor = tx.objectStore(ecStoreName).openCursor();
+    cursor.onsuccess = function () {
+      var c = cursor.result;
+      if (!c) return;
+      ecMakeFolders(c.key);
+      FS.writeFile(c.key, c.value);
+      c.continue();
+    };
+    tx.oncomplete = function () {
+      ecWalk(ecDataDir, ecStored);
+      ecLastPersist = Date.now();
+      done();
+    };
+    tx.onabort = function () { failed(tx.error); };
+  };
+}
 
 // ---- the trace in the console: --trace /dev/trace, one "trace {...}" per line ----
 function ecTraceDevice() {
@@ -139,13 +214,7 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.EAR_CLINIC_DATA_DIR = ecDataDir;
   FS.mkdir(ecDataDir);
-  FS.mount(IDBFS, {}, ecDataDir);
   FS.createDevice('/dev', 'trace', null, ecTraceDevice());
   addRunDependency('data-folder');
-  FS.syncfs(true, function (err) {
-    // Without IndexedDB (a private window may refuse it) the game still runs;
-    // its progress then lasts as long as the page.
-    if (err) console.warn('ear-clinic: the saved progress could not be read from the browser: ' + err);
-    removeRunDependency('data-folder');
-  });
+  ecLoadDataFolder(function () { removeRunDependency('data-folder'); });
 });

@@ -1,10 +1,9 @@
-// In the web build the data folder is a file system in memory mirrored to the
-// browser's IndexedDB (the page mounts it before the game starts, see
-// web/pre.js). PersistWebFiles starts copying what changed there to
-// IndexedDB; the save store calls it after each committed batch, so what the
-// desktop keeps after a killed process, the page keeps after a closed tab.
-// Calls while a copy runs are folded into one more copy after it. Does
-// nothing outside a page.
+// In the web build the data folder lives in memory and is mirrored to the
+// browser's IndexedDB by the page (web/pre.js). PersistWebFiles hands every
+// file changed there since the last call to IndexedDB, in one transaction
+// issued before it returns; the save store calls it after each committed
+// batch, so what the desktop keeps after a killed process, the page keeps
+// after a closed tab. Does nothing outside a page.
 #pragma once
 
 namespace ec::platform {

@@ -87,6 +87,22 @@ test('after a reload the Room shows the progress from before', async () => {
   await page.close();
 });
 
+test('a tab closed right after a won level keeps the win', async () => {
+  let {page, record} = await openPage(chromium.browser);
+  await page.goto(server.url + '?bot=win&levels=1&trace=1');
+  // The unlocked level is saved in the frame the level is won; close at once.
+  await waitForTrace(record, (l) => l.kind === 'save' && l.key === 'ULI' && l.value === 4, 'the save of the win', 300000);
+  await page.close();
+
+  // The bot plays on (past the pop-up of the instrument that level unlocked).
+  ({page, record} = await openPage(chromium.browser));
+  await page.goto(server.url + '?bot=win&levels=1&trace=1');
+  const start = await waitForTrace(record, (l) => l.kind === 'analytics' && l.name === 'level_start', 'a level start', 60000);
+  assert.equal(start.params.level, 4);
+  assert.deepEqual(record.errors, []);
+  await page.close();
+});
+
 test('a bad URL parameter is shown on the page with the command line\'s message', async () => {
   const {page, record} = await openPage(chromium.browser);
   await page.goto(server.url + '?bot=lose');

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <unistd.h>
-#include "app/LaunchRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -17,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
@@ -30,7 +28,7 @@
 #include "game/presentation/LevelEndBannerController.h"
 #include "game/presentation/UIInstrumentTypeEL.h"
 #include "game/progression/EarLevelManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameScenesFixture.h"
 
 namespace ec::game {
 namespace {
@@ -40,10 +38,10 @@ using fw::InstrumentType;
 
 constexpr int kAllFourLevel = 20;  // debris 5, wax 2, hair 1, pimples 2
 
-class EarGuidance : public test::EngineFixture {
+class EarGuidance : public test::GameScenesFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameScenesFixture::SetUp();
         dir = std::filesystem::temp_directory_path() /
               ("ec-guidance-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -54,17 +52,14 @@ protected:
         engine.reset();
         Input::SetScreenSize(Input::kDefaultScreenSize);
         std::filesystem::remove_all(dir);
-        EngineFixture::TearDown();
+        GameScenesFixture::TearDown();
     }
     // A run of the game on the test's data folder, opened at a level.
     void Launch(int level, std::function<void()> beforeScene = {}) {
         fw::SaveManager::Close();  // the store belongs to the run: close it first
-        engine.reset();
         trace::ClearCaptured();
-        engine = std::make_unique<Engine>(EngineConfig{{"Room Scene", "Ear Scene"}});
         std::filesystem::create_directories(dir);
-        fw::SaveManager::Open(dir);
-        fw::FenworkCore::Initialize(app::LaunchRegistry());
+        StartRun(dir);
         if (beforeScene) beforeScene();
         EarLevelManager::OverrideLevelForRun(level - 1, level);
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);

@@ -3,30 +3,25 @@
 // fade has cleared, and the level's end flies the camera back and covers the
 // screen.
 #include <gtest/gtest.h>
-#include "app/LaunchRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
-#include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/events/EarEvents.h"
 #include "framework/flow/FadeGameManager.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/presentation/CameraEarLocationController.h"
 #include "game/progression/EarLevelManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameScenesFixture.h"
 
 namespace ec::game {
 namespace {
 
-class EarScene : public test::EngineFixture {
+class EarScene : public test::GameScenesFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        engine.reset();
-        engine = std::make_unique<Engine>(EngineConfig{{"Room Scene", "Ear Scene"}});
-        fw::FenworkCore::Initialize(app::LaunchRegistry());
+        GameScenesFixture::SetUp();
         EarLevelManager::OverrideLevelForRun(2, 3);
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
         ASSERT_TRUE(SceneManager::LoadNow(1));

@@ -13,7 +13,7 @@
 #include "game/ear/levels/EarElementController.h"
 #include "game/presentation/ElementReach.h"
 #include "game/presentation/EarElementLook.h"
-#include "tests/game/ear/InstrumentSceneSupport.h"
+#include "tests/support/InstrumentSceneSupport.h"
 
 namespace ec::game::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/ear/instruments/LaserCollectController.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/presentation/GameSoundsController.h"
-#include "tests/game/ear/InstrumentSceneSupport.h"
+#include "tests/support/InstrumentSceneSupport.h"
 
 namespace ec::game::test {
 namespace {

@@ -5,29 +5,21 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "app/LaunchRegistry.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "framework/core/FenworkCore.h"
 #include "framework/flow/GameStateManager.h"
 #include "game/presentation/SpawnCharactersManager.h"
 #include "game/progression/EarLevelManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameScenesFixture.h"
 
 namespace ec::game::test {
 
-class RoomScene : public ec::test::EngineFixture {
+class RoomScene : public ec::test::GameScenesFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine.reset();
-        engine = std::make_unique<Engine>(EngineConfig{{"Room Scene", "Ear Scene"}});
-        fw::FenworkCore::Initialize(app::LaunchRegistry());
-    }
     void OpenRoom() { ASSERT_TRUE(SceneManager::LoadNow(0)); }
 
     // What a visit to the Ear location leaves behind: its game state (so that

@@ -9,7 +9,7 @@
 #include "framework/core/PubSubManager.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentStateController.h"
-#include "tests/game/ear/EarTestSupport.h"
+#include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
 

@@ -10,7 +10,7 @@
 #include "framework/core/SaveManager.h"
 #include "game/presentation/CameraRoomLocationController.h"
 #include "game/presentation/CharacterEar.h"
-#include "tests/game/presentation/room/RoomSceneSupport.h"
+#include "tests/support/RoomSceneSupport.h"
 
 namespace ec::game {
 namespace {

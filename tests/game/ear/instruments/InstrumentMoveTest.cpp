@@ -6,7 +6,7 @@
 #include "game/ear/instruments/BrushIMoveController.h"
 #include "game/ear/instruments/HookIMoveController.h"
 #include "game/ear/instruments/InstrumentStateController.h"
-#include "tests/game/ear/EarTestSupport.h"
+#include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/ear/instruments/InstrumentCollectBase.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/ear/levels/EarLevel.h"
-#include "tests/game/ear/EarTestSupport.h"
+#include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/ear/instruments/HookCollectController.h"
 #include "game/ear/instruments/InstrumentMoveBase.h"
-#include "tests/game/ear/EarTestSupport.h"
+#include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
 namespace {

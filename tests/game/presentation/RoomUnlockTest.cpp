@@ -8,7 +8,7 @@
 #include "game/presentation/InstrumentPanelController.h"
 #include "game/presentation/UIInstrumentType.h"
 #include "game/progression/InstrumentsManager.h"
-#include "tests/game/presentation/room/RoomSceneSupport.h"
+#include "tests/support/RoomSceneSupport.h"
 
 namespace ec::game {
 namespace {

@@ -12,7 +12,7 @@
 #include "framework/vibration/VibrationManager.h"
 #include "game/presentation/UIInstrumentType.h"
 #include "game/progression/InstrumentsManager.h"
-#include "tests/game/presentation/room/RoomSceneSupport.h"
+#include "tests/support/RoomSceneSupport.h"
 
 namespace ec::game {
 namespace {
@@ -43,10 +43,7 @@ protected:
     }
     // A new run on the data folder: engine, store, launch initializers.
     void Relaunch(const std::filesystem::path& dir) {
-        engine.reset();
-        engine = std::make_unique<Engine>(EngineConfig{{"Room Scene", "Ear Scene"}});
-        fw::SaveManager::Open(dir);
-        fw::FenworkCore::Initialize(app::LaunchRegistry());
+        StartRun(dir);
     }
 };
 

@@ -10,7 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/presentation/EmojiManager.h"
-#include "tests/game/ear/EarTestSupport.h"
+#include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "game/ear/levels/EarLevelsController.h"
-#include "tests/game/ear/EarTestSupport.h"
+#include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "game/ear/instruments/LaserCollectController.h"
 #include "game/ear/instruments/LaserMoveController.h"
 #include "game/ear/levels/EarElementController.h"
-#include "tests/game/ear/InstrumentSceneSupport.h"
+#include "tests/support/InstrumentSceneSupport.h"
 
 namespace ec::game::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "game/ear/instruments/TweezerMoveController.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/ear/ui/UITweezerPanel.h"
-#include "tests/game/ear/InstrumentSceneSupport.h"
+#include "tests/support/InstrumentSceneSupport.h"
 
 namespace ec::game::test {
 namespace {

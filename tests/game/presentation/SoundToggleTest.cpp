@@ -7,7 +7,7 @@
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/audio/AudioManager.h"
-#include "tests/game/presentation/room/RoomSceneSupport.h"
+#include "tests/support/RoomSceneSupport.h"
 
 namespace ec::game {
 namespace {
