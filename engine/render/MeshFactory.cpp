@@ -23,6 +23,47 @@ std::unordered_map<std::string, std::shared_ptr<const MeshData>>& Cache() {
     static std::unordered_map<std::string, std::shared_ptr<const MeshData>> c;
     return c;
 }
+// The same meshes by the parameters' exact bytes: equal bytes give an equal
+// text key, so a mesh asked for again (every level load) is found without
+// formatting its key.
+std::unordered_map<std::string, std::shared_ptr<const MeshData>>& ExactCache() {
+    static std::unordered_map<std::string, std::shared_ptr<const MeshData>> c;
+    return c;
+}
+
+template <typename T> void PutBytes(std::string& k, const T& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); }
+template <typename T> void PutBytes(std::string& k, const std::vector<T>& v) {
+    PutBytes(k, v.size());
+    k.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+void PutText(std::string& k, const std::string& s) {
+    PutBytes(k, s.size());
+    k += s;
+}
+
+// Starts like the text key (the shape, then '|'), so Register drops both alike.
+std::string ExactKey(const MeshParams& p) {
+    std::string k;
+    k.reserve(p.shape.size() + 96 + sizeof(float) * (p.profile.size() + 2 * p.outline.size() + 3 * p.path.size()) +
+              64 * p.blendShapes.size());
+    k += p.shape;
+    k += '|';
+    for (float v : {p.radius, p.height, p.length, p.thickness, p.size.x, p.size.y, p.size.z, p.bend, p.noise}) PutBytes(k, v);
+    PutBytes(k, p.segments);
+    PutBytes(k, p.rings);
+    PutBytes(k, p.profile);
+    PutBytes(k, p.outline);
+    PutBytes(k, p.path);
+    PutBytes(k, p.blendShapes.size());
+    for (const BlendShapeParams& b : p.blendShapes) {
+        PutText(k, b.name);
+        PutText(k, b.kind);
+        PutBytes(k, b.axis);
+        PutBytes(k, b.direction);
+        PutBytes(k, b.amount);
+    }
+    return k;
+}
 
 bool KnownKind(std::string_view k) {
     return k == "stretch" || k == "bend" || k == "pinch" || k == "inflate" || k == "move";
@@ -174,8 +215,9 @@ void MeshFactory::Register(std::string_view shape, Maker maker) {
     Makers()[std::string(shape)] = maker;
     // Drop meshes made by an earlier maker of that name.
     const std::string prefix = std::string(shape) + "|";
-    for (auto it = Cache().begin(); it != Cache().end();)
-        it = it->first.starts_with(prefix) ? Cache().erase(it) : std::next(it);
+    for (auto* cache : {&Cache(), &ExactCache()})
+        for (auto it = cache->begin(); it != cache->end();)
+            it = it->first.starts_with(prefix) ? cache->erase(it) : std::next(it);
     TriangleMeshes::Register(shape, [name = std::string(shape)]() -> std::shared_ptr<const TriangleMesh> {
         MeshParams p;
         p.shape = name;
@@ -218,12 +260,15 @@ std::shared_ptr<MeshData> MeshFactory::Make(const MeshParams& params) {
 }
 
 std::shared_ptr<const MeshData> MeshFactory::Get(const MeshParams& params) {
+    std::string exact = ExactKey(params);
+    auto& exactCache = ExactCache();
+    if (auto it = exactCache.find(exact); it != exactCache.end()) return it->second;
     const std::string key = params.Key();
     auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    std::shared_ptr<const MeshData> mesh = Make(params);
-    cache.emplace(key, mesh);  // a failure is remembered too: one error line, not one per frame
-    return mesh;
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, Make(params)).first;  // a failure is remembered too: one error line
+    exactCache.emplace(std::move(exact), it->second);
+    return it->second;
 }
 
 void MeshFactory::ComputeNormals(MeshData& mesh) { mesh.normals = FaceNormals(mesh.positions, mesh.indices, true); }

@@ -326,5 +326,31 @@ TEST(MeshFactory, ACodeMadeShapeIsAlsoATriangleMeshForColliders) {
     EXPECT_EQ(TriangleMeshes::Find("TestWedge").get(), static_cast<const TriangleMesh*>(drawn.get()));
 }
 
+// Meshes are found again by the parameters' exact bytes before their text key
+// is written: that must not change which parameters share a mesh, and a shape
+// registered again must drop the meshes of its old maker from both.
+TEST(MeshFactory, TheCacheSharesByTheTextKeyAndForgetsAReRegisteredShape) {
+    MeshParams a = Shape("cylinder"), near = Shape("cylinder");
+    near.radius = std::nextafter(a.radius, 1.0f);  // equal to six digits
+    ASSERT_NE(near.radius, a.radius);
+    EXPECT_EQ(MeshFactory::Get(a), MeshFactory::Get(near));
+    EXPECT_EQ(MeshFactory::Get(near), MeshFactory::Get(near));
+
+    auto wedge = [](float x) {
+        return [x](const MeshParams&) {
+            auto m = std::make_shared<MeshData>();
+            m->positions = {{0, 0, 0}, {0, 1, 0}, {x, 0, 0}};
+            m->indices = {0, 1, 2};
+            return m;
+        };
+    };
+    MeshFactory::Register("TestRemade", wedge(1.0f));
+    const MeshParams p = Shape("TestRemade");
+    ASSERT_NE(MeshFactory::Get(p), nullptr);
+    EXPECT_EQ(MeshFactory::Get(p)->positions[2].x, 1.0f);
+    MeshFactory::Register("TestRemade", wedge(2.0f));
+    EXPECT_EQ(MeshFactory::Get(p)->positions[2].x, 2.0f);
+}
+
 }  // namespace
 }  // namespace ec
