@@ -7,7 +7,7 @@
 #include "app/LevelCheck.h"
 #include "app/Options.h"
 #include "app/Script.h"
-#include "engine/core/Application.h"
+#include "engine/main/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/window/Window.h"

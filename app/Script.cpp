@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <fmt/format.h>
-#include "engine/core/Application.h"
+#include "engine/main/Application.h"
 #include "engine/core/JsonParse.h"
 
 namespace ec::app {

@@ -11,7 +11,7 @@
 #include <string>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"

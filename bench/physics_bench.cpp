@@ -10,7 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <benchmark/benchmark.h>
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/MeshCollider.h"

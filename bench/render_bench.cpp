@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include "app/LaunchRegistry.h"
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/BlendShapes.h"
 #include "engine/render/Camera.h"

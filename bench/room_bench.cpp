@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "app/LaunchRegistry.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

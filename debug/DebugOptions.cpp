@@ -1,7 +1,7 @@
 #include "debug/DebugOptions.h"
 
 #include <algorithm>
-#include "engine/core/Application.h"
+#include "engine/main/Application.h"
 #include "engine/core/RunState.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveManager.h"

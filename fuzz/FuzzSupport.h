@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Log.h"
 
 namespace ec::fuzz {

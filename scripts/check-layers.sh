@@ -2,6 +2,7 @@
 # Fails on an #include that points up the layers. From the bottom:
 #   engine  <  platform  <  framework, catalogs  <  game, debug  <  app
 # A file may include its own layer and any layer below it, never one above.
+# Inside the engine, core is the leaf: engine/core includes no other engine module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 grep -rnE '^\s*#\s*include "(engine|platform|framework|catalogs|game|debug|app)/' \
@@ -13,6 +14,15 @@ grep -rnE '^\s*#\s*include "(engine|platform|framework|catalogs|game|debug|app)/
       split($1, from, "/")
       match($0, /#[ \t]*include "[a-z]+\//)
       to = substr($0, RSTART, RLENGTH); sub(/.*"/, "", to); sub(/\/$/, "", to)
+      if (from[1] == "engine" && from[2] == "core" && to == "engine") {
+        match($0, /#[ \t]*include "engine\/[a-z]+\//)
+        mod = substr($0, RSTART, RLENGTH); sub(/.*"engine\//, "", mod); sub(/\/$/, "", mod)
+        if (mod != "core") {
+          text = $0; sub(/^[^:]*:[^:]*:/, "", text)
+          printf "%s:%s: engine/core must not include engine/%s/: %s\n", $1, $2, mod, text > "/dev/stderr"
+          bad = 1
+        }
+      }
       if (r[to] > r[from[1]]) {
         text = $0; sub(/^[^:]*:[^:]*:/, "", text)
         printf "%s:%s: %s must not include %s/: %s\n", $1, $2, from[1], to, text > "/dev/stderr"

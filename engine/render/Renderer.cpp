@@ -4,7 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <stb_image_write.h>
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

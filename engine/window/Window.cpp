@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/main/Application.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/input/FingerIds.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 #include <nlohmann/json.hpp>
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/resources/Resources.h"

@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <stb_image.h>
-#include "engine/core/Application.h"
+#include "engine/main/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ContactShadow.h"

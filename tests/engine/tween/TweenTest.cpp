@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include <glm/gtc/quaternion.hpp>
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Trace.h"
 #include "framework/core/SaveManager.h"
 #include "framework/vibration/VibrationManager.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "engine/core/Application.h"
+#include "engine/main/Application.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/services/analytics/AppMetricaManager.h"

@@ -3,7 +3,7 @@
 // notifications reaching the manager through its behaviour.
 #include <limits>
 #include <gtest/gtest.h>
-#include "engine/core/Application.h"
+#include "engine/main/Application.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/SaveKeys.h"

@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 
 #include <stdexcept>
 #include "engine/core/Random.h"
