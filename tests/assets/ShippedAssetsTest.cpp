@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Engine.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/resources/Resources.h"
