@@ -12,6 +12,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -26,12 +27,15 @@ COLUMNS = 4
 LABEL_H = 30
 SEED = 7
 
-# The runs: name -> extra arguments. Each starts from a fresh data folder.
+# The runs: name -> extra arguments. Each starts from a fresh data folder, but
+# the mixed level's from one where that level was played once already, so its
+# first-use hints are behind it and the instruments show at work.
 RUNS = {
     "first": ["--bot", "win", "--levels", "4"],          # levels 1-3, the unlock, level 4
     "mixed": ["--start-level", "22", "--bot", "win", "--levels", "1"],  # all four instruments
     "fail": ["--start-level", "5", "--bot", "fail", "--levels", "1"],
 }
+PRIMED = {"mixed"}
 
 
 class Trace:
@@ -107,17 +111,25 @@ def main():
     env["SDL_VIDEODRIVER"] = "offscreen"
     work = tempfile.mkdtemp(prefix="ec-contact-")
 
+    def fresh_data(name, folder):
+        if name in PRIMED:
+            shutil.copytree(os.path.join(work, f"{name}-primed"), folder)
+        return folder
+
     traces = {}
     for name, extra in RUNS.items():
+        if name in PRIMED:
+            run_game(args.game, os.path.join(work, f"{name}-primed"), ["--headless"] + extra, env)
         trace = os.path.join(work, f"{name}.jsonl")
-        run_game(args.game, os.path.join(work, f"{name}-data"), ["--headless", "--trace", trace] + extra, env)
+        data = fresh_data(name, os.path.join(work, f"{name}-data"))
+        run_game(args.game, data, ["--headless", "--trace", trace] + extra, env)
         traces[name] = Trace(trace)
     shots = moments(traces)
 
     def shoot(i_shot):
         i, (label, run, at) = i_shot
         png = os.path.join(work, f"shot{i:02}.png")
-        data = os.path.join(work, f"shot{i:02}-data")
+        data = fresh_data(run, os.path.join(work, f"shot{i:02}-data"))
         run_game(args.game, data, RUNS[run] + ["--screenshot", png, "--at", f"{at:.4f}"], env)
         return shrink(*read_png(png), SCALE)
 
