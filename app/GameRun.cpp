@@ -165,18 +165,48 @@ bool GameRun::OpenWindow() {
 }
 
 namespace {
+// One line per level end for a bot run, and a summary at the end.
+struct LevelLog {
+    double earOpened = 0.0;
+    std::vector<fw::InstrumentType> instruments;  // the level's turns, known once its elements grew
+    int cleared = 0;
+    int failed = 0;
+};
+LevelLog g_levels;
+
+void NoteEarOpened(const SceneInfo& scene) {
+    if (scene.buildIndex != static_cast<int>(fw::SceneLocationType::Ear)) return;
+    g_levels.earOpened = Time::GameTime();
+    g_levels.instruments.clear();
+}
+
+void NoteTurns(fw::ActivateNextInstrumentEvent) {
+    if (g_levels.instruments.empty()) g_levels.instruments = game::EarLevelManager::InstrumentTypesForLevel();
+}
+
 void AnnounceLevel(fw::LevelCompleteEvent e) {
+    std::string instruments;
+    for (fw::InstrumentType i : g_levels.instruments)
+        instruments += (instruments.empty() ? "" : ", ") + std::string(NameOf(i));
+    (e.Success ? g_levels.cleared : g_levels.failed)++;
     // The shown number has already moved on after a cleared level.
-    if (e.Success) std::printf("level %d cleared at %.1f s of game time\n", e.Level - 1, Time::GameTime());
-    else std::printf("level %d failed at %.1f s of game time\n", e.Level, Time::GameTime());
+    std::printf("level %d (%s): %s in %.1f s of game time\n", e.Success ? e.Level - 1 : e.Level,
+                instruments.empty() ? "no instrument" : instruments.c_str(), e.Success ? "cleared" : "failed",
+                Time::GameTime() - g_levels.earOpened);
     std::fflush(stdout);
 }
 }  // namespace
 
 bool GameRun::AfterFirstScene() {
-    if (options_.announceLevels)
+    if (options_.announceLevels) {
+        g_levels = {};
+        SceneManager::SceneLoaded().Add(Callable<void(const SceneInfo&)>::From<&NoteEarOpened>());
+        if (SceneManager::ActiveScene().buildIndex == static_cast<int>(fw::SceneLocationType::Ear)) NoteEarOpened(SceneManager::ActiveScene());
+        fw::PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(
+            fw::ParameterizedAction<fw::ActivateNextInstrumentEvent>::From<&NoteTurns>());
         fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(
             fw::ParameterizedAction<fw::LevelCompleteEvent>::From<&AnnounceLevel>());
+    }
     game::DebugOptions::OnStartup();
     for (const std::string& name : options_.debugOptions) {
         std::string error;
@@ -291,6 +321,9 @@ int GameRun::RunScreenshot() {
 void GameRun::Shutdown() {
     if (!engine_) return;
     if (options_.profile) profile_.Print();
+    if (options_.announceLevels && g_levels.cleared + g_levels.failed > 0)
+        std::printf("%d level%s: %d cleared, %d failed, %.1f s of game time\n", g_levels.cleared + g_levels.failed,
+                    g_levels.cleared + g_levels.failed == 1 ? "" : "s", g_levels.cleared, g_levels.failed, Time::GameTime());
     mix_.Close();
     bot_.reset();              // it listens on the bus of this run
     if (monkey_) {

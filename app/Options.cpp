@@ -82,7 +82,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     number(seconds, "S", "Stop after S seconds of game time (0 to 1e7)");
     cli.add_option("--script", o.scriptPath, "Play the input actions of a JSON script file")->check(CLI::ExistingFile);
     std::string screen;
-    cli.add_option("--screen", screen, "Screen size in pixels, WxH, 16 to 16384 each (default 1080x1920)")->type_name("WxH");
+    cli.add_option("--screen", screen, "Screen size in pixels, WxH, 16 to 16384 each (default: a 540x960 window; headless 1080x1920)")->type_name("WxH");
     cli.add_option("--bot", o.bot, "Let the bot play: win (clean every level) or fail (burst a pimple)")
         ->check(CLI::IsMember({"win", "fail"}));
     number(levels, "N", "With --bot: end the run after N level ends (1 to 1e6)");

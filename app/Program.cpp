@@ -41,6 +41,9 @@ int Main(int argc, char** argv) {
         options->announceLevels = true;
     }
 
+    // A headless bot run says how each level went.
+    if (options->headless && !options->bot.empty()) options->announceLevels = true;
+
     try {
 #ifdef __EMSCRIPTEN__
         return GameRun::RunInPage(std::make_unique<GameRun>(*options, std::move(script)));

@@ -3,6 +3,7 @@
 // the pool is warm (counter "allocs_per_tween", expected 0).
 // Heap allocations are counted by the bench binary's operator new replacement
 // (bench/pubsub_bench.cpp).
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,13 +39,14 @@ void BM_TweenUpdate10kPositionTweens(benchmark::State& state) {
             .SetLoops(-1, LoopType::Yoyo);
     }
     Tweens::Update(static_cast<float>(Time::kFrameSeconds), static_cast<float>(Time::kFrameSeconds));  // start them: start values read
+    const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Tweens::Update(static_cast<float>(Time::kFrameSeconds), static_cast<float>(Time::kFrameSeconds));
         benchmark::ClobberMemory();
     }
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_frame"] = us / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     RunState::Reset();
 }
 BENCHMARK(BM_TweenUpdate10kPositionTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
