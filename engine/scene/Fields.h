@@ -158,8 +158,10 @@ private:
         if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) Expected("an array of numbers of the vector's size", j);
         for (int i = 0; i < N; ++i) {
             if (!j[static_cast<std::size_t>(i)].is_number()) Expected("an array of numbers", j);
-            v[i] = j[static_cast<std::size_t>(i)].get<T>();
-            if (!std::isfinite(static_cast<double>(v[i]))) Expected("an array of finite numbers", j);
+            // Each component as a lone value: integers range-checked, floats finite.
+            T component{};
+            ReadValue(j[static_cast<std::size_t>(i)], component);
+            v[i] = component;
         }
     }
     void ReadValue(const nlohmann::json& j, glm::quat& q);

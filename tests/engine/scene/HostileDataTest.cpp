@@ -27,9 +27,11 @@ public:
     std::uint32_t mask = 0;
     int amount = 0;
     float speed = 0;
+    glm::ivec2 size{0};
     std::string label;
     void Read(Fields& f) override {
         f("count", count);
+        f("size", size);
         f("mask", mask);
         f("amount", amount, 0, 100);
         f("speed", speed);
@@ -83,6 +85,9 @@ TEST_F(HostileData, IntegersNeverNarrowAndBoundsAreKept) {
         {{{"amount", 2147483647}}, "field 'amount' should be from 0 to 100"},
         {{{"amount", -1}}, "field 'amount' should be from 0 to 100"},
         {{{"speed", 1e300}}, "field 'speed' should be a finite number"},
+        {{{"size", {1243, 640}}}, ""},
+        {{{"size", {1243, -2.2e34}}}, "field 'size' should be an integer from"},  // each component as a lone integer
+        {{{"size", {1.5, 2}}}, "field 'size' should be an integer"},
     };
     for (const Case& c : cases) {
         const std::string error = LoadComponent(c.fields);
