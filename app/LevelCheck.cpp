@@ -39,10 +39,10 @@ struct Watch {
         const bot::SeenInstrument& i = view.Instrument();
         // The laser is the pimples' own instrument; only the others hurt them.
         if (!i.steerable || i.type == fw::InstrumentType::Laser) return;
-        const glm::vec3 tip = bot::FromCanal(i.tip, kTipFromAxis);
+        const glm::vec3 tip = game::FromCanal(i.tip, kTipFromAxis);
         for (const bot::SeenElement& e : view.Elements()) {
             if (e.kind != EarElementType::Pimple || !e.inPlace) continue;
-            const float d = glm::distance(tip, bot::FromCanal(e.at, kElementFromAxis));
+            const float d = glm::distance(tip, game::FromCanal(e.at, kElementFromAxis));
             if (!closest || d < *closest) closest = d;
         }
     }

@@ -93,7 +93,7 @@ void BotView::LookAtEar() {
         const Collider* tip = i->sphereTrigger.Get();
         instrument.type = i->Type();
         instrument.steerable = move && move->CanUpdate();
-        instrument.tip = ToCanal(tip ? tip->transform().Position() : i->transform().Position());
+        instrument.tip = game::ToCanal(tip ? tip->transform().Position() : i->transform().Position());
         if (instrument.steerable) break;  // the one in use; others may still be leaving
     }
 
@@ -107,7 +107,7 @@ void BotView::LookAtEar() {
         SeenElement& seen = elements[elementCount++];
         seen.id = e;
         seen.kind = e->ElementType();
-        seen.at = ToCanal(at);
+        seen.at = game::ToCanal(at);
         seen.scale = t.LossyScale().x;
         seen.attached = t.Parent() != homes[k];
         const Collider* c = e->ElementCollider();
@@ -118,7 +118,7 @@ void BotView::LookAtEar() {
     if (const game::UITweezerPanel* p = panel.Get(); p && p->gameObject().ActiveInHierarchy()) {
         gauge.open = p->transform().LocalScale().x >= 0.999f;
         if (const GameObject* needle = p->lineTransform.Get())
-            gauge.needle = WrapDegrees(needle->transform().LocalEulerAngles().z);
+            gauge.needle = game::WrapDegrees(needle->transform().LocalEulerAngles().z);
         gauge.low = p->maxGoodAngle;
         gauge.high = p->minGoodAngle;
     }

@@ -20,7 +20,7 @@
 #include <cstddef>
 #include <span>
 #include <glm/glm.hpp>
-#include "app/bot/CanalGeometry.h"
+#include "game/ear/CanalGeometry.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/SharedTypes.h"
 
@@ -43,7 +43,7 @@ enum class Location { None, Room, Ear };
 struct SeenElement {
     const game::EarElementController* id = nullptr;  // identity only
     fw::EarElementType kind = fw::EarElementType::None;
-    CanalPoint at;
+    game::CanalPoint at;
     float scale = 0.0f;     // grown 0 → 1; a pimple shrinks to 0 when it goes
     bool inPlace = false;   // on the wall, grown and still there to touch
     bool attached = false;  // moves with an instrument
@@ -52,7 +52,7 @@ struct SeenElement {
 struct SeenInstrument {
     fw::InstrumentType type = fw::InstrumentType::None;
     bool steerable = false;  // in the ear and answering the finger
-    CanalPoint tip;
+    game::CanalPoint tip;
 };
 
 struct SeenGauge {

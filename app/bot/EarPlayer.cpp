@@ -22,12 +22,12 @@ constexpr float kPokeOut = 0.3f;
 constexpr float kPokeBack = 0.4f;
 constexpr float kJoltWait = 0.35f;  // a hurt pimple shrugs off touches for 0.2 s
 
-float Distance(CanalPoint a, CanalPoint b) {
-    return SteeringPlanner::kTipRadius * std::abs(glm::radians(TurnBetween(a.angle, b.angle))) + std::abs(b.depth - a.depth);
+float Distance(game::CanalPoint a, game::CanalPoint b) {
+    return SteeringPlanner::kTipRadius * std::abs(glm::radians(game::TurnBetween(a.angle, b.angle))) + std::abs(b.depth - a.depth);
 }
 
-bool Reached(CanalPoint tip, CanalPoint at) {
-    return std::abs(TurnBetween(tip.angle, at.angle)) < kReachedAngle && std::abs(at.depth - tip.depth) < kReachedDepth;
+bool Reached(game::CanalPoint tip, game::CanalPoint at) {
+    return std::abs(game::TurnBetween(tip.angle, at.angle)) < kReachedAngle && std::abs(at.depth - tip.depth) < kReachedDepth;
 }
 
 bool Pulled(EarElementType kind) { return kind == EarElementType::Wax || kind == EarElementType::Hair; }
@@ -91,7 +91,7 @@ const SeenElement* EarPlayer::Find(const BotView& view, const game::EarElementCo
     return nullptr;
 }
 
-const SeenElement* EarPlayer::Nearest(const BotView& view, CanalPoint from, EarElementType kind) const {
+const SeenElement* EarPlayer::Nearest(const BotView& view, game::CanalPoint from, EarElementType kind) const {
     const SeenElement* best = nullptr;
     float bestDistance = 0.0f;
     for (const SeenElement& e : view.Elements()) {
@@ -105,7 +105,7 @@ const SeenElement* EarPlayer::Nearest(const BotView& view, CanalPoint from, EarE
     return best;
 }
 
-void EarPlayer::PlanTo(const BotView& view, CanalPoint from, const SeenElement& to) {
+void EarPlayer::PlanTo(const BotView& view, game::CanalPoint from, const SeenElement& to) {
     planner.ClearObstacles();
     for (const SeenElement& e : view.Elements())
         if (e.inPlace && e.kind == EarElementType::Pimple && e.id != to.id) planner.AddObstacle(e.at);
@@ -114,7 +114,7 @@ void EarPlayer::PlanTo(const BotView& view, CanalPoint from, const SeenElement& 
 }
 
 void EarPlayer::Steer(const BotView& view, BotFinger& finger, EarElementType kind) {
-    const CanalPoint tip = view.Instrument().tip;
+    const game::CanalPoint tip = view.Instrument().tip;
     if (target) {
         const SeenElement* t = Find(view, target);
         if (!t || !t->inPlace) {
@@ -138,15 +138,15 @@ void EarPlayer::Steer(const BotView& view, BotFinger& finger, EarElementType kin
     Follow(tip, finger);
 }
 
-void EarPlayer::Follow(CanalPoint tip, BotFinger& finger) {
+void EarPlayer::Follow(game::CanalPoint tip, BotFinger& finger) {
     if (path.count == 0) return;
     while (waypoint + 1 < path.count && Reached(tip, path.points[waypoint])) ++waypoint;
     DragToward(tip, path.points[waypoint], finger);
 }
 
-void EarPlayer::DragToward(CanalPoint from, CanalPoint to, BotFinger& finger) {
+void EarPlayer::DragToward(game::CanalPoint from, game::CanalPoint to, BotFinger& finger) {
     const glm::vec2 screen = glm::vec2(Input::ScreenSize());
-    glm::vec2 d{kGain * TurnBetween(from.angle, to.angle) / kDegreesPerWidth * screen.x,
+    glm::vec2 d{kGain * game::TurnBetween(from.angle, to.angle) / kDegreesPerWidth * screen.x,
                 kGain * (to.depth - from.depth) / kDepthPerHeight * screen.y};
     const float step = kMaxFingerSpeed * dt;
     const float len = glm::length(d);
@@ -177,7 +177,7 @@ void EarPlayer::Burn(const BotView& view, BotFinger& finger) {
         finger.Hold();  // down fires the beam; still while it burns
         return;
     }
-    const CanalPoint end = ToCanal(beam.end);
+    const game::CanalPoint end = game::ToCanal(beam.end);
     const SeenElement* pimple = Nearest(view, end, EarElementType::Pimple);
     if (!pimple) {
         finger.Release();
@@ -187,7 +187,7 @@ void EarPlayer::Burn(const BotView& view, BotFinger& finger) {
 }
 
 void EarPlayer::PokePimple(const BotView& view, BotFinger& finger) {
-    const CanalPoint tip = view.Instrument().tip;
+    const game::CanalPoint tip = view.Instrument().tip;
     const SeenElement* v = victim ? Find(view, victim) : nullptr;
     if (victim && (!v || !v->inPlace)) {
         failed = true;  // it burst

@@ -56,12 +56,12 @@ private:
     void Burn(const BotView& view, BotFinger& finger);
     void PokePimple(const BotView& view, BotFinger& finger);
     // Drags so that `from` moves toward `to` (canal coordinates).
-    void DragToward(CanalPoint from, CanalPoint to, BotFinger& finger);
+    void DragToward(game::CanalPoint from, game::CanalPoint to, BotFinger& finger);
     // Follows `path` from `tip`, one waypoint after the other.
-    void Follow(CanalPoint tip, BotFinger& finger);
-    const SeenElement* Nearest(const BotView& view, CanalPoint from, fw::EarElementType kind) const;
+    void Follow(game::CanalPoint tip, BotFinger& finger);
+    const SeenElement* Nearest(const BotView& view, game::CanalPoint from, fw::EarElementType kind) const;
     static const SeenElement* Find(const BotView& view, const game::EarElementController* id);
-    void PlanTo(const BotView& view, CanalPoint from, const SeenElement& target);
+    void PlanTo(const BotView& view, game::CanalPoint from, const SeenElement& target);
 
     BotMode mode;
     float dt = static_cast<float>(Time::kFrameSeconds);

@@ -19,13 +19,13 @@
 #include <array>
 #include <cstddef>
 #include <span>
-#include "app/bot/CanalGeometry.h"
+#include "game/ear/CanalGeometry.h"
 
 namespace ec::app::bot {
 
 struct SteeringPath {
     static constexpr std::size_t kMaxPoints = 3;
-    std::array<CanalPoint, kMaxPoints> points{};
+    std::array<game::CanalPoint, kMaxPoints> points{};
     std::size_t count = 0;
     bool clear = false;  // keeps away from every pimple
 };
@@ -40,16 +40,16 @@ public:
     static constexpr std::size_t kMaxObstacles = 32;
 
     void ClearObstacles() { obstacleCount = 0; }
-    void AddObstacle(CanalPoint pimple);
+    void AddObstacle(game::CanalPoint pimple);
 
-    SteeringPath Plan(CanalPoint from, CanalPoint to) const;
+    SteeringPath Plan(game::CanalPoint from, game::CanalPoint to) const;
     // The straight way from a to b keeps away from every pimple.
-    bool Clear(CanalPoint a, CanalPoint b) const;
+    bool Clear(game::CanalPoint a, game::CanalPoint b) const;
     // The distance between a tip at `tip` and an element on the wall at `at`.
-    static float TipDistance(CanalPoint tip, CanalPoint at);
+    static float TipDistance(game::CanalPoint tip, game::CanalPoint at);
 
 private:
-    std::array<CanalPoint, kMaxObstacles> obstacles{};
+    std::array<game::CanalPoint, kMaxObstacles> obstacles{};
     std::size_t obstacleCount = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "game/ear/CanalGeometry.h"
 #include "game/presentation/ElementReach.h"
 
 #include <algorithm>
@@ -28,14 +29,8 @@ float AngleAboutZ(glm::vec3 p) { return std::atan2(p.y, p.x); }
 // How far along the beam it meets the canal wall (the far side of the
 // cylinder about z), or `length` when it runs along the axis.
 float BeamToWall(glm::vec3 o, glm::vec3 d, float wall, float length) {
-    const float a = d.x * d.x + d.y * d.y;
-    if (a < 1e-9f) return length;
-    const float b = 2.0f * (o.x * d.x + o.y * d.y);
-    const float c = o.x * o.x + o.y * o.y - wall * wall;
-    const float disc = b * b - 4.0f * a * c;
-    if (disc < 0.0f) return length;
-    const float t = (-b + std::sqrt(disc)) / (2.0f * a);
-    return std::clamp(t, 0.0f, length);
+    const auto t = FarCylinderMeeting(o, d, wall);
+    return t ? std::clamp(*t, 0.0f, length) : length;
 }
 
 bool OnWall(const EarElementController& e) {

@@ -5,19 +5,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/core/EnumNames.h"
+#include "game/ear/CanalGeometry.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/progression/InstrumentsManager.h"
 
 namespace ec::game {
 namespace {
 using fw::EarElementType;
-
-float Turn(float from, float to) {
-    float a = std::fmod(to - from, 360.0f);
-    if (a <= -180.0f) a += 360.0f;
-    if (a > 180.0f) a -= 360.0f;
-    return a;
-}
 
 bool Pulled(EarElementType k) { return k == EarElementType::Wax || k == EarElementType::Hair; }
 
@@ -62,7 +56,7 @@ void CheckKind(int level, const LevelElement& e, std::vector<RuleBreak>& out) {
 
 }  // namespace
 
-float LevelRules::AngleOf(const glm::vec3& p) { return Turn(0.0f, glm::degrees(std::atan2(-p.x, p.y))); }
+float LevelRules::AngleOf(const glm::vec3& p) { return ToCanal(p).angle; }
 
 LevelRules::Reach LevelRules::ReachOf(EarElementType kind) {
     switch (kind) {
@@ -107,7 +101,7 @@ std::vector<RuleBreak> LevelRules::Check(int level, const std::vector<LevelEleme
         const float angle = AngleOf(t.position);
         for (const LevelElement& p : elements) {
             if (p.kind != EarElementType::Pimple) continue;
-            const float off = std::abs(Turn(angle, AngleOf(p.position)));
+            const float off = std::abs(TurnBetween(angle, AngleOf(p.position)));
             if (off < kWayInAngle && p.position.z < t.position.z + kWayInDepth)
                 out.push_back({t.name, fmt::format("{} blocks the way in ({:.0f}° off at depth {:.2f}; keep it {:.0f}° "
                                                    "away or {:.1f} deeper than {:.2f})",

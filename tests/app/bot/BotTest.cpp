@@ -110,10 +110,10 @@ TEST_F(BotRun, AStartLevelRunSavesNoProgression) {
 }
 
 TEST(SteeringPlanner, KeepsTheTipClearOfPimples) {
-    using bot::CanalPoint;
+    using game::CanalPoint;
     using bot::SteeringPlanner;
     struct Case {
-        CanalPoint from, to;
+        game::CanalPoint from, to;
         bool pimple;
         std::size_t points;  // 1: straight
     };
@@ -130,7 +130,7 @@ TEST(SteeringPlanner, KeepsTheTipClearOfPimples) {
         ASSERT_EQ(path.count, c.points) << c.from.angle << " -> " << c.to.angle;
         EXPECT_FLOAT_EQ(path.points[path.count - 1].angle, c.to.angle);
         // Walk it: never within touch of the pimple.
-        CanalPoint at = c.from;
+        game::CanalPoint at = c.from;
         for (std::size_t i = 0; i < path.count; ++i) {
             EXPECT_TRUE(planner.Clear(at, path.points[i]));
             at = path.points[i];
