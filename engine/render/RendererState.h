@@ -74,6 +74,15 @@ struct UiRun {
     UiClass kind;
     std::size_t first;
 };
+// One graphic's quads (an image, or a text's glyphs): its class, its vertices
+// in the frame's scratch and the screen box they cover; `run` is the draw it
+// joins.
+struct UiPiece {
+    UiClass kind;
+    std::size_t first, count;
+    glm::vec2 min, max;
+    std::size_t run;
+};
 
 // A text's layout, kept while what it was laid out from stays the same.
 struct LaidOutText {
@@ -105,6 +114,8 @@ struct State {
     std::unordered_map<std::string, SpriteRect, NoCaseHash, NoCaseEqual> spriteRects;
     std::unordered_map<const Text*, LaidOutText> texts;
     std::vector<UiRun> uiRuns;
+    std::vector<UiPiece> uiPieces;
+    std::vector<float> uiVertices;  // the pieces in draw order
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     std::unordered_map<const BlendShapes*, GpuMesh> blended;
     glm::ivec2 drawable{540, 960};
