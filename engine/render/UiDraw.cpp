@@ -41,7 +41,7 @@ float FrameScale(const UIFrame& f) { return glm::length(glm::vec2(f.toScreen[0])
 
 glm::vec4 Tinted(const Graphic& g) {
     glm::vec4 c = g.Color();
-    if (const auto* b = g.gameObject().GetComponent<Button>()) {
+    if (const auto* b = g.GetGameObject().GetComponent<Button>()) {
         if (!b->Interactable()) c *= glm::vec4(0.784f, 0.784f, 0.784f, 0.5f);
         else if (b->IsPressed()) c *= glm::vec4(0.784f, 0.784f, 0.784f, 1.0f);
     }
