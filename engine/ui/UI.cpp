@@ -24,10 +24,11 @@ void Collect(const Canvas& canvas, const GameObject& object, const UIFrame& fram
         Collect(canvas, child->GetGameObject(), ui_layout::ChildFrame(frame, child->GetGameObject()), out);
 }
 
-// Lists kept for hit tests, so that a touch allocates nothing once warm.
+// Lists kept for hit tests and drawing, so that neither allocates once warm.
 struct UIScratch {
     std::vector<const Canvas*> canvases;
-    std::vector<UIDrawItem> items;
+    std::vector<UIDrawItem> items;  // hit tests
+    std::vector<UIDrawItem> drawn;  // DrawList()
 };
 UIScratch& Scratch() { return RunState::Get<UIScratch>(); }
 
@@ -56,15 +57,16 @@ std::vector<const Canvas*> UI::Canvases() {
     return out;
 }
 
-std::vector<UIDrawItem> UI::DrawList() {
-    std::vector<UIDrawItem> out;
+const std::vector<UIDrawItem>& UI::DrawList() {
+    auto& out = Scratch().drawn;
     DrawListInto(out);
     return out;
 }
 
 std::vector<const Graphic*> UI::RaycastAll(glm::vec2 p) {
     std::vector<const Graphic*> out;
-    const auto items = DrawList();
+    auto& items = Scratch().items;
+    DrawListInto(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->graphic->RaycastTarget() && it->frame.Contains(p)) out.push_back(it->graphic);
     return out;
