@@ -279,8 +279,8 @@ void ReadAndWake(Build& b) {
         for (std::size_t i = 0; i < b.components.size(); ++i) {
             auto [c, j] = b.components[i];
             const Scope& scope = b.scopes[i];
-            Fields f(*j, b.files[i], b.paths[i],
-                     [&b, &scope](std::string_view p) { return Resolve(b, scope, p); });
+            const Fields::Resolver resolve = [&b, &scope](std::string_view p) { return Resolve(b, scope, p); };
+            Fields f(Fields::Borrowed{}, *j, b.files[i], b.paths[i], resolve);
             f.Ask("type");  // read by the loader itself
             f.Ask("enabled");
             f.ReadInto(*c, c->TypeName());
