@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::size_t kPreviewChars = 40;
 constexpr int kPreviewDepth = 3;
+// Room for the names a large component asks for, made once per read.
+constexpr std::size_t kAskedReserve = 384;
 
 // Appends a short rendering of `j`, never descending more than a few levels,
 // so that a hostile value cannot make the message huge or the stack deep.
@@ -84,11 +86,13 @@ void Fields::IndexKeys() {
 }
 
 const nlohmann::json* Fields::Lookup(std::string_view name) {
+    if (asked_.capacity() < kAskedReserve) asked_.reserve(kAskedReserve);
     asked_.append(name);
     asked_ += '\n';
     if (indexed_) {
         for (std::size_t i = 0; i < keyCount_; ++i)
-            if (keys_[i].name.size() == name.size() && keys_[i].name == name) {
+            if (keys_[i].name.size() == name.size() &&
+                std::char_traits<char>::compare(keys_[i].name.data(), name.data(), name.size()) == 0) {
                 seen_ |= std::uint32_t{1} << i;
                 return keys_[i].value;
             }

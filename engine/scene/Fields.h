@@ -246,7 +246,7 @@ private:
     std::string_view object_;
     const Resolver* resolver_ = nullptr;
     const Fields* parent_ = nullptr;  // the record's owner, whose field this is
-    std::string field_;
+    std::string_view field_;  // the caller's name, for the read it is in
     std::vector<std::size_t> indices_;  // the element being read, per array level
     std::array<Key, kIndexedKeys> keys_;
     std::size_t keyCount_ = 0;
