@@ -34,7 +34,7 @@ void BM_TweenUpdate10kPositionTweens(benchmark::State& state) {
     auto objects = MakeObjects(n);
     for (int i = 0; i < n; ++i) {
         // Endless yoyo so that every tween keeps running for the whole bench.
-        Tweens::Move(objects[static_cast<std::size_t>(i)]->transform(), {static_cast<float>(i), 1.0f, 2.0f}, 1.0f + 0.001f * i)
+        Tweens::Move(objects[static_cast<std::size_t>(i)]->GetTransform(), {static_cast<float>(i), 1.0f, 2.0f}, 1.0f + 0.001f * i)
             .SetEase(Ease::InOutSine)
             .SetLoops(-1, LoopType::Yoyo);
     }
@@ -55,7 +55,7 @@ BENCHMARK(BM_TweenUpdate10kPositionTweens)->Arg(10000)->Unit(benchmark::kMicrose
 void BM_TweenCreateWarmPool(benchmark::State& state) {
     RunState::Reset();
     auto objects = MakeObjects(1);
-    Transform& t = objects[0]->transform();
+    Transform& t = objects[0]->GetTransform();
     int counter = 0;
     float value = 0.0f;
     Tweens::Reserve(256);

@@ -37,8 +37,8 @@ public:
 
     virtual std::string_view TypeName() const = 0;
 
-    GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    GameObject& GetGameObject() const { return *owner_; }
+    Transform& GetTransform() const;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

@@ -9,7 +9,7 @@ namespace ec {
 using namespace tween_detail;
 
 Tween Tweens::OnTransform(Tween t, Transform& target) {
-    t.SetTarget(target.gameObject());  // ends with the object
+    t.SetTarget(target.GetGameObject());  // ends with the object
     if (Record* r = TweenSystem::Current().Resolve(t)) r->target = &target;  // keyed by the transform
     return t;
 }
