@@ -15,11 +15,15 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/ear/instruments/IInstrumentMove.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 
