@@ -5,7 +5,7 @@
 
 namespace ec {
 
-Component::~Component() = default;
+Component::~Component() { GameObject::NoteEnding(); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 

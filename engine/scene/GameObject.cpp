@@ -7,7 +7,7 @@ namespace ec {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { NoteEnding(); }
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->Parent())

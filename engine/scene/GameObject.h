@@ -3,6 +3,7 @@
 // within a frame and by Ref<> across frames. Destroy() takes effect at the end
 // of the frame (hooks run then: OnDisable, then OnDestroy, children first).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ public:
     int SceneHandle() const;
     bool IsDestroyed() const { return destroyed_; }
     std::weak_ptr<void> AliveToken() const { return alive_; }
+    // The stamp of the latest destroy of any object or component (flagged or
+    // freed): a liveness check made at an unchanged stamp still holds.
+    static std::uint64_t LatestEnding() { return endings_; }
 
     template <class T, class... A> T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
@@ -107,7 +111,11 @@ private:
     friend class World;
     friend class Transform;
     friend class SceneLoader;
+    friend class Component;
     void OnParentChanged();
+    static void NoteEnding() { ++endings_; }
+
+    static inline std::uint64_t endings_ = 0;
 
     std::string name_;
     std::string tag_ = "Untagged";
