@@ -108,7 +108,7 @@ LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
             levelCount = static_cast<int>(levels->LevelsList().size());
             if (level <= levelCount) {
                 const auto& shown = levels->LevelsList()[static_cast<std::size_t>(level - 1)];
-                const auto layout = game::LevelRules::Layout(shown->gameObject());
+                const auto layout = game::LevelRules::Layout(shown->GetGameObject());
                 for (const auto& e : layout) ++row.counts[e.kind];
                 row.breaks = game::LevelRules::Check(level, layout);
                 using VfxAction = fw::ParameterizedAction<fw::SpawnVfxEvent>;

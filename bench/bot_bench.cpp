@@ -58,7 +58,7 @@ void BM_BotSteadyFrames(benchmark::State& state) {
             if (!run.Step(Time::kFrameSeconds)) break;
             const std::uint64_t allocations = bench::HeapAllocationCount() - before;
             const auto* in = game::EarLevelManager::CurrentInstrument();
-            const bool steering = in && in->gameObject().ActiveInHierarchy() && in->MoveController() &&
+            const bool steering = in && in->GetGameObject().ActiveInHierarchy() && in->MoveController() &&
                                   in->MoveController()->CanUpdate() && game::EarLevelManager::CurrentInstrumentType() == in->Type();
             if (steering) ++steeringFrames;
             if (steering && wasSteering && Left() == left) {

@@ -71,7 +71,7 @@ struct EarPlay {
     static GameObject* Find(const std::string& root, const std::string& path) {
         for (GameObject* r : TheWorld().Roots(TheWorld().ActiveScene()))
             if (r->Name() == root)
-                if (Transform* t = r->transform().Find(path)) return &t->gameObject();
+                if (Transform* t = r->GetTransform().Find(path)) return &t->GetGameObject();
         return nullptr;
     }
 };

@@ -55,13 +55,13 @@ struct EarScene {
             GameObject& e = GameObject::Create("Element");
             const float a = 0.7f * static_cast<float>(i);
             const float z = 3.6f * static_cast<float>(i) / static_cast<float>(elements);
-            e.transform().SetPosition({0.8f * std::cos(a), 0.8f * std::sin(a), z});
+            e.GetTransform().SetPosition({0.8f * std::cos(a), 0.8f * std::sin(a), z});
             e.AddComponent<SphereCollider>().radius = 0.08f;
         }
         GameObject& body = GameObject::Create("Tool");
         tool = &body.AddComponent<Rigidbody>();
-        GameObject& tip = GameObject::Create("Tip", &body.transform());
-        tip.transform().SetLocalPosition({0.8f, 0, 0});
+        GameObject& tip = GameObject::Create("Tip", &body.GetTransform());
+        tip.GetTransform().SetLocalPosition({0.8f, 0, 0});
         auto& s = tip.AddComponent<SphereCollider>();
         s.radius = 0.15f;
         s.isTrigger = true;

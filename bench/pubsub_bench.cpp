@@ -1,15 +1,8 @@
 // Cost of a bus publish against calling the same number of plain
 // std::function, and heap allocations per publish (counter
 // "allocs_per_publish", expected 0 with the trace off).
-//
-// This file holds the bench binary's only replacement of the global operator
-// new/delete; other bench files may read the count through
-// ec::bench::HeapAllocationCount().
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
 #include <benchmark/benchmark.h>
 #include "engine/core/RunState.h"
@@ -18,23 +11,8 @@
 #include "framework/core/PubSubManager.h"
 
 namespace ec::bench {
-namespace {
-std::atomic<std::uint64_t> gHeapAllocations{0};
+std::uint64_t HeapAllocationCount();
 }
-std::uint64_t HeapAllocationCount() { return gHeapAllocations.load(std::memory_order_relaxed); }
-}  // namespace ec::bench
-
-// GCC sees malloc behind new once inlined and warns on free in delete.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ec::bench::gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -35,7 +35,7 @@ using namespace ec;
 MeshRenderer& Mesh(const std::string& name, const char* shape, glm::vec3 pos, glm::vec4 color, float size = 0.05f,
                    Transform* parent = nullptr) {
     GameObject& o = GameObject::Create(name, parent);
-    o.transform().SetLocalPosition(pos);
+    o.GetTransform().SetLocalPosition(pos);
     auto& mr = o.AddComponent<MeshRenderer>();
     MeshParams p;
     p.shape = shape;
@@ -51,7 +51,7 @@ MeshRenderer& Mesh(const std::string& name, const char* shape, glm::vec3 pos, gl
 
 BlendShapes& Pulled(const std::string& name, const char* shape, glm::vec3 pos, glm::vec4 color) {
     GameObject& o = GameObject::Create(name);
-    o.transform().SetPosition(pos);
+    o.GetTransform().SetPosition(pos);
     auto& mr = o.AddComponent<MeshRenderer>();
     MeshParams p;
     p.shape = shape;
@@ -69,20 +69,20 @@ void BuildBusyEar(std::vector<BlendShapes*>& pulled) {
     GameObject& cam = GameObject::Create("Main Camera");
     cam.SetTag("MainCamera");
     cam.AddComponent<Camera>().fieldOfView = 50.0f;
-    cam.transform().SetPosition({0.0f, 0.0f, -0.6f});
+    cam.GetTransform().SetPosition({0.0f, 0.0f, -0.6f});
 
     GameObject& spot = GameObject::Create("Spot");
     auto& l = spot.AddComponent<Light>();
     l.lightType = LightType::Spot;
     l.range = 3.0f;
     l.spotAngle = 60.0f;
-    spot.transform().SetPosition({0.1f, 0.2f, -0.8f});
+    spot.GetTransform().SetPosition({0.1f, 0.2f, -0.8f});
     GameObject& sun = GameObject::Create("Sun");
     sun.AddComponent<Light>().lightType = LightType::Directional;
     for (int i = 0; i < 2; ++i) {
         GameObject& p = GameObject::Create("Fill");
         p.AddComponent<Light>().range = 2.0f;
-        p.transform().SetPosition({i ? -0.3f : 0.3f, 0.1f, 0.2f});
+        p.GetTransform().SetPosition({i ? -0.3f : 0.3f, 0.1f, 0.2f});
     }
 
     GameObject& canal = GameObject::Create("Canal");
@@ -109,10 +109,10 @@ void BuildBusyEar(std::vector<BlendShapes*>& pulled) {
     }
     for (int i = 0; i < 4; ++i) {
         GameObject& inst = GameObject::Create("Instrument");
-        inst.transform().SetPosition({0.15f * static_cast<float>(i) - 0.2f, -0.25f, 0.1f});
-        Mesh("Handle", "cylinder", {0, 0, 0}, {0.8f, 0.8f, 0.85f, 1.0f}, 0.02f, &inst.transform()).material.smoothness = 0.9f;
-        Mesh("Tip", "cone", {0, 0.1f, 0}, {0.7f, 0.7f, 0.75f, 1.0f}, 0.015f, &inst.transform());
-        Mesh("Grip", "capsule", {0, -0.1f, 0}, {0.2f, 0.5f, 0.9f, 1.0f}, 0.025f, &inst.transform());
+        inst.GetTransform().SetPosition({0.15f * static_cast<float>(i) - 0.2f, -0.25f, 0.1f});
+        Mesh("Handle", "cylinder", {0, 0, 0}, {0.8f, 0.8f, 0.85f, 1.0f}, 0.02f, &inst.GetTransform()).material.smoothness = 0.9f;
+        Mesh("Tip", "cone", {0, 0.1f, 0}, {0.7f, 0.7f, 0.75f, 1.0f}, 0.015f, &inst.GetTransform());
+        Mesh("Grip", "capsule", {0, -0.1f, 0}, {0.2f, 0.5f, 0.9f, 1.0f}, 0.025f, &inst.GetTransform());
     }
     for (int i = 0; i < 19; ++i)  // the emoji bubble's parts
         Mesh("Emoji", i % 3 ? "sphere" : "torus", {0.2f, 0.3f, 0.1f + 0.001f * static_cast<float>(i)}, {1.0f, 0.85f, 0.2f, 1.0f}, 0.02f);
@@ -126,7 +126,7 @@ void BuildBusyEar(std::vector<BlendShapes*>& pulled) {
     for (int i = 0; i < 3; ++i) {
         GameObject& fx = GameObject::Create("Burst");
         fx.SetActive(false);
-        fx.transform().SetPosition({0.05f * static_cast<float>(i), 0.0f, 0.5f});
+        fx.GetTransform().SetPosition({0.05f * static_cast<float>(i), 0.0f, 0.5f});
         auto& ps = fx.AddComponent<ParticleSystem>();
         ps.duration = 5.0f;
         ps.startLifetime = {4.0f, 5.0f};
@@ -140,7 +140,7 @@ void BuildBusyEar(std::vector<BlendShapes*>& pulled) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>().SetReferenceResolution({1080.0f, 1920.0f});
     for (int i = 0; i < 40; ++i) {
-        GameObject& o = GameObject::Create("Image", &canvas.transform());
+        GameObject& o = GameObject::Create("Image", &canvas.GetTransform());
         auto& rt = RectTransform::Of(o);
         rt.SetAnchoredPosition({static_cast<float>(i % 8) * 120.0f - 420.0f, static_cast<float>(i / 8) * 150.0f - 700.0f});
         rt.SetSizeDelta({100.0f, 100.0f});
@@ -150,7 +150,7 @@ void BuildBusyEar(std::vector<BlendShapes*>& pulled) {
         img.SetFillAmount(0.6f);
     }
     for (int i = 0; i < 6; ++i) {
-        GameObject& o = GameObject::Create("Text", &canvas.transform());
+        GameObject& o = GameObject::Create("Text", &canvas.GetTransform());
         auto& rt = RectTransform::Of(o);
         rt.SetAnchoredPosition({0.0f, 300.0f + 120.0f * static_cast<float>(i)});
         rt.SetSizeDelta({900.0f, 100.0f});
@@ -212,7 +212,7 @@ void BM_RenderSmallMeshes(benchmark::State& state) {
     if (!OpenBenchWindow(state)) return;
     GameObject& cam = GameObject::Create("Main Camera");
     cam.AddComponent<Camera>();
-    cam.transform().SetPosition({0.0f, 0.0f, -3.0f});
+    cam.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
     GameObject::Create("Lamp").AddComponent<Light>();
     const auto n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i)

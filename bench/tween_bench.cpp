@@ -40,7 +40,7 @@ void BM_TweenUpdate(benchmark::State& state) {
     Tweens::Reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         // Endless yoyo so that every tween keeps running for the whole bench.
-        Tweens::Move(objects[static_cast<std::size_t>(i)]->transform(), Goal(i), Duration(i))
+        Tweens::Move(objects[static_cast<std::size_t>(i)]->GetTransform(), Goal(i), Duration(i))
             .SetEase(Ease::InOutSine)
             .SetLoops(-1, LoopType::Yoyo);
     }
@@ -70,7 +70,7 @@ void BM_TweenHandWritten(benchmark::State& state) {
     std::vector<Motion> motions;
     motions.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        Transform& t = objects[static_cast<std::size_t>(i)]->transform();
+        Transform& t = objects[static_cast<std::size_t>(i)]->GetTransform();
         motions.push_back({&t, t.Position(), Goal(i) - t.Position(), 0.0, Duration(i), false});
     }
     for (auto _ : state) {
@@ -94,7 +94,7 @@ BENCHMARK(BM_TweenHandWritten)->ArgName("tweens")->Arg(10000)->Arg(100000)->Unit
 void BM_TweenCreateWarmPool(benchmark::State& state) {
     RunState::Reset();
     auto objects = MakeObjects(1);
-    Transform& t = objects[0]->transform();
+    Transform& t = objects[0]->GetTransform();
     int counter = 0;
     float value = 0.0f;
     Tweens::Reserve(256);

@@ -111,7 +111,7 @@ GameObject* ShownLevelObject() {
                 const auto& list = c->LevelsList();
                 const int i = S().level - 1;
                 if (i < 0 || i >= static_cast<int>(list.size()) || !list[static_cast<std::size_t>(i)]) return nullptr;
-                GameObject& level = list[static_cast<std::size_t>(i)]->gameObject();
+                GameObject& level = list[static_cast<std::size_t>(i)]->GetGameObject();
                 return level.ActiveInHierarchy() ? &level : nullptr;
             }
     return nullptr;
@@ -121,7 +121,7 @@ GameObject* ShownLevelObject() {
 void SyncMove(int element) {
     GameObject* level = ShownLevelObject();
     if (!level) return;
-    Transform* t = level->transform().Find(S().doc.Name(element));
+    Transform* t = level->GetTransform().Find(S().doc.Name(element));
     if (!t) return;
     const auto& e = S().doc.Doc()["children"][static_cast<std::size_t>(element)];
     const auto& p = e["position"];

@@ -68,7 +68,7 @@ void BotView::FindEarObjects() {
         // The level on show: only its elements are active.
         if (auto* e = object->GetComponent<game::EarElementController>();
             e && object->ActiveInHierarchy() && elementRefCount < kMaxElements) {
-            homes[elementRefCount] = object->transform().Parent();
+            homes[elementRefCount] = object->GetTransform().Parent();
             elementRefs[elementRefCount++] = RefTo(e);
         }
     }
@@ -88,20 +88,20 @@ void BotView::LookAtEar() {
     instrument = {};
     for (const auto& ref : instruments) {
         const game::InstrumentStateController* i = ref.Get();
-        if (!i || !i->gameObject().ActiveInHierarchy()) continue;
+        if (!i || !i->GetGameObject().ActiveInHierarchy()) continue;
         const game::IInstrumentMove* move = i->MoveController();
         const Collider* tip = i->sphereTrigger.Get();
         instrument.type = i->Type();
         instrument.steerable = move && move->CanUpdate();
-        instrument.tip = game::ToCanal(tip ? tip->transform().Position() : i->transform().Position());
+        instrument.tip = game::ToCanal(tip ? tip->GetTransform().Position() : i->GetTransform().Position());
         if (instrument.steerable) break;  // the one in use; others may still be leaving
     }
 
     elementCount = 0;
     for (std::size_t k = 0; k < elementRefCount; ++k) {
         const game::EarElementController* e = elementRefs[k].Get();
-        if (!e || !e->gameObject().ActiveInHierarchy()) continue;
-        const Transform& t = e->transform();
+        if (!e || !e->GetGameObject().ActiveInHierarchy()) continue;
+        const Transform& t = e->GetTransform();
         const glm::vec3 at = t.Position();
         if (!OnScreen(camera, at)) continue;
         SeenElement& seen = elements[elementCount++];
@@ -115,10 +115,10 @@ void BotView::LookAtEar() {
     }
 
     gauge = {};
-    if (const game::UITweezerPanel* p = panel.Get(); p && p->gameObject().ActiveInHierarchy()) {
-        gauge.open = p->transform().LocalScale().x >= 0.999f;
+    if (const game::UITweezerPanel* p = panel.Get(); p && p->GetGameObject().ActiveInHierarchy()) {
+        gauge.open = p->GetTransform().LocalScale().x >= 0.999f;
         if (const GameObject* needle = p->lineTransform.Get())
-            gauge.needle = game::WrapDegrees(needle->transform().LocalEulerAngles().z);
+            gauge.needle = game::WrapDegrees(needle->GetTransform().LocalEulerAngles().z);
         gauge.low = p->maxGoodAngle;
         gauge.high = p->minGoodAngle;
     }
@@ -137,7 +137,7 @@ SeenButton BotView::LookAtButton(const Ref<Button>& ref) {
     SeenButton seen;
     const Button* b = ref.Get();
     if (!b || !b->IsActiveAndEnabled() || !b->Interactable()) return seen;
-    const auto* rect = b->gameObject().GetComponent<RectTransform>();
+    const auto* rect = b->GetGameObject().GetComponent<RectTransform>();
     if (!rect) return seen;
     seen.ready = true;
     seen.centre = rect->ScreenRect().Center();

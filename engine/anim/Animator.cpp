@@ -23,7 +23,7 @@ void Animator::Awake() {
     if (controller_ || controllerPath.empty()) return;
     auto loaded = Resources::Load<AnimatorController>(controllerPath);
     if (!loaded) {
-        log::Error("Animator on '{}': no animator controller at '{}'", gameObject().Name(), controllerPath);
+        log::Error("Animator on '{}': no animator controller at '{}'", GetGameObject().Name(), controllerPath);
         return;
     }
     controller_ = std::move(loaded);
@@ -50,21 +50,21 @@ void Animator::Bind() {
     for (const auto& state : controller_->states) {
         for (const auto& track : state.clip.tracks) {
             const bool known = std::any_of(channels_.begin(), channels_.end(), [&](const Channel& c) {
-                const Transform* bone = track.path.empty() ? &transform() : transform().Find(track.path);
-                return c.property == track.property && c.bone.Get() && &c.bone->transform() == bone;
+                const Transform* bone = track.path.empty() ? &GetTransform() : GetTransform().Find(track.path);
+                return c.property == track.property && c.bone.Get() && &c.bone->GetTransform() == bone;
             });
             if (known) continue;
-            Transform* bone = track.path.empty() ? &transform() : transform().Find(track.path);
+            Transform* bone = track.path.empty() ? &GetTransform() : GetTransform().Find(track.path);
             if (!bone) {
                 if (std::find(missing.begin(), missing.end(), track.path) == missing.end()) {
                     missing.push_back(track.path);
-                    log::Error("Animator on '{}': {} keys '{}', which is not under the object", gameObject().Name(),
+                    log::Error("Animator on '{}': {} keys '{}', which is not under the object", GetGameObject().Name(),
                                controllerPath.empty() ? std::string("its controller") : "'" + controllerPath + "'", track.path);
                 }
                 continue;
             }
             Channel c;
-            c.bone = RefTo(&bone->gameObject());
+            c.bone = RefTo(&bone->GetGameObject());
             c.property = track.property;
             c.bind = track.property == AnimatedProperty::Position ? bone->LocalPosition()
                      : track.property == AnimatedProperty::Scale  ? bone->LocalScale()
@@ -76,10 +76,10 @@ void Animator::Bind() {
     for (const auto& state : controller_->states) {
         std::vector<int> map(channels_.size(), -1);
         for (std::size_t ci = 0; ci < channels_.size(); ++ci) {
-            const Transform* bone = &channels_[ci].bone->transform();
+            const Transform* bone = &channels_[ci].bone->GetTransform();
             for (std::size_t ti = 0; ti < state.clip.tracks.size(); ++ti) {
                 const auto& track = state.clip.tracks[ti];
-                const Transform* at = track.path.empty() ? &transform() : transform().Find(track.path);
+                const Transform* at = track.path.empty() ? &GetTransform() : GetTransform().Find(track.path);
                 if (at == bone && track.property == channels_[ci].property) {
                     map[ci] = static_cast<int>(ti);
                     break;
@@ -111,7 +111,7 @@ int Animator::ParameterSlot(int id) const {
 void Animator::SetInteger(int id, int value) {
     const int slot = ParameterSlot(id);
     if (slot < 0 || static_cast<std::size_t>(slot) >= values_.size()) {
-        if (!warnedParameter_) log::Warn("Animator on '{}': no integer parameter with id {}", gameObject().Name(), id);
+        if (!warnedParameter_) log::Warn("Animator on '{}': no integer parameter with id {}", GetGameObject().Name(), id);
         warnedParameter_ = true;
         return;
     }
@@ -154,7 +154,7 @@ void Animator::EnterState(int index, bool crossFade) {
         for (Channel& c : channels_) {
             GameObject* bone = c.bone.Get();
             if (!bone) continue;
-            const Transform& t = bone->transform();
+            const Transform& t = bone->GetTransform();
             c.from = c.property == AnimatedProperty::Position ? t.LocalPosition() : t.LocalScale();
             c.fromRotation = t.LocalRotation();
         }
@@ -180,7 +180,7 @@ void Animator::Sample() {
         Channel& c = channels_[ci];
         GameObject* bone = c.bone.Get();
         if (!bone) continue;
-        Transform& tr = bone->transform();
+        Transform& tr = bone->GetTransform();
         const int ti = map[ci];
         const glm::vec3 v = ti >= 0 ? state.clip.tracks[static_cast<std::size_t>(ti)].Sample(t) : c.bind;
         switch (c.property) {
@@ -216,14 +216,14 @@ void Animator::Advance(float dt) {
 
 void Animator::Fire(const std::string& function) {
     bool handled = false;
-    const auto& components = gameObject().Components();
+    const auto& components = GetGameObject().Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (c->IsDestroyed()) continue;
         if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c)) handled = receiver->OnAnimationEvent(function) || handled;
-        if (gameObject().IsDestroyed()) break;
+        if (GetGameObject().IsDestroyed()) break;
     }
-    if (!handled) log::Warn("Animator on '{}': nothing on the object takes the animation event '{}'", gameObject().Name(), function);
+    if (!handled) log::Warn("Animator on '{}': nothing on the object takes the animation event '{}'", GetGameObject().Name(), function);
 }
 
 }  // namespace ec

@@ -71,7 +71,6 @@ public:
     int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
 
     float Speed() const { return speed; }
-    void SetSpeed(float s) { speed = s; }
 
     // The state playing (empty without a controller), its seconds played and
     // the clip's time as a fraction of its length (above 1 past the end).

@@ -247,6 +247,4 @@ void AudioDevice::Render(float* out, int frames) {
     else std::fill(out, out + 2 * frames, 0.0f);
 }
 
-int AudioDevice::LoopbackRate() { return S().loopbackRate; }
-
 }  // namespace ec

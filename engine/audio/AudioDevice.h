@@ -49,7 +49,6 @@ public:
     void StopOneShots();
     // Loopback only: mixes `frames` stereo frames of 32-bit float samples.
     void Render(float* interleavedStereo, int frames);
-    bool IsLoopback() const { return loopback_; }
 
     // Null (after one info line) when the output cannot be opened.
     static std::shared_ptr<AudioBackend> Open(AudioOutput output, int loopbackRate);
@@ -81,7 +80,6 @@ public:
     static bool IsAudible();
     // Loopback only: mixes frames (zeros when silent).
     static void Render(float* interleavedStereo, int frames);
-    static int LoopbackRate();
 };
 
 }  // namespace ec

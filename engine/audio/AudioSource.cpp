@@ -70,7 +70,7 @@ void AudioSource::ApplyAll(unsigned v) {
 void AudioSource::Trace(const char* op, const AudioClip* clip, float volume) const {
     if (!trace::Enabled()) return;
     trace::Write("audio", {{"op", op},
-                            {"object", gameObject().Name()},
+                            {"object", GetGameObject().Name()},
                             {"clip", clip ? clip->Name() : std::string()},
                             {"volume", volume},
                             {"pitch", pitch_},

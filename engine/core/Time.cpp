@@ -14,6 +14,5 @@ long long Time::FrameCount() { return State().frameCount; }
 long long Time::PhysicsStepCount() { return State().physicsSteps; }
 float Time::TimeScale() { return State().timeScale; }
 void Time::SetTimeScale(float s) { State().timeScale = std::max(0.0f, s); }
-bool Time::InPhysicsStep() { return State().inPhysicsStep; }
 
 }  // namespace ec

@@ -32,14 +32,12 @@ public:
     // Seconds of the current frame (or of the physics step, inside one).
     static float DeltaTime();
     static float UnscaledDeltaTime();
-    static float FixedDeltaTime() { return kFixedDeltaTime; }
     static double GameTime();
     static double UnscaledTime();
     static long long FrameCount();
     static long long PhysicsStepCount();
     static float TimeScale();
     static void SetTimeScale(float s);
-    static bool InPhysicsStep();
 
     static TimeState& State();
 

@@ -7,7 +7,7 @@
 
 namespace ec {
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::AttachedRigidbody() const { return GetGameObject().GetComponentInParent<Rigidbody>(); }
 
 void Collider::Read(Fields& f) { f("isTrigger", isTrigger); }
 

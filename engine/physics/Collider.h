@@ -37,9 +37,7 @@ public:
 
     // The body this collider moves with: the Rigidbody on its object or the
     // nearest parent that has one; null for a static collider.
-    Rigidbody* attachedRigidbody() const;
-    // True while the collider is in the collision world.
-    bool InWorld() const { return slot_ >= 0; }
+    Rigidbody* AttachedRigidbody() const;
 
     // The shape at this world scale.
     virtual ColliderShape Shape(const glm::vec3& lossyScale) const = 0;

@@ -12,7 +12,7 @@ EC_REGISTER_COMPONENT(MeshCollider);
 std::shared_ptr<const TriangleMesh> MeshCollider::SharedMesh() const {
     if (own_) return own_;
     if (!mesh.empty()) return TriangleMeshes::Find(mesh);
-    for (auto& c : gameObject().Components())
+    for (auto& c : GetGameObject().Components())
         if (!c->IsDestroyed())
             if (auto* src = dynamic_cast<const TriangleMeshSource*>(c.get()))
                 if (auto m = src->SharedTriangleMesh()) return m;

@@ -84,7 +84,7 @@ struct RayRules {
         const auto* body = static_cast<const PhysicsWorld::Body*>(obj->getUserPointer());
         if (!body || !body->owner) return false;
         if (body->trigger && !triggers) return false;
-        const int layer = body->owner->gameObject().Layer();
+        const int layer = body->owner->GetGameObject().Layer();
         if (layer < 0 || layer > 31 || ((static_cast<std::uint32_t>(mask) >> layer) & 1u) == 0) return false;
         return !Inside(body->desc, obj->getWorldTransform().invXform(from));
     }
@@ -203,7 +203,7 @@ std::shared_ptr<PhysicsWorld::MeshShape> PhysicsWorld::MeshFor(const std::shared
                                                                const Collider& owner) {
     if (auto it = meshes_.find(mesh.get()); it != meshes_.end() && it->second->mesh.lock() == mesh) return it->second;
     if (std::string why = mesh->Problem(); !why.empty()) {
-        log::Error("MeshCollider on '{}': the mesh {}; the collider takes no part", owner.gameObject().Name(), why);
+        log::Error("MeshCollider on '{}': the mesh {}; the collider takes no part", owner.GetGameObject().Name(), why);
         return nullptr;
     }
     auto m = std::make_shared<MeshShape>();
@@ -284,7 +284,7 @@ bool PhysicsWorld::Resize(Body& body, const ColliderShape& s) {
 
 void PhysicsWorld::SyncBody(Body& body, bool anyMoved) {
     Collider& c = *body.owner;
-    const Transform& t = c.transform();
+    const Transform& t = c.GetTransform();
     // World values are computed again only when the transform or a parent
     // changed; the collider's own fields are public, so they are read each time.
     bool changed = !body.built || (anyMoved && t.ChangedSince(body.seen));
@@ -354,8 +354,8 @@ void PhysicsWorld::Step(float dt) {
         const auto* bb = static_cast<const Body*>(m->getBody1()->getUserPointer());
         if (!ba || !bb || !(ba->trigger || bb->trigger)) continue;
         // Colliders of one body do not meet each other.
-        Rigidbody* ra = ba->owner->attachedRigidbody();
-        if (ra && ra == bb->owner->attachedRigidbody()) continue;
+        Rigidbody* ra = ba->owner->AttachedRigidbody();
+        if (ra && ra == bb->owner->AttachedRigidbody()) continue;
         if (ba->serial > bb->serial) std::swap(ba, bb);
         now.emplace_back(Key{ba->serial, bb->serial}, Contact{ba->ref, bb->ref, false});
     }
@@ -422,8 +422,8 @@ void PhysicsWorld::Deliver(Hook hook, Collider& a, Collider& b) {
 // components hear contacts too (so that they can enable themselves).
 void PhysicsWorld::DeliverTo(Hook hook, Collider& self, Collider& other) {
     const Ref<Collider> rs = RefTo(&self), ro = RefTo(&other);
-    GameObject* objects[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    GameObject* objects[2] = {&self.GetGameObject(), nullptr};
+    if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->GetGameObject() != objects[0]) objects[1] = &rb->GetGameObject();
     for (GameObject* obj : objects) {
         if (!obj) continue;
         const Ref<GameObject> live = RefTo(obj);
@@ -466,8 +466,8 @@ RaycastHit PhysicsWorld::MakeHit(const btCollisionObject* obj, const btVector3& 
     h.normal = normal.length2() > 0 ? Glm(normal.normalized()) : glm::vec3(0.0f);
     h.distance = fraction * (to - from).length();
     h.collider = body->owner;
-    h.gameObject = &body->owner->gameObject();
-    h.rigidbody = body->owner->attachedRigidbody();
+    h.gameObject = &body->owner->GetGameObject();
+    h.rigidbody = body->owner->AttachedRigidbody();
     return h;
 }
 

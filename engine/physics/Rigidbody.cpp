@@ -11,29 +11,29 @@ namespace ec {
 
 EC_REGISTER_COMPONENT(Rigidbody);
 
-glm::vec3 Rigidbody::position() const { return transform().Position(); }
-glm::quat Rigidbody::rotation() const { return transform().Rotation(); }
+glm::vec3 Rigidbody::Position() const { return GetTransform().Position(); }
+glm::quat Rigidbody::Rotation() const { return GetTransform().Rotation(); }
 
 void Rigidbody::SetPosition(const glm::vec3& p) {
     pendingPosition_.reset();
-    transform().SetPosition(p);
+    GetTransform().SetPosition(p);
 }
 
 void Rigidbody::SetRotation(const glm::quat& q) {
     pendingRotation_.reset();
-    transform().SetRotation(q);
+    GetTransform().SetRotation(q);
 }
 
 void Rigidbody::MovePosition(const glm::vec3& p) {
     pendingPosition_ = p;
-    velocity_ = (p - position()) / Time::kFixedDeltaTime;
+    velocity_ = (p - Position()) / Time::kFixedDeltaTime;
 }
 
 void Rigidbody::MoveRotation(const glm::quat& q) {
     const glm::quat target = glm::normalize(q);
     pendingRotation_ = target;
     // The shortest turn from here to there, over one step.
-    glm::quat delta = target * glm::inverse(rotation());
+    glm::quat delta = target * glm::inverse(Rotation());
     if (delta.w < 0.0f) delta = -delta;
     const float angle = 2.0f * std::atan2(glm::length(glm::vec3(delta.x, delta.y, delta.z)), delta.w);
     const glm::vec3 axis = glm::vec3(delta.x, delta.y, delta.z);
@@ -50,9 +50,9 @@ glm::vec3 Rigidbody::Clamped(const glm::vec3& w) const {
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) { angularVelocity_ = Clamped(w); }
 
 void Rigidbody::ApplyMoves(float) {
-    if (pendingRotation_) transform().SetRotation(*pendingRotation_);
+    if (pendingRotation_) GetTransform().SetRotation(*pendingRotation_);
     else angularVelocity_ = glm::vec3(0.0f);
-    if (pendingPosition_) transform().SetPosition(*pendingPosition_);
+    if (pendingPosition_) GetTransform().SetPosition(*pendingPosition_);
     else velocity_ = glm::vec3(0.0f);
     pendingPosition_.reset();
     pendingRotation_.reset();

@@ -24,18 +24,17 @@ public:
     float maxAngularVelocity = 7.0f;
 
     // The body's pose: its object's world position and rotation.
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
 
     void MovePosition(const glm::vec3& p);
     void MoveRotation(const glm::quat& q);
-    bool HasPendingMove() const { return pendingPosition_.has_value() || pendingRotation_.has_value(); }
 
     // World units per second; radians per second about a world axis.
-    glm::vec3 velocity() const { return velocity_; }
-    glm::vec3 angularVelocity() const { return angularVelocity_; }
+    glm::vec3 Velocity() const { return velocity_; }
+    glm::vec3 AngularVelocity() const { return angularVelocity_; }
     // Clamped to maxAngularVelocity.
     void SetAngularVelocity(const glm::vec3& w);
 

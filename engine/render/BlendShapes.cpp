@@ -23,7 +23,7 @@ void BlendShapes::Read(Fields& f) {
 }
 
 const MeshData* BlendShapes::Mesh() const {
-    const auto* r = gameObject().GetComponent<MeshRenderer>();
+    const auto* r = GetGameObject().GetComponent<MeshRenderer>();
     return r ? r->SharedMesh().get() : nullptr;
 }
 
@@ -31,7 +31,7 @@ void BlendShapes::SetBlendShapeWeight(int index, float weight) {
     const MeshData* mesh = Mesh();
     const int limit = mesh ? static_cast<int>(mesh->blendShapes.size()) : kMaxBlendShapes;
     if (index < 0 || index >= limit) {
-        if (!warned_) log::Warn("'{}' has no blend shape {}", gameObject().Name(), index);
+        if (!warned_) log::Warn("'{}' has no blend shape {}", GetGameObject().Name(), index);
         warned_ = true;
         return;
     }

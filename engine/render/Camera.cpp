@@ -16,7 +16,7 @@ EC_REGISTER_COMPONENT(Camera);
 Camera* Camera::Main() {
     const auto& cams = RenderLists::Get().cameras;
     for (Camera* c : cams)
-        if (c->gameObject().CompareTag("MainCamera")) return c;
+        if (c->GetGameObject().CompareTag("MainCamera")) return c;
     return cams.empty() ? nullptr : cams.front();
 }
 
@@ -36,7 +36,7 @@ void Camera::OnEnable() { RenderLists::Join(RenderLists::Get().cameras, this); }
 void Camera::OnDisable() { RenderLists::Leave(RenderLists::Get().cameras, this); }
 
 glm::mat4 Camera::ViewMatrix() const {
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), transform().Position()) * glm::mat4_cast(transform().Rotation());
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), GetTransform().Position()) * glm::mat4_cast(GetTransform().Rotation());
     return glm::inverse(pose);
 }
 
@@ -65,8 +65,8 @@ Ray Camera::ScreenPointToRay(glm::vec2 pixel, glm::vec2 screen) const {
     const glm::vec2 ndc = pixel / screen * 2.0f - 1.0f;
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     const glm::vec3 local{ndc.x * tanHalf * (screen.x / screen.y), ndc.y * tanHalf, 1.0f};
-    const glm::vec3 dir = glm::normalize(transform().Rotation() * local);
-    return {transform().Position() + dir * nearClipPlane, dir};
+    const glm::vec3 dir = glm::normalize(GetTransform().Rotation() * local);
+    return {GetTransform().Position() + dir * nearClipPlane, dir};
 }
 
 }  // namespace ec

@@ -1,7 +1,7 @@
 // A light of the 3D view. Point and spot lights reach `range` (the light fades
 // to nothing there, smoothly); a spot shines along its object's +z in a cone
 // of `spotAngle` degrees (full angle) with a soft edge; a directional light
-// shines along +z everywhere. The game animates `range` (SetRange).
+// shines along +z everywhere. The game animates `range`.
 // The renderer uses the first kMaxLights active lights (enable order),
 // directional lights first.
 //
@@ -32,11 +32,6 @@ public:
     float range = 10.0f;
     float spotAngle = 30.0f;      // degrees, the cone's full angle
     float innerSpotAngle = 0.7f;  // fraction of the cone at full strength
-
-    float Range() const { return range; }
-    void SetRange(float r) { range = r; }
-    float Intensity() const { return intensity; }
-    void SetIntensity(float i) { intensity = i; }
 
     void Read(Fields& f) override;
     void OnEnable() override;

@@ -42,7 +42,7 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const {
     if (useWorldSpace) return positions;
     std::vector<glm::vec3> out;
     out.reserve(positions.size());
-    const glm::mat4 m = transform().LocalToWorldMatrix();
+    const glm::mat4 m = GetTransform().LocalToWorldMatrix();
     for (const glm::vec3& p : positions) out.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
     return out;
 }

@@ -34,7 +34,6 @@ public:
     // Out-of-range indices are ignored / give the origin.
     void SetPosition(int index, const glm::vec3& p);
     glm::vec3 GetPosition(int index) const;
-    void SetPositions(std::vector<glm::vec3> points) { positions = std::move(points); }
 
     float EndWidth() const { return endWidth < 0.0f ? width : endWidth; }
     glm::vec4 EndColor() const;

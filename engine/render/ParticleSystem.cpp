@@ -100,7 +100,7 @@ void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
 
 std::vector<ParticleSystem*> ParticleSystem::Systems(bool withChildren) {
     if (!withChildren) return {this};
-    std::vector<ParticleSystem*> all = gameObject().GetComponentsInChildren<ParticleSystem>(true);
+    std::vector<ParticleSystem*> all = GetGameObject().GetComponentsInChildren<ParticleSystem>(true);
     if (std::find(all.begin(), all.end(), this) == all.end()) all.insert(all.begin(), this);
     return all;
 }
@@ -128,8 +128,8 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    const glm::mat4 toWorld = transform().LocalToWorldMatrix();
-    const glm::quat rot = transform().Rotation();
+    const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
+    const glm::quat rot = GetTransform().Rotation();
     const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
@@ -180,7 +180,7 @@ void ParticleSystem::Simulate(float dt) {
     // Gravity pulls down in the world; a local system's particles feel it in
     // the object's space.
     glm::vec3 gravity{0.0f, -kGravity * gravityModifier, 0.0f};
-    if (!worldSpace) gravity = glm::inverse(transform().Rotation()) * gravity;
+    if (!worldSpace) gravity = glm::inverse(GetTransform().Rotation()) * gravity;
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;
@@ -211,8 +211,8 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Finish() {
     playing_ = false;
-    if (stopAction == StopAction::Disable) gameObject().SetActive(false);
-    else if (stopAction == StopAction::Destroy) GameObject::Destroy(gameObject());
+    if (stopAction == StopAction::Disable) GetGameObject().SetActive(false);
+    else if (stopAction == StopAction::Destroy) GameObject::Destroy(GetGameObject());
 }
 
 glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {

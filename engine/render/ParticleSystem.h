@@ -106,7 +106,6 @@ public:
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
     // Playing or still has particles.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
     float PlaybackTime() const { return time_; }
     const std::vector<Particle>& Particles() const { return particles_; }

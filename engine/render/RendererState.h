@@ -5,16 +5,21 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include <glm/glm.hpp>
 #include "engine/render/GlUtil.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextLayout.h"
 
 namespace ec {
 
 struct MeshData;
 class BlendShapes;
+class Font;
+class Text;
 
 namespace render {
 
@@ -54,6 +59,32 @@ struct SpriteRect {
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};
     glm::vec2 size{0.0f};
 };
+// Sprite names ignore case; looked up by view, so a lookup allocates nothing.
+struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const;
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// Quads in a row that one UI program draws, from `first` (vertices).
+struct UiRun {
+    UiClass kind;
+    std::size_t first;
+};
+
+// A text's layout, kept while what it was laid out from stays the same.
+struct LaidOutText {
+    std::string text;
+    const Font* font = nullptr;
+    float fontSize = 0.0f;
+    glm::vec2 rectMin{0.0f}, rectMax{0.0f};
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    long long drawn = 0;  // the last frame that drew it
+    TextLayoutResult layout;
+};
 
 struct State {
     // The lit programs by number of lights and material features (see
@@ -71,7 +102,9 @@ struct State {
     GLuint fontTexture = 0;
     GLuint spriteTexture = 0;
     std::uint64_t spriteVersion = 0;
-    std::unordered_map<std::string, SpriteRect> spriteRects;
+    std::unordered_map<std::string, SpriteRect, NoCaseHash, NoCaseEqual> spriteRects;
+    std::unordered_map<const Text*, LaidOutText> texts;
+    std::vector<UiRun> uiRuns;
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     std::unordered_map<const BlendShapes*, GpuMesh> blended;
     glm::ivec2 drawable{540, 960};

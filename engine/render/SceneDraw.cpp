@@ -168,14 +168,14 @@ FrameLights GatherLights(const Camera& cam, const glm::mat4& viewProj) {
     for (int i = 0; i < f.count; ++i) {
         const Light& l = *lights[static_cast<std::size_t>(i)];
         const auto k = static_cast<std::size_t>(i);
-        const glm::vec3 forward = glm::normalize(l.transform().Forward());
+        const glm::vec3 forward = glm::normalize(l.GetTransform().Forward());
         f.color[k] = glm::vec4(Linear(glm::vec3(l.color)) * std::max(0.0f, l.intensity), 0.0f);
         // One formula in the shader for every kind (see kLitFragment).
         if (l.lightType == LightType::Directional) {
             f.pos[k] = glm::vec4(-forward, 0.0f);
             f.params[k] = {0.0f, -2.0f, -1.0f, 0.0f};
         } else {
-            f.pos[k] = glm::vec4(l.transform().Position(), 1.0f);
+            f.pos[k] = glm::vec4(l.GetTransform().Position(), 1.0f);
             const float r = std::max(l.range, 1e-4f);
             f.params[k] = {1.0f / (r * r), -2.0f, -1.0f, 0.0f};
             if (l.lightType == LightType::Spot) {
@@ -191,7 +191,7 @@ FrameLights GatherLights(const Camera& cam, const glm::mat4& viewProj) {
     f.sky = Linear(glm::vec3(a.sky)) * a.intensity;
     f.ground = Linear(glm::vec3(a.ground)) * a.intensity;
     f.fog = glm::vec4(Linear(glm::vec3(a.fogColor)), std::max(0.0f, a.fogDensity));
-    f.eye = cam.transform().Position();
+    f.eye = cam.GetTransform().Position();
     f.viewProj = viewProj;
     return f;
 }
@@ -346,12 +346,12 @@ void UploadInstances(State& s, std::vector<Batch>& opaque, std::vector<Batch>& t
 void DrawContactShadows(State& s, const Camera& cam, const Frustum& frustum, const glm::mat4& viewProj) {
     const auto& shadows = RenderLists::Get().contactShadows;
     if (shadows.empty()) return;
-    const glm::vec3 eye = cam.transform().Position();
+    const glm::vec3 eye = cam.GetTransform().Position();
     std::vector<float>& v = s.scratch;
     v.clear();
     for (const ContactShadow* c : shadows) {
         if (c->radius <= 0.0f || c->opacity <= 0.0f) continue;
-        const glm::mat4 model = c->transform().LocalToWorldMatrix();
+        const glm::mat4 model = c->GetTransform().LocalToWorldMatrix();
         const glm::vec3 centre = glm::vec3(model * glm::vec4(c->offset, 1.0f));
         const glm::vec3 ax = glm::vec3(model[0]) * c->radius, az = glm::vec3(model[2]) * c->radius;
         const float size = std::max(glm::length(ax), glm::length(az));
@@ -391,11 +391,11 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
     for (const MeshRenderer* r : RenderLists::Get().meshes) {
         const std::shared_ptr<const MeshData>& mesh = r->SharedMesh();
         if (!mesh || mesh->indices.empty() || r->material.color.a <= 0.0f) continue;
-        const glm::mat4 model = r->transform().LocalToWorldMatrix();
+        const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
         const glm::vec3 scale{glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))};
         if (std::min({scale.x, scale.y, scale.z}) < 1e-7f) continue;  // scaled to nothing
         GpuMesh* gpu = nullptr;
-        const auto* blend = mesh->blendShapes.empty() ? nullptr : r->gameObject().GetComponent<BlendShapes>();
+        const auto* blend = mesh->blendShapes.empty() ? nullptr : r->GetGameObject().GetComponent<BlendShapes>();
         if (blend) gpu = BlendedMesh(s, *blend, mesh);
         const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
         if (!gpu) {  // blended shapes may leave the base bounds: not culled
@@ -502,7 +502,7 @@ void DrawLinesAndParticles(State& s, const Camera& cam, const glm::mat4& view, c
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     s.spriteStream.Bind();
-    const glm::vec3 eye = cam.transform().Position();
+    const glm::vec3 eye = cam.GetTransform().Position();
     std::vector<float>& v = s.scratch;
     v.clear();
     for (bool additive : {false, true}) {
@@ -514,7 +514,7 @@ void DrawLinesAndParticles(State& s, const Camera& cam, const glm::mat4& view, c
         FlushSprites(s, v, 0, additive);
     }
 
-    const glm::quat camRot = cam.transform().Rotation();
+    const glm::quat camRot = cam.GetTransform().Rotation();
     const glm::vec3 right = camRot * glm::vec3{1.0f, 0.0f, 0.0f}, up = camRot * glm::vec3{0.0f, 1.0f, 0.0f};
     struct Sprite {
         glm::vec3 p;
@@ -525,7 +525,7 @@ void DrawLinesAndParticles(State& s, const Camera& cam, const glm::mat4& view, c
     std::vector<Sprite> sprites;
     for (const ParticleSystem* ps : lists.particles) {
         if (ps->Particles().empty()) continue;
-        const glm::mat4 toWorld = ps->worldSpace ? glm::mat4(1.0f) : ps->transform().LocalToWorldMatrix();
+        const glm::mat4 toWorld = ps->worldSpace ? glm::mat4(1.0f) : ps->GetTransform().LocalToWorldMatrix();
         sprites.clear();
         for (const Particle& p : ps->Particles()) {
             const glm::vec3 w = ps->worldSpace ? p.position : glm::vec3(toWorld * glm::vec4(p.position, 1.0f));

@@ -35,8 +35,7 @@ std::string Sprites::Lower(std::string_view s) {
 }
 
 std::optional<SpriteShape> Sprites::Shape(std::string_view name) {
-    const std::string lower = Lower(name);
-    std::string_view base = lower;
+    std::string_view base = name;
     std::optional<float> number;
     if (auto colon = base.find(':'); colon != std::string_view::npos) {
         float v = 0.0f;
@@ -46,6 +45,11 @@ std::optional<SpriteShape> Sprites::Shape(std::string_view name) {
         number = v;
         base = base.substr(0, colon);
     }
+    // Lowered on the stack: images ask for their shape every frame.
+    char lower[16];
+    if (base.size() > sizeof lower) return std::nullopt;  // longer than any shape's name
+    for (std::size_t i = 0; i < base.size(); ++i) lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(base[i])));
+    base = std::string_view(lower, base.size());
     auto with = [&](int kind, float def, bool scale) { return SpriteShape{kind, number.value_or(def), scale}; };
     if (base.empty() && !number) return SpriteShape{0, 0.0f, false};
     if (base == "rect") return with(0, 0.0f, false);

@@ -7,6 +7,12 @@ namespace ec {
 
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
@@ -32,7 +38,6 @@ std::u32string DecodeUtf8(std::string_view s) {
         out.push_back(c);
         i += extra + 1;
     }
-    return out;
 }
 
 namespace {
@@ -49,8 +54,8 @@ float Advance(const Font& f, const std::u32string& s, std::size_t i) {
 }
 
 // Lines in em units; spaces at a wrap are dropped.
-std::vector<Line> BreakLines(const Font& f, const std::u32string& s, float maxWidth) {
-    std::vector<Line> lines;
+void BreakLines(const Font& f, const std::u32string& s, float maxWidth, std::vector<Line>& lines) {
+    lines.clear();
     std::size_t start = 0;
     while (start <= s.size()) {
         float width = 0.0f;
@@ -81,18 +86,36 @@ std::vector<Line> BreakLines(const Font& f, const std::u32string& s, float maxWi
         if (i >= s.size()) break;
         start = i + 1;  // past the '\n'
     }
-    return lines;
 }
+
+// The layout's working storage, kept between calls (the UI lays text out
+// every frame a text changes).
+struct Scratch {
+    std::u32string chars;
+    std::vector<Line> lines;
+};
 
 }  // namespace
 
 TextLayoutResult LayoutText(const Font& font, std::string_view text, float fontSize, glm::vec2 rectMin, glm::vec2 rectMax,
                             TextAlignment alignment) {
     TextLayoutResult r;
-    if (!(fontSize > 0.0f)) return r;
-    const std::u32string s = DecodeUtf8(text);
+    LayoutText(font, text, fontSize, rectMin, rectMax, alignment, r);
+    return r;
+}
+
+void LayoutText(const Font& font, std::string_view text, float fontSize, glm::vec2 rectMin, glm::vec2 rectMax,
+                TextAlignment alignment, TextLayoutResult& r) {
+    r.quads.clear();
+    r.size = glm::vec2(0.0f);
+    r.lines = 0;
+    if (!(fontSize > 0.0f)) return;
+    thread_local Scratch scratch;
+    const std::u32string& s = scratch.chars;
+    DecodeUtf8(text, scratch.chars);
     const float maxWidth = std::max(0.0f, (rectMax.x - rectMin.x) / fontSize);
-    const std::vector<Line> lines = BreakLines(font, s, maxWidth + 1e-4f);
+    const std::vector<Line>& lines = scratch.lines;
+    BreakLines(font, s, maxWidth + 1e-4f, scratch.lines);
     r.lines = static_cast<int>(lines.size());
     const float lineHeight = font.LineHeight() * fontSize;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -129,7 +152,6 @@ TextLayoutResult LayoutText(const Font& font, std::string_view text, float fontS
             x += Advance(font, s, i) * fontSize;
         }
     }
-    return r;
 }
 
 }  // namespace ec

@@ -27,7 +27,11 @@ struct TextLayoutResult {
 
 // Decodes UTF-8; a malformed byte gives U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
+// Into `out`, reusing its storage: once warm, a layout allocates nothing.
+void LayoutText(const Font& font, std::string_view text, float fontSize, glm::vec2 rectMin, glm::vec2 rectMax,
+                TextAlignment alignment, TextLayoutResult& out);
 TextLayoutResult LayoutText(const Font& font, std::string_view text, float fontSize, glm::vec2 rectMin, glm::vec2 rectMax,
                             TextAlignment alignment);
 

@@ -5,6 +5,7 @@
 // glyph quads laid out by TextLayout. A button's own image is tinted the way
 // phone UIs do by default: darker while pressed, faded while not interactable.
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
@@ -41,18 +42,12 @@ float FrameScale(const UIFrame& f) { return glm::length(glm::vec2(f.toScreen[0])
 
 glm::vec4 Tinted(const Graphic& g) {
     glm::vec4 c = g.Color();
-    if (const auto* b = g.gameObject().GetComponent<Button>()) {
+    if (const auto* b = g.GetGameObject().GetComponent<Button>()) {
         if (!b->Interactable()) c *= glm::vec4(0.784f, 0.784f, 0.784f, 0.5f);
         else if (b->IsPressed()) c *= glm::vec4(0.784f, 0.784f, 0.784f, 1.0f);
     }
     return c;
 }
-
-// Quads in a row that one UI program draws, from `first` (vertices).
-struct UiRun {
-    UiClass kind;
-    std::size_t first;
-};
 
 // Starts a run of that class unless the last run is of it.
 void Run(std::vector<UiRun>& runs, const std::vector<float>& v, UiClass kind) {
@@ -69,7 +64,7 @@ void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<fl
     if (auto shape = Sprites::Shape(name)) {
         kind = static_cast<float>(shape->kind);
         param = shape->scaleParam ? shape->param * FrameScale(frame) : shape->param;
-    } else if (auto it = s.spriteRects.find(Sprites::Lower(name)); it != s.spriteRects.end()) {
+    } else if (auto it = s.spriteRects.find(std::string_view(name)); it != s.spriteRects.end()) {
         kind = static_cast<float>(Sprites::kShapeBitmap);
         uvMin = it->second.uvMin;
         uvMax = it->second.uvMax;
@@ -106,13 +101,30 @@ void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<fl
     s.stats.uiItems++;
 }
 
+// The text's layout, laid out again only when what it depends on changed.
+const TextLayoutResult& LayoutOf(State& s, const Text& text, const Font& font, const UIFrame& f) {
+    LaidOutText& c = s.texts[&text];
+    c.drawn = s.frames;
+    if (c.font != &font || c.text != text.String() || c.fontSize != text.FontSize() || c.rectMin != f.rectMin ||
+        c.rectMax != f.rectMax || c.alignment != text.Alignment()) {
+        c.font = &font;
+        c.text = text.String();
+        c.fontSize = text.FontSize();
+        c.rectMin = f.rectMin;
+        c.rectMax = f.rectMax;
+        c.alignment = text.Alignment();
+        LayoutText(font, c.text, c.fontSize, c.rectMin, c.rectMax, c.alignment, c.layout);
+    }
+    return c.layout;
+}
+
 void AddText(State& s, const Text& text, const UIDrawItem& item, std::vector<float>& v, std::vector<UiRun>& runs) {
     const Font* font = Font::Default();
     const glm::vec4 color = text.Color();
     if (!font || color.a <= 0.0f || text.String().empty()) return;
     Run(runs, v, kUiText);
     const UIFrame& f = item.frame;
-    const TextLayoutResult layout = LayoutText(*font, text.String(), text.FontSize(), f.rectMin, f.rectMax, text.Alignment());
+    const TextLayoutResult& layout = LayoutOf(s, text, *font, f);
     const glm::vec4 params{static_cast<float>(kTextKind), 0.0f, 1.0f, -1.0f};
     for (const GlyphQuad& q : layout.quads) {
         Quad(v,
@@ -125,7 +137,27 @@ void AddText(State& s, const Text& text, const UIDrawItem& item, std::vector<flo
     s.stats.uiItems++;
 }
 
+// Layouts of texts not drawn for a while are let go (a text's address may
+// be reused by another; its layout is checked before use anyway).
+void ForgetOldTexts(State& s) {
+    constexpr long long kKeepFrames = 600;
+    for (auto it = s.texts.begin(); it != s.texts.end();)
+        it = s.frames - it->second.drawn > kKeepFrames ? s.texts.erase(it) : std::next(it);
+}
+
 }  // namespace
+
+std::size_t NoCaseHash::operator()(std::string_view s) const {
+    std::size_t h = 14695981039346656037ull;  // FNV-1a
+    for (char c : s) h = (h ^ static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))) * 1099511628211ull;
+    return h;
+}
+
+bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 void BuildSpriteAtlas(State& s) {
     if (s.spriteVersion == Sprites::Version()) return;
@@ -181,12 +213,14 @@ void BuildSpriteAtlas(State& s) {
 }
 
 void DrawUi(State& s, glm::ivec2 screen) {
-    const std::vector<UIDrawItem> items = UI::DrawList();
+    const std::vector<UIDrawItem>& items = UI::DrawList();
+    ForgetOldTexts(s);
     if (items.empty()) return;
     BuildSpriteAtlas(s);
     std::vector<float>& v = s.scratch;
     v.clear();
-    std::vector<UiRun> runs;
+    std::vector<UiRun>& runs = s.uiRuns;
+    runs.clear();
     for (const UIDrawItem& item : items) {
         if (item.graphic->Kind() == GraphicKind::Image) AddImage(s, static_cast<const Image&>(*item.graphic), item, v, runs);
         else AddText(s, static_cast<const Text&>(*item.graphic), item, v, runs);

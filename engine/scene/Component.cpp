@@ -7,7 +7,7 @@ namespace ec {
 
 Component::~Component() { GameObject::NoteEnding(); }
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

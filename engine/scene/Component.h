@@ -55,8 +55,8 @@ public:
     // ComponentHooks bits; a type without EC_COMPONENT is visited for every hook.
     virtual unsigned OverriddenHooks() const { return kAllHooks; }
 
-    GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    GameObject& GetGameObject() const { return *owner_; }
+    Transform& GetTransform() const;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

@@ -11,7 +11,7 @@ GameObject::~GameObject() { NoteEnding(); }
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->Parent())
-        if (!t->gameObject().activeSelf_) return false;
+        if (!t->GetGameObject().activeSelf_) return false;
     return true;
 }
 
@@ -32,7 +32,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c, bool deferAwake) {
 }
 
 void GameObject::OnParentChanged() {
-    if (Transform* p = transform_.Parent()) scene_ = p->gameObject().scene_;
+    if (Transform* p = transform_.Parent()) scene_ = p->GetGameObject().scene_;
     TheWorld().RefreshActivation(*this);
 }
 

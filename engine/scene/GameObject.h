@@ -35,8 +35,8 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
 
     // Which scene the object lives in (-1: persistent across loads).
     int SceneHandle() const;
@@ -66,7 +66,7 @@ public:
         if (includeInactive || ActiveInHierarchy())
             if (auto* t = GetComponent<T>()) return t;
         for (Transform* ch : transform_.Children())
-            if (auto* t = ch->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = ch->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
@@ -74,7 +74,7 @@ public:
             for (auto& c : components_)
                 if (!c->destroyed_)
                     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* ch : transform_.Children()) ch->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+        for (Transform* ch : transform_.Children()) ch->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -83,7 +83,7 @@ public:
     }
     template <class T> T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->Parent())
-            if (auto* c = t->gameObject().GetComponent<T>()) return c;
+            if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

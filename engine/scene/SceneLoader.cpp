@@ -216,7 +216,7 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
         if (!it->is_boolean()) Bad(b, path, "active", "should be a boolean");
         obj.SetActive(it->get<bool>());
     }
-    Transform& t = obj.transform();
+    Transform& t = obj.GetTransform();
     t.SetLocalPosition(Vec3(b, j, "position", {0, 0, 0}, path));
     t.SetLocalEulerAngles(Vec3(b, j, "rotation", {0, 0, 0}, path));
     t.SetLocalScale(Vec3(b, j, "scale", {1, 1, 1}, path));
@@ -255,19 +255,19 @@ GameObject* Resolve(const Build& b, const Scope& scope, std::string_view path) {
     const std::string_view top = path.substr(0, slash);
     if (scope.root && top == scope.rootName) {
         if (slash == std::string_view::npos) return scope.root;
-        if (Transform* t = scope.root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        if (Transform* t = scope.root->GetTransform().Find(path.substr(slash + 1))) return &t->GetGameObject();
         return nullptr;
     }
     for (GameObject* o : b.tops) {
         if (o->Name() != top) continue;
         if (slash == std::string_view::npos) return o;
-        if (Transform* t = o->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        if (Transform* t = o->GetTransform().Find(path.substr(slash + 1))) return &t->GetGameObject();
     }
     // A copy may point at objects of the scene it is copied into.
     for (GameObject* r : TheWorld().Roots(TheWorld().ActiveScene())) {
         if (r->Name() != top) continue;
         if (slash == std::string_view::npos) return r;
-        if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetGameObject();
     }
     return nullptr;
 }
@@ -328,9 +328,9 @@ GameObject& SceneLoader::Instantiate(const ObjectTemplate& tmpl, Transform* pare
         World::BuildGuard guard;
         root = &BuildObject(tmpl.Json(), nullptr, b, "");
         // Place before any hook runs, so Awake sees the final pose.
-        if (position) root->transform().SetLocalPosition(*position);
-        if (rotation) root->transform().SetLocalRotation(*rotation);
-        if (parent) root->transform().SetParent(parent, position != nullptr || rotation != nullptr);
+        if (position) root->GetTransform().SetLocalPosition(*position);
+        if (rotation) root->GetTransform().SetLocalRotation(*rotation);
+        if (parent) root->GetTransform().SetParent(parent, position != nullptr || rotation != nullptr);
     } catch (...) {
         for (GameObject* o : b.tops) TheWorld().RequestDestroy(*o);
         TheWorld().FlushDestroyed();

@@ -21,8 +21,6 @@ SceneState& S() { return RunState::Get<SceneState>(); }
 }  // namespace
 
 void SceneManager::Configure(std::vector<std::string> buildScenes) { S().build = std::move(buildScenes); }
-const std::vector<std::string>& SceneManager::BuildScenes() { return S().build; }
-
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(S().build.size())) {
         log::Error("no scene with build index {}", buildIndex);

@@ -18,7 +18,6 @@ struct SceneInfo {
 class SceneManager {
 public:
     static void Configure(std::vector<std::string> buildScenes);
-    static const std::vector<std::string>& BuildScenes();
 
     static void LoadScene(int buildIndex);
     static void LoadScene(std::string_view name);

@@ -143,12 +143,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_->OnParentChanged();
 }
 
-std::size_t Transform::SiblingIndex() const {
-    if (!parent_) return 0;
-    const auto& c = parent_->children_;
-    return static_cast<std::size_t>(std::find(c.begin(), c.end(), this) - c.begin());
-}
-
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
     while (!path.empty()) {

@@ -23,7 +23,7 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& GetGameObject() const { return *owner_; }
 
     // Local values (relative to the parent).
     glm::vec3 LocalPosition() const { return localPosition_; }
@@ -74,7 +74,6 @@ public:
     const std::vector<Transform*>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
     Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
-    std::size_t SiblingIndex() const;
     // Finds a descendant by a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;

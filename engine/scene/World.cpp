@@ -24,9 +24,9 @@ void World::Invoke(Component& c, const char* hook, void (Component::*fn)()) {
     try {
         (c.*fn)();
     } catch (const std::exception& e) {
-        log::Error("{} on '{}' failed in {}: {}", c.TypeName(), c.gameObject().Name(), hook, e.what());
+        log::Error("{} on '{}' failed in {}: {}", c.TypeName(), c.GetGameObject().Name(), hook, e.what());
     } catch (...) {
-        log::Error("{} on '{}' failed in {}", c.TypeName(), c.gameObject().Name(), hook);
+        log::Error("{} on '{}' failed in {}", c.TypeName(), c.GetGameObject().Name(), hook);
     }
 }
 
@@ -37,7 +37,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     GameObject& ref = *obj;
     ref.scene_ = activeScene_;
     Adopt(std::move(obj));
-    if (parent) ref.transform().SetParent(parent, false);
+    if (parent) ref.GetTransform().SetParent(parent, false);
     return ref;
 }
 
@@ -79,8 +79,8 @@ void World::RefreshActivation(GameObject& root) {
         if (!active) Routines().StopOwnedBy(c);
     }
     // Children may be added or re-parented by the hooks: walk a copy.
-    const std::vector<Transform*> children = root.transform().Children();
-    for (Transform* ch : children) RefreshActivation(ch->gameObject());
+    const std::vector<Transform*> children = root.GetTransform().Children();
+    for (Transform* ch : children) RefreshActivation(ch->GetGameObject());
 }
 
 void World::RunStarts() {
@@ -137,8 +137,8 @@ void DestroyHooks(Component& c) {
 void World::DestroyNow(GameObject& obj) {
     if (obj.destroyed_) return;
     // Children first.
-    const std::vector<Transform*> children = obj.transform().Children();
-    for (Transform* ch : children) DestroyNow(ch->gameObject());
+    const std::vector<Transform*> children = obj.GetTransform().Children();
+    for (Transform* ch : children) DestroyNow(ch->GetGameObject());
     obj.destroyed_ = true;
     GameObject::NoteEnding();
     for (auto& up : obj.components_) {
@@ -178,7 +178,7 @@ void World::FlushDestroyed() {
         for (auto& r : objs)
             if (GameObject* o = r.Get()) {
                 DestroyNow(*o);
-                o->transform().DetachFromParent();
+                o->GetTransform().DetachFromParent();
             }
     }
     // Release: components first (from the dispatch list), then objects.
@@ -199,18 +199,18 @@ void World::DestroyScene(int sceneHandle) {
 
 void World::DestroyAll() {
     for (auto& o : objects_)
-        if (!o->transform().Parent()) RequestDestroy(*o);
+        if (!o->GetTransform().Parent()) RequestDestroy(*o);
     FlushDestroyed();
 }
 
 void World::MakePersistent(GameObject& obj) {
     // Only roots persist; a child is moved to the root first.
-    if (obj.transform().Parent()) obj.transform().SetParent(nullptr, true);
-    std::vector<Transform*> stack{&obj.transform()};
+    if (obj.GetTransform().Parent()) obj.GetTransform().SetParent(nullptr, true);
+    std::vector<Transform*> stack{&obj.GetTransform()};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        t->gameObject().scene_ = kPersistentScene;
+        t->GetGameObject().scene_ = kPersistentScene;
         for (Transform* c : t->Children()) stack.push_back(c);
     }
 }
@@ -218,7 +218,7 @@ void World::MakePersistent(GameObject& obj) {
 std::vector<GameObject*> World::Roots(int sceneHandle) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->destroyed_ && !o->transform().Parent() && o->scene_ == sceneHandle) out.push_back(o.get());
+        if (!o->destroyed_ && !o->GetTransform().Parent() && o->scene_ == sceneHandle) out.push_back(o.get());
     return out;
 }
 

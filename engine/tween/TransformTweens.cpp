@@ -22,7 +22,7 @@ Tween WriteDirect(Tween t, Transform& target, tween_detail::Direct where) {
 }  // namespace
 
 Tween Tweens::OnTransform(Tween t, Transform& target) {
-    t.SetTarget(target.gameObject());  // ends with the object
+    t.SetTarget(target.GetGameObject());  // ends with the object
     if (Record* r = TweenSystem::Current().Resolve(t)) r->cold->target = &target;  // keyed by the transform
     return t;
 }

@@ -82,7 +82,7 @@ tween_detail::Link LinkTo(const GameObject& object) {
 tween_detail::Link LinkTo(const Component& component) {
     return {component.AliveToken(), &component, [](const void* o) {
                 const auto* c = static_cast<const Component*>(o);
-                return c->IsDestroyed() || c->gameObject().IsDestroyed();
+                return c->IsDestroyed() || c->GetGameObject().IsDestroyed();
             }};
 }
 

@@ -1,7 +1,7 @@
 // The tween library's facade: every animation of the game starts here.
 //
 //   Tween t = Tweens::LocalMove(tr, {0, 1, 0}, 0.5f).SetEase(Ease::OutBack).SetDelay(0.2f);
-//   Tweens::To([this] { return range; }, [this](float v) { range = v; light.SetRange(v); }, 3.0f, 0.3f);
+//   Tweens::To([this] { return range; }, [this](float v) { range = v; }, 3.0f, 0.3f);
 //   Tweens::DelayedCall(0.5f, [this] { OpenPopUp(); });       // unscaled time
 //   Tweens::KillAll();                                        // scene switch: nothing completes
 //

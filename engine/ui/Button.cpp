@@ -13,7 +13,7 @@ EC_REGISTER_COMPONENT(Button);
 
 void Button::Read(Fields& f) { f("interactable", interactable); }
 
-void Button::Awake() { RectTransform::Of(gameObject()); }
+void Button::Awake() { RectTransform::Of(GetGameObject()); }
 
 // A press does not survive the button going away, so a button shown again
 // under a resting finger does not click when that finger lifts.
@@ -23,7 +23,7 @@ bool Button::IsPressed() const { return UIEventSystem::IsPressed(*this); }
 
 void Button::Click() {
     if (!interactable || !IsActiveAndEnabled()) return;
-    trace::Write("click", {{"object", gameObject().Name()}});
+    trace::Write("click", {{"object", GetGameObject().Name()}});
     onClick();
 }
 

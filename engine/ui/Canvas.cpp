@@ -28,8 +28,8 @@ float Canvas::ScaleFactor() const {
 }
 
 bool Canvas::IsRootCanvas() const {
-    for (const Transform* t = transform().Parent(); t; t = t->Parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (t->GetGameObject().GetComponent<Canvas>()) return false;
     return true;
 }
 

@@ -24,9 +24,7 @@ public:
 
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int order) { sortingOrder = order; }
-    glm::vec2 ReferenceResolution() const { return referenceResolution; }
     void SetReferenceResolution(glm::vec2 r) { referenceResolution = r; }
-    float MatchWidthOrHeight() const { return matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float m) { matchWidthOrHeight = m; }
 
     // Pixels per canvas unit for the current screen size.

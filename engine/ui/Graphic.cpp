@@ -11,6 +11,6 @@ void Graphic::Read(Fields& f) {
     f("raycastTarget", raycastTarget);
 }
 
-void Graphic::Awake() { RectTransform::Of(gameObject()); }
+void Graphic::Awake() { RectTransform::Of(GetGameObject()); }
 
 }  // namespace ec

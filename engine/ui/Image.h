@@ -36,7 +36,6 @@ public:
     // Clamped to 0..1.
     void SetFillAmount(float amount);
     bool PreserveAspect() const { return preserveAspect; }
-    void SetPreserveAspect(bool on) { preserveAspect = on; }
 
 private:
     std::string sprite;

@@ -35,14 +35,14 @@ void RectTransform::Read(Fields& f) {
     }
 }
 
-glm::vec2 RectTransform::AnchoredPosition() const { return glm::vec2(transform().LocalPosition()); }
+glm::vec2 RectTransform::AnchoredPosition() const { return glm::vec2(GetTransform().LocalPosition()); }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
-    const glm::vec3 p = transform().LocalPosition();
-    transform().SetLocalPosition({v.x, v.y, p.z});
+    const glm::vec3 p = GetTransform().LocalPosition();
+    GetTransform().SetLocalPosition({v.x, v.y, p.z});
 }
 
-glm::vec2 RectTransform::LocalScale() const { return glm::vec2(transform().LocalScale()); }
+glm::vec2 RectTransform::LocalScale() const { return glm::vec2(GetTransform().LocalScale()); }
 
 void RectTransform::Stretch() {
     anchorMin = glm::vec2(0.0f);
@@ -51,7 +51,7 @@ void RectTransform::Stretch() {
     SetAnchoredPosition(glm::vec2(0.0f));
 }
 
-UIFrame RectTransform::Frame() const { return ui_layout::FrameOf(gameObject()); }
+UIFrame RectTransform::Frame() const { return ui_layout::FrameOf(GetGameObject()); }
 
 namespace ui_layout {
 
@@ -65,7 +65,7 @@ UIFrame ChildFrame(const UIFrame& parent, const GameObject& object) {
     Layout l;
     if (const auto* rt = object.GetComponent<RectTransform>())
         l = Layout{rt->AnchorMin(), rt->AnchorMax(), rt->SizeDelta(), rt->Pivot()};
-    const Transform& t = object.transform();
+    const Transform& t = object.GetTransform();
     const glm::vec2 parentSize = parent.rectMax - parent.rectMin;
     const glm::vec2 aMin = parent.rectMin + parentSize * l.anchorMin;
     const glm::vec2 aMax = parent.rectMin + parentSize * l.anchorMax;
@@ -89,8 +89,8 @@ UIFrame ChildFrame(const UIFrame& parent, const GameObject& object) {
 
 UIFrame FrameOf(const GameObject& object) {
     if (const auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return canvas->Frame();
-    const Transform* parent = object.transform().Parent();
-    return ChildFrame(parent ? FrameOf(parent->gameObject()) : ScreenFrame(), object);
+    const Transform* parent = object.GetTransform().Parent();
+    return ChildFrame(parent ? FrameOf(parent->GetGameObject()) : ScreenFrame(), object);
 }
 
 }  // namespace ui_layout

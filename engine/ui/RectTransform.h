@@ -55,7 +55,6 @@ public:
     glm::vec2 RectSize() const { return Frame().RectSize(); }
     // The pixel rectangle on screen (the bounds of the corners when rotated).
     UIRect ScreenRect() const { return Frame().Bounds(); }
-    std::array<glm::vec2, 4> ScreenCorners() const { return Frame().Corners(); }
     bool ContainsScreenPoint(glm::vec2 p) const { return Frame().Contains(p); }
 
 private:

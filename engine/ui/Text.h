@@ -19,7 +19,6 @@ public:
     float FontSize() const { return fontSize; }
     void SetFontSize(float size) { fontSize = size; }
     TextAlignment Alignment() const { return alignment; }
-    void SetAlignment(TextAlignment a) { alignment = a; }
 
 private:
     std::string text;

@@ -19,14 +19,15 @@ void Collect(const Canvas& canvas, const GameObject& object, const UIFrame& fram
         const auto* g = dynamic_cast<const Graphic*>(c.get());
         if (g && g->IsActiveAndEnabled()) out.push_back(UIDrawItem{&canvas, g, frame, frame.Corners()});
     }
-    for (const Transform* child : object.transform().Children())
-        Collect(canvas, child->gameObject(), ui_layout::ChildFrame(frame, child->gameObject()), out);
+    for (const Transform* child : object.GetTransform().Children())
+        Collect(canvas, child->GetGameObject(), ui_layout::ChildFrame(frame, child->GetGameObject()), out);
 }
 
-// Lists kept for hit tests, so that a touch allocates nothing once warm.
+// Lists kept for hit tests and drawing, so that neither allocates once warm.
 struct UIScratch {
     std::vector<const Canvas*> canvases;
-    std::vector<UIDrawItem> items;
+    std::vector<UIDrawItem> items;  // hit tests
+    std::vector<UIDrawItem> drawn;  // DrawList()
 };
 UIScratch& Scratch() { return RunState::Get<UIScratch>(); }
 
@@ -44,7 +45,7 @@ void DrawListInto(std::vector<UIDrawItem>& out) {
     auto& canvases = Scratch().canvases;
     CanvasesInto(canvases);
     out.clear();
-    for (const Canvas* canvas : canvases) Collect(*canvas, canvas->gameObject(), canvas->Frame(), out);
+    for (const Canvas* canvas : canvases) Collect(*canvas, canvas->GetGameObject(), canvas->Frame(), out);
 }
 
 }  // namespace
@@ -55,15 +56,16 @@ std::vector<const Canvas*> UI::Canvases() {
     return out;
 }
 
-std::vector<UIDrawItem> UI::DrawList() {
-    std::vector<UIDrawItem> out;
+const std::vector<UIDrawItem>& UI::DrawList() {
+    auto& out = Scratch().drawn;
     DrawListInto(out);
     return out;
 }
 
 std::vector<const Graphic*> UI::RaycastAll(glm::vec2 p) {
     std::vector<const Graphic*> out;
-    const auto items = DrawList();
+    auto& items = Scratch().items;
+    DrawListInto(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->graphic->RaycastTarget() && it->frame.Contains(p)) out.push_back(it->graphic);
     return out;
@@ -75,8 +77,8 @@ Button* UI::ButtonAt(glm::vec2 p) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->graphic->RaycastTarget() || !it->frame.Contains(p)) continue;
         // The topmost target decides: its nearest button, or none (it blocks).
-        for (const Transform* t = &it->graphic->transform(); t; t = t->Parent())
-            for (const auto& c : t->gameObject().Components())
+        for (const Transform* t = &it->graphic->GetTransform(); t; t = t->Parent())
+            for (const auto& c : t->GetGameObject().Components())
                 if (auto* b = dynamic_cast<Button*>(c.get()); b && b->IsActiveAndEnabled()) return b;
         return nullptr;
     }

@@ -35,7 +35,9 @@ class UI {
 public:
     // Root canvases in draw order.
     static std::vector<const Canvas*> Canvases();
-    static std::vector<UIDrawItem> DrawList();
+    // The UI's own list, refilled in place (no allocation once warm); valid
+    // until the next call.
+    static const std::vector<UIDrawItem>& DrawList();
     // Raycast-target graphics under a pixel, topmost first.
     static std::vector<const Graphic*> RaycastAll(glm::vec2 screenPoint);
     // The button a touch at that pixel would reach (interactable or not), or null.

@@ -29,15 +29,15 @@ Tween UITweens::AnchorPos(RectTransform& rect, glm::vec2 to, float duration) {
     RectTransform* p = &rect;
     return Tweens::To([p] { return p->AnchoredPosition(); }, [p](const glm::vec2& v) { p->SetAnchoredPosition(v); },
                       to, duration)
-        .SetTarget(&rect.transform())
-        .SetLink(rect.gameObject());
+        .SetTarget(&rect.GetTransform())
+        .SetLink(rect.GetGameObject());
 }
 
 Tween UITweens::SizeDelta(RectTransform& rect, glm::vec2 to, float duration) {
     RectTransform* p = &rect;
     return Tweens::To([p] { return p->SizeDelta(); }, [p](const glm::vec2& v) { p->SetSizeDelta(v); }, to, duration)
-        .SetTarget(&rect.transform())
-        .SetLink(rect.gameObject());
+        .SetTarget(&rect.GetTransform())
+        .SetLink(rect.GetGameObject());
 }
 
 }  // namespace ec

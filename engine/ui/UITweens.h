@@ -3,7 +3,7 @@
 // fill tween of that image; position and size tweens are keyed by the object's
 // Transform, like the transform shortcuts) and dies silently with its object.
 // Scale and rotation of UI objects use the transform shortcuts directly
-// (Tweens::Scale(rect.transform(), ...)).
+// (Tweens::Scale(rect.GetTransform(), ...)).
 #pragma once
 #include <glm/glm.hpp>
 #include "engine/tween/Tweens.h"

@@ -425,11 +425,6 @@ bool Window::HasDisplay() {
 #endif
 }
 
-std::string Window::VideoDriver() {
-    const char* d = g_window ? SDL_GetCurrentVideoDriver() : nullptr;
-    return d ? d : "";
-}
-
 void Window::SetDebugUi(std::function<void()> draw) { g_debugUi = std::move(draw); }
 
 bool Window::DebugUiVisible() { return g_window && g_window->debugVisible; }

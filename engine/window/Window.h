@@ -66,8 +66,6 @@ public:
     static void SetTitle(const std::string& title);
     // Whether a desktop display is there to open a window on (X11 or Wayland).
     static bool HasDisplay();
-    // Which SDL video driver is in use ("x11", "wayland", "offscreen", ...).
-    static std::string VideoDriver();
 
     // What the debug console draws (ImGui calls) while it is shown.
     static void SetDebugUi(std::function<void()> draw);

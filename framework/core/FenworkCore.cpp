@@ -30,7 +30,7 @@ void FenworkCore::CreateManagersBehavioursHolder() {
 
 Transform* FenworkCore::BehavioursHolder() {
     GameObject* h = S().holder.Get();
-    return h ? &h->transform() : nullptr;
+    return h ? &h->GetTransform() : nullptr;
 }
 
 void FenworkCore::Order(std::vector<InitializeOnLaunch>& a) {

@@ -86,9 +86,6 @@ public:
     }
 
     // Registrations currently held for T (0 when T has no entry).
-    template <EventRecord T> static std::size_t ParameterizedCount() {
-        return Count<ParameterizedAction<T>>(State().parameterized, detail::EventTypeIndex<T>());
-    }
     template <EventRecord T> static std::size_t NonParameterizedCount() {
         return Count<NonParameterizedAction>(State().nonParameterized, detail::EventTypeIndex<T>());
     }

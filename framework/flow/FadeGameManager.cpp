@@ -40,7 +40,7 @@ void TraceFade(const char* op, FadeType type) {
 Canvas* SceneCanvas(const SceneInfo& scene) {
     Canvas* found = nullptr;
     for (const Canvas* c : UI::Canvases())
-        if (c->gameObject().SceneHandle() == scene.buildIndex) found = const_cast<Canvas*>(c);
+        if (c->GetGameObject().SceneHandle() == scene.buildIndex) found = const_cast<Canvas*>(c);
     return found;
 }
 
@@ -69,14 +69,14 @@ void FadeGameManager::InstantiateFadeImage(const SceneInfo& scene) {
     auto& s = S();
     Canvas* canvas = SceneCanvas(scene);
     if (!canvas) return;
-    if (Image* old = s.fadeImage.Get()) GameObject::Destroy(old->gameObject());
+    if (Image* old = s.fadeImage.Get()) GameObject::Destroy(old->GetGameObject());
 
-    GameObject& obj = GameObject::Create("FadeImage", &canvas->transform());  // last child: drawn over the rest
+    GameObject& obj = GameObject::Create("FadeImage", &canvas->GetTransform());  // last child: drawn over the rest
     Image& image = obj.AddComponent<Image>();
     image.SetColor({0.0f, 0.0f, 0.0f, 1.0f});
     RectTransform& rect = RectTransform::Of(obj);
     rect.Stretch();
-    obj.transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    obj.GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
     s.fadeImage = RefTo(&image);
 
     DisableFadeImage();
@@ -87,11 +87,11 @@ void FadeGameManager::DisableFadeImage() {
     Image* image = S().fadeImage.Get();
     if (!image) return;
     CustomExtensions::SetTransparency(*image, 0.0f);
-    image->gameObject().SetActive(false);
+    image->GetGameObject().SetActive(false);
 }
 
 void FadeGameManager::StartGameFade(FadeType fadeType) {
-    if (Image* image = S().fadeImage.Get()) image->gameObject().SetActive(true);
+    if (Image* image = S().fadeImage.Get()) image->GetGameObject().SetActive(true);
     if (fadeType == FadeType::FadeOut) StartFadeOut();
     else StartFadeIn();
 }

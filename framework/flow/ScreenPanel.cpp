@@ -16,6 +16,6 @@ void ScreenPanel::Awake() {
 
 void ScreenPanel::OnEnable() { ActivateScreen(); }
 
-void ScreenPanel::DeactivateScreen() { gameObject().SetActive(false); }
+void ScreenPanel::DeactivateScreen() { GetGameObject().SetActive(false); }
 
 }  // namespace ec::fw

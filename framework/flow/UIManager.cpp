@@ -15,7 +15,7 @@ Callable<void(GameState)> Handler(UIManager* m) { return Callable<void(GameState
 void UIManager::InitData() {
     GameStateManager::OnGameStateChange().Add(Handler(this));
     screenPanels.clear();
-    for (ScreenPanel* p : gameObject().GetComponentsInChildren<ScreenPanel>(true)) screenPanels.push_back(RefTo(p));
+    for (ScreenPanel* p : GetGameObject().GetComponentsInChildren<ScreenPanel>(true)) screenPanels.push_back(RefTo(p));
     SetScreenPanelState(ScreenType::None, false);
 }
 
@@ -32,12 +32,12 @@ void UIManager::HandleGameStateChange(GameState gameState) {
 void UIManager::SetScreenPanelState(ScreenType screenType, bool showAllScreen) {
     // A panel destroyed during the scene's life is skipped, not dereferenced.
     for (const auto& p : screenPanels)
-        if (ScreenPanel* panel = p.Get()) panel->gameObject().SetActive(panel->GetScreenType() == screenType);
+        if (ScreenPanel* panel = p.Get()) panel->GetGameObject().SetActive(panel->GetScreenType() == screenType);
     if (!showAllScreen) return;
     for (const auto& p : screenPanels) {
         ScreenPanel* panel = p.Get();
         if (panel && panel->GetScreenType() == ScreenType::AllLocation) {
-            panel->gameObject().SetActive(true);
+            panel->GetGameObject().SetActive(true);
             return;
         }
     }

@@ -46,7 +46,7 @@ Transform& Container() {
     // Only a request made between a scene's unload and the pool's rebuild
     // finds no container; it gets one in the active scene.
     if (!s.pooledObjectsParent) s.pooledObjectsParent = RefTo(&GameObject::Create(PoolingManager::kContainerName));
-    return s.pooledObjectsParent->transform();
+    return s.pooledObjectsParent->GetTransform();
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ GameObject& PoolingManager::GetPooledObject(const GameObject& original) {
 
 Transform* PoolingManager::PoolContainer() {
     GameObject* c = S().pooledObjectsParent.Get();
-    return c ? &c->transform() : nullptr;
+    return c ? &c->GetTransform() : nullptr;
 }
 
 const std::vector<PooledObject>& PoolingManager::PooledObjects(const ObjectTemplate& tmpl) {

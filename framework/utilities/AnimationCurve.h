@@ -39,7 +39,6 @@ public:
 
     float Evaluate(float time) const;
     const std::vector<CurveKey>& Keys() const { return keys; }
-    CurveInterpolation Interpolation() const { return interpolation; }
 
     // Keys are sorted by time after reading; two keys at the same time or a
     // value that is not a finite number fail the read.

@@ -39,7 +39,7 @@ void AllLocationsScreen::InitData() {
     PubSubManager::RegisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
     PubSubManager::RegisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
     fw::FadeGameManager::OnFadeComplete().Add(OnFade(this));
-    if (GameObject* panel = levelInfoPanel.Get()) panel->transform().SetLocalScale(glm::vec3(0.0f));
+    if (GameObject* panel = levelInfoPanel.Get()) panel->GetTransform().SetLocalScale(glm::vec3(0.0f));
 }
 
 void AllLocationsScreen::OnDestroy() {
@@ -60,7 +60,7 @@ void AllLocationsScreen::CameraStartAnimationDone() {
 void AllLocationsScreen::ActivateLevelInfoPanel() {
     if (Text* text = levelText.Get()) text->SetText(std::string(Level) + std::to_string(EarLevelManager::UILevelIndex()));
     if (GameObject* panel = levelInfoPanel.Get())
-        Tweens::Scale(panel->transform(), 1.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.2f);
+        Tweens::Scale(panel->GetTransform(), 1.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.2f);
 }
 
 }  // namespace ec::game

@@ -8,7 +8,7 @@ void CameraController::Read(Fields& f) { f("cameraTransform", cameraTransform); 
 
 Transform& CameraController::CameraTransform() const {
     GameObject* rig = cameraTransform.Get();
-    return rig ? rig->transform() : transform();
+    return rig ? rig->GetTransform() : GetTransform();
 }
 
 }  // namespace ec::game

@@ -90,8 +90,8 @@ void CameraRoomLocationController::FocusOnEar() {
     Tweens::MoveY(rig, kEarHeight, 1.0f).SetEase(Ease::InOutFlash).SetDelay(0.1f);
     scaleTween = Tweens::Scale(rig, kEarScale, 2.0f).SetEase(Ease::InOutBack).SetDelay(0.3f);
 
-    Camera* camera = rig.gameObject().GetComponentInChildren<Camera>();
-    view = camera && &camera->transform() != &rig ? &camera->transform() : nullptr;
+    Camera* camera = rig.GetGameObject().GetComponentInChildren<Camera>();
+    view = camera && &camera->GetTransform() != &rig ? &camera->GetTransform() : nullptr;
     earInView = RefTo(view ? FindSeatedPatientEar() : nullptr);
     if (!earInView) return;
     viewLocalPosition = view->LocalPosition();
@@ -121,7 +121,7 @@ CharacterEar* CameraRoomLocationController::FindSeatedPatientEar() const {
 
 void CameraRoomLocationController::FrameEar(float secondsSinceFocus) {
     const CharacterEar* ear = earInView.Get();
-    if (!ear || !view || !ear->gameObject().ActiveInHierarchy()) return;
+    if (!ear || !view || !ear->GetGameObject().ActiveInHierarchy()) return;
     const Transform& rig = CameraTransform();
     // Where the rig alone would put the view this frame.
     const glm::vec3 rigPosition = rig.TransformPoint(viewLocalPosition);

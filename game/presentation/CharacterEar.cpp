@@ -13,9 +13,9 @@ void CharacterEar::Read(Fields& f) {
     if (!(glm::length(outward) > 1e-6f)) f.Fail("outward", "should not be zero");
 }
 
-glm::vec3 CharacterEar::Centre() const { return transform().Position(); }
+glm::vec3 CharacterEar::Centre() const { return GetTransform().Position(); }
 
 // The rotation only: the ear's own squash must not tilt the way it faces.
-glm::vec3 CharacterEar::Outward() const { return glm::normalize(transform().Rotation() * outward); }
+glm::vec3 CharacterEar::Outward() const { return glm::normalize(GetTransform().Rotation() * outward); }
 
 }  // namespace ec::game

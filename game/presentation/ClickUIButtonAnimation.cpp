@@ -20,7 +20,7 @@ void ClickUIButtonAnimation::Read(Fields& f) {
 }
 
 void ClickUIButtonAnimation::Awake() {
-    buttonTransform = &transform();
+    buttonTransform = &GetTransform();
     if (Button* b = button.Get()) b->OnClick().Add(OnClick(this));
 }
 

@@ -39,13 +39,13 @@ float ConfettiBurst::Next() {
 void ConfettiBurst::Awake() {
     state = seed;
     for (int i = 0; i < count; ++i) {
-        GameObject& piece = GameObject::Create("Confetti " + std::to_string(i + 1), &transform());
+        GameObject& piece = GameObject::Create("Confetti " + std::to_string(i + 1), &GetTransform());
         Image& image = piece.AddComponent<Image>();
         RectTransform::Of(piece).SetSizeDelta(sizeMin + (sizeMax - sizeMin) * Next());
         image.SetRaycastTarget(false);
         if (!sprites.empty()) image.SetSprite(sprites[static_cast<std::size_t>(i) % sprites.size()]);
         if (!colors.empty()) image.SetColor(colors[static_cast<std::size_t>(Next() * static_cast<float>(colors.size())) % colors.size()]);
-        piece.transform().SetLocalScale(glm::vec3(0.0f));
+        piece.GetTransform().SetLocalScale(glm::vec3(0.0f));
         pieces.push_back(&piece);
     }
 }
@@ -53,7 +53,7 @@ void ConfettiBurst::Awake() {
 void ConfettiBurst::Play() {
     state = seed * 7919u + 1u;
     for (GameObject* piece : pieces) {
-        Transform& t = piece->transform();
+        Transform& t = piece->GetTransform();
         Tweens::Kill(&t);
         const float angle = Next() * 6.2831853f;
         const float radius = burstRadiusMin + (burstRadiusMax - burstRadiusMin) * Next();

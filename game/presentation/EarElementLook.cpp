@@ -88,11 +88,11 @@ void EarElementLook::Read(Fields& f) {
 }
 
 void EarElementLook::Awake() {
-    element = gameObject().GetComponent<EarElementController>();
-    home = transform().Position();
-    homeRotation = transform().Rotation();
+    element = GetGameObject().GetComponent<EarElementController>();
+    home = GetTransform().Position();
+    homeRotation = GetTransform().Rotation();
     if (GameObject* l = look.Get()) {
-        Transform& t = l->transform();
+        Transform& t = l->GetTransform();
         lookScale = t.LocalScale();
         lookRotation = t.LocalRotation();
         l->GetComponentsInChildren<MeshRenderer>(renderers, true);
@@ -107,9 +107,9 @@ void EarElementLook::Awake() {
         bodyColor = body->material.color;
         bodyEmission = body->material.emission;
     }
-    if (GameObject* h = head.Get()) headScale = h->transform().LocalScale();
+    if (GameObject* h = head.Get()) headScale = h->GetTransform().LocalScale();
     if (GameObject* r = ring.Get()) {
-        ringScale = r->transform().LocalScale();
+        ringScale = r->GetTransform().LocalScale();
         r->SetActive(false);
     }
 }
@@ -122,7 +122,7 @@ void EarElementLook::Start() {
     wallShift = std::clamp(glm::length(hit.point - home) - wallDistance, -wallSettle, wallSettle);
     for (GameObject* o : {look.Get(), shadow.Get(), ring.Get()}) {
         if (!o) continue;
-        Transform& t = o->transform();
+        Transform& t = o->GetTransform();
         t.SetLocalPosition(t.LocalPosition() - glm::vec3(0.0f, wallShift, 0.0f));
     }
 }
@@ -166,7 +166,7 @@ void EarElementLook::ShowRing() {
     const float amount = leaving ? 0.0f : std::clamp((highlight - reach.nearAmount) / span, 0.0f, 1.0f);
     const bool shown = amount > 0.05f;
     if (r->ActiveSelf() != shown) r->SetActive(shown);
-    if (shown) r->transform().SetLocalScale(ringScale * glm::mix(reach.ringStart, 1.0f, amount));
+    if (shown) r->GetTransform().SetLocalScale(ringScale * glm::mix(reach.ringStart, 1.0f, amount));
 }
 
 int EarElementLook::Hurts() const { return EarElementController::kAmountHealth - element->AmountHealth(); }
@@ -187,7 +187,7 @@ void EarElementLook::ShowDamage(float dt) {
     const float heat = std::clamp(1.0f - element->PimpleHp() / EarElementController::kPimpleHp, 0.0f, 1.0f);
     body->material.color = glm::mix(bodyColor, pimple.hurtColor, damage);
     body->material.emission = bodyEmission + pimple.hurtEmission * damage * glow + pimple.heatEmission * heat;
-    if (GameObject* h = head.Get()) h->transform().SetLocalScale(headScale * (1.0f + pimple.headGrowthPerHurt * shownHurts));
+    if (GameObject* h = head.Get()) h->GetTransform().SetLocalScale(headScale * (1.0f + pimple.headGrowthPerHurt * shownHurts));
 }
 
 void EarElementLook::ShowPose(float dt) {
@@ -205,7 +205,7 @@ void EarElementLook::ShowPose(float dt) {
         const float t = std::clamp(static_cast<float>(leaveTime / leaveDuration), 0.0f, 1.0f);
         size *= 1.0f - t * t;  // eases in: it is seen to go, then goes quickly
     }
-    l->transform().SetLocalScale(lookScale * size);
+    l->GetTransform().SetLocalScale(lookScale * size);
 }
 
 void EarElementLook::OnCollected() {
@@ -215,7 +215,7 @@ void EarElementLook::OnCollected() {
     for (MeshRenderer* r : renderers) r->SetHighlight(0.0f);
     highlight = 0.0f;
     const fw::EarElementType kind = element->ElementType();
-    if (kind != fw::EarElementType::Pimple) Spawn(collectTemplate, transform().Position(), homeRotation);
+    if (kind != fw::EarElementType::Pimple) Spawn(collectTemplate, GetTransform().Position(), homeRotation);
     else Spawn(collectTemplate, home, homeRotation);  // the steam rises where the pimple was
     Spawn(spotTemplate, home, homeRotation);
     if (EarLevelManager::ElementsLeft(kind) == 0) Spawn(clearedTemplate, home, homeRotation);
@@ -226,7 +226,7 @@ void EarElementLook::OnBurst() {
     const glm::vec3 onWall = home - homeRotation * glm::vec3(0.0f, wallShift, 0.0f);
     GameObject* splat = Spawn(splatTemplate, onWall, homeRotation);
     if (!splat) return;
-    Transform& t = splat->transform();
+    Transform& t = splat->GetTransform();
     const glm::vec3 size = t.LocalScale();
     t.SetLocalScale(glm::vec3(0.0f));
     Tweens::Scale(t, size, pimple.splatGrowTime).SetEase(Ease::OutBack);
@@ -237,8 +237,8 @@ GameObject* EarElementLook::Spawn(const std::shared_ptr<const ObjectTemplate>& t
     if (!tmpl) return nullptr;
     GameObject& copy = fw::PoolingManager::GetPooledObject(*tmpl);
     // Placed while still off, so what plays on activation starts there.
-    copy.transform().SetPosition(position);
-    copy.transform().SetRotation(rotation);
+    copy.GetTransform().SetPosition(position);
+    copy.GetTransform().SetRotation(rotation);
     copy.SetActive(true);
     return &copy;
 }

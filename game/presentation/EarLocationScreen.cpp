@@ -44,9 +44,9 @@ void EarLocationScreen::Read(Fields& f) {
 void EarLocationScreen::InitData() {
     PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(OnNext(this));
     PubSubManager::RegisterListener<fw::UIInstrumentDoneEvent>(OnDone(this));
-    if (GameObject* panel = instrumentsPanel.Get()) panel->transform().SetLocalScale(glm::vec3(0.0f));
+    if (GameObject* panel = instrumentsPanel.Get()) panel->GetTransform().SetLocalScale(glm::vec3(0.0f));
     for (const auto& icon : instrumentTypeElList)
-        if (UIInstrumentTypeEL* i = icon.Get()) i->gameObject().SetActive(false);
+        if (UIInstrumentTypeEL* i = icon.Get()) i->GetGameObject().SetActive(false);
     ActivatePanel().Add(OnActivatePanel(this));
 }
 
@@ -58,7 +58,7 @@ void EarLocationScreen::OnDestroy() {
 
 void EarLocationScreen::ActivateInstrumentsPanel() {
     if (GameObject* panel = instrumentsPanel.Get())
-        Tweens::Scale(panel->transform(), 1.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.5f);
+        Tweens::Scale(panel->GetTransform(), 1.0f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.5f);
     const auto& levelTypes = EarLevelManager::InstrumentTypesForLevel();
     const auto forLevel = [&levelTypes](const UIInstrumentTypeEL* icon) {
         return icon && std::find(levelTypes.begin(), levelTypes.end(), icon->Type()) != levelTypes.end();
@@ -71,11 +71,11 @@ void EarLocationScreen::ActivateInstrumentsPanel() {
         UIInstrumentTypeEL* icon = ref.Get();
         if (!forLevel(icon)) continue;
         if (iconSpacing > 0.0f) {
-            glm::vec3 p = icon->transform().LocalPosition();
+            glm::vec3 p = icon->GetTransform().LocalPosition();
             p.x = (slot - (shown - 1.0f) * 0.5f) * iconSpacing;
-            icon->transform().SetLocalPosition(p);
+            icon->GetTransform().SetLocalPosition(p);
         }
-        icon->gameObject().SetActive(true);  // its first activation reads its resting scale
+        icon->GetGameObject().SetActive(true);  // its first activation reads its resting scale
         icon->Open(delay);
         delay += kIconDelayStep;
         slot += 1.0f;

@@ -47,7 +47,7 @@ bool Steerable(const InstrumentStateController& instrument) {
 }  // namespace
 
 bool ShapeOf(const Collider& collider, ReachShape& out) {
-    const Transform& t = collider.transform();
+    const Transform& t = collider.GetTransform();
     const ColliderShape s = collider.Shape(t.LossyScale());
     if (s.empty) return false;
     const glm::quat r = t.Rotation();
@@ -120,18 +120,18 @@ ElementReach ReachNow(const EarElementController& element, const ReachMargins& m
         element.ElementType() != EarLevelManager::CurrentEarElementTypeForInstr())
         return ElementReach::None;
     const InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
-    if (!instrument || !instrument->gameObject().ActiveInHierarchy()) return ElementReach::None;
+    if (!instrument || !instrument->GetGameObject().ActiveInHierarchy()) return ElementReach::None;
     const IInstrumentMove* move = instrument->MoveController();
     if (!move || !move->CanUpdate()) return ElementReach::None;  // coming in or going out
 
-    if (const auto* laser = instrument->gameObject().GetComponent<LaserCollectController>()) {
+    if (const auto* laser = instrument->GetGameObject().GetComponent<LaserCollectController>()) {
         if (!element.PimpleActive()) return ElementReach::None;
         if (laser->CurrentPimple() == &element) return ElementReach::InReach;
         const GameObject* emitter = laser->laserContainer.Get();
         ReachShape shape;
         if (!emitter || !OnWall(element) || !ShapeOf(*element.ElementCollider(), shape)) return ElementReach::None;
         if (laser->IsLocked()) return ElementReach::None;  // frozen on another pimple
-        const Transform& e = emitter->transform();
+        const Transform& e = emitter->GetTransform();
         return BeamReach(e.Position(), glm::normalize(e.Forward()), LaserCollectController::kRayLength, shape, m);
     }
 

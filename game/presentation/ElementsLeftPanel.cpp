@@ -33,7 +33,7 @@ void ElementsLeftPanel::Read(Fields& f) {
 }
 
 void ElementsLeftPanel::Awake() {
-    if (GameObject* p = panel.Get()) p->transform().SetLocalScale(glm::vec3(0.0f));
+    if (GameObject* p = panel.Get()) p->GetTransform().SetLocalScale(glm::vec3(0.0f));
 }
 
 const std::string& ElementsLeftPanel::Label() const {
@@ -82,8 +82,8 @@ void ElementsLeftPanel::Show(EarElementType type, int left) {
     SetCount(left, !opening);
     if (GameObject* p = panel.Get(); p && opening) {
         scaleTween.Kill();
-        p->transform().SetLocalScale(glm::vec3(0.0f));
-        scaleTween = Tweens::Scale(p->transform(), 1.0f, openDuration).SetEase(Ease::OutBack).SetLink(*this);
+        p->GetTransform().SetLocalScale(glm::vec3(0.0f));
+        scaleTween = Tweens::Scale(p->GetTransform(), 1.0f, openDuration).SetEase(Ease::OutBack).SetLink(*this);
     }
 }
 
@@ -100,8 +100,8 @@ void ElementsLeftPanel::SetCount(int left, bool pop) {
     GameObject* p = panel.Get();
     if (!p || !pop) return;
     scaleTween.Kill();
-    p->transform().SetLocalScale(glm::vec3(popScale));
-    scaleTween = Tweens::Scale(p->transform(), 1.0f, popDuration).SetEase(Ease::OutBack).SetLink(*this);
+    p->GetTransform().SetLocalScale(glm::vec3(popScale));
+    scaleTween = Tweens::Scale(p->GetTransform(), 1.0f, popDuration).SetEase(Ease::OutBack).SetLink(*this);
 }
 
 void ElementsLeftPanel::Close() {
@@ -109,7 +109,7 @@ void ElementsLeftPanel::Close() {
     shownLeft = shownTotal = 0;
     if (GameObject* p = panel.Get()) {
         scaleTween.Kill();
-        scaleTween = Tweens::Scale(p->transform(), 0.0f, openDuration).SetEase(Ease::InBack).SetLink(*this);
+        scaleTween = Tweens::Scale(p->GetTransform(), 0.0f, openDuration).SetEase(Ease::InBack).SetLink(*this);
     }
 }
 

@@ -17,11 +17,11 @@ void EmojiController::Read(Fields& f) {
 }
 
 void EmojiController::InitData() {
-    if (GameObject* c = container.Get()) c->transform().SetLocalScale(glm::vec3(0.0f));
+    if (GameObject* c = container.Get()) c->GetTransform().SetLocalScale(glm::vec3(0.0f));
     currentEmojiType = fw::EmojiType::None;
     isOpen = false;
     for (const Ref<EmojiTypeState>& face : emojis)
-        if (EmojiTypeState* f = face.Get()) f->gameObject().SetActive(false);
+        if (EmojiTypeState* f = face.Get()) f->GetGameObject().SetActive(false);
 }
 
 EmojiTypeState* EmojiController::FaceFor(fw::EmojiType type) const {
@@ -48,11 +48,11 @@ void EmojiController::RunEmoji(fw::EmojiType type) {
 void EmojiController::OpenPopUp() {
     // Activating may run this component's first Awake (InitData): it resets
     // the bubble before it is opened here.
-    gameObject().SetActive(true);
+    GetGameObject().SetActive(true);
     isOpen = true;
     popUpStateTween.Kill();
     if (GameObject* c = container.Get())
-        popUpStateTween = Tweens::Scale(c->transform(), 1.0f, kPopUpDuration).SetEase(Ease::OutExpo, 0.05f);
+        popUpStateTween = Tweens::Scale(c->GetTransform(), 1.0f, kPopUpDuration).SetEase(Ease::OutExpo, 0.05f);
 }
 
 void EmojiController::ClosePopUp() {
@@ -60,7 +60,7 @@ void EmojiController::ClosePopUp() {
     currentEmojiType = fw::EmojiType::None;
     popUpStateTween.Kill();
     if (GameObject* c = container.Get())
-        popUpStateTween = Tweens::Scale(c->transform(), 0.0f, kPopUpDuration).SetEase(Ease::InExpo, 0.05f);
+        popUpStateTween = Tweens::Scale(c->GetTransform(), 0.0f, kPopUpDuration).SetEase(Ease::InExpo, 0.05f);
 }
 
 void EmojiController::CloseEmoji(bool closePopUp, float delay) {
@@ -71,16 +71,16 @@ void EmojiController::CloseEmoji(bool closePopUp, float delay) {
 void EmojiController::OpenEmoji() {
     EmojiTypeState* face = currentEmoji.Get();
     if (!face) return;
-    face->gameObject().SetActive(true);
+    face->GetGameObject().SetActive(true);
     face->SetEmojiIsOpen(true);
     face->Shake();
 }
 
 void EmojiController::ShakeEmoji() {
     if (GameObject* s = shakeParent.Get()) {
-        s->transform().SetLocalPosition(glm::vec3(0.0f));
+        s->GetTransform().SetLocalPosition(glm::vec3(0.0f));
         shakeTween.Kill();
-        shakeTween = Tweens::ShakePosition(s->transform(), kShakeDuration, kShakeStrength, 10, 90.0f, true)
+        shakeTween = Tweens::ShakePosition(s->GetTransform(), kShakeDuration, kShakeStrength, 10, 90.0f, true)
                          .SetEase(Ease::OutExpo, 0.01f);
     }
     if (EmojiTypeState* face = currentEmoji.Get()) face->Shake();

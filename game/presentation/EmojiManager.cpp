@@ -28,7 +28,7 @@ void EmojiManager::InitData() {
     }
     currentEmojiController = 0;
     for (const Ref<EmojiController>& e : emojiControllersList)
-        if (EmojiController* ctrl = e.Get()) ctrl->gameObject().SetActive(false);
+        if (EmojiController* ctrl = e.Get()) ctrl->GetGameObject().SetActive(false);
     if (!subscribed) {
         RunEmoji().Add(EmojiHandler::Bind<&EmojiManager::RunEmojiType>(this));
         subscribed = true;

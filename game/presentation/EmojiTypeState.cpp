@@ -13,7 +13,7 @@ EC_REGISTER_COMPONENT(EmojiTypeState);
 void EmojiTypeState::Read(Fields& f) { f("emojiController", emojiController); }
 
 void EmojiTypeState::InitData() {
-    transform().SetLocalScale(glm::vec3(1.0f));
+    GetTransform().SetLocalScale(glm::vec3(1.0f));
     emojiIsOpen = false;
 }
 
@@ -25,8 +25,8 @@ void EmojiTypeState::Open() {
 void EmojiTypeState::Shake() {
     if (!emojiIsOpen) return;
     emojiTween.Kill();
-    transform().SetLocalScale(glm::vec3(1.0f));
-    emojiTween = Tweens::PunchScale(transform(), glm::vec3(kBounce), kBounceDuration, 10, 1.0f)
+    GetTransform().SetLocalScale(glm::vec3(1.0f));
+    emojiTween = Tweens::PunchScale(GetTransform(), glm::vec3(kBounce), kBounceDuration, 10, 1.0f)
                      .SetEase(Ease::OutExpo)
                      .SetLink(*this)
                      .OnComplete([this] { Close(true, 0.0f); });
@@ -34,7 +34,7 @@ void EmojiTypeState::Shake() {
 
 void EmojiTypeState::Close(bool closePopUp, float) {
     emojiTween.Kill();
-    transform().SetLocalScale(glm::vec3(0.0f));
+    GetTransform().SetLocalScale(glm::vec3(0.0f));
     if (closePopUp)
         if (EmojiController* popUp = emojiController.Get()) popUp->ClosePopUp();
 }

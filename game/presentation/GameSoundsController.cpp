@@ -51,7 +51,7 @@ void GameSoundsController::InitData() {
     settings = Resources::Load<GameSoundsSettings>(GameSoundsSettings::ResourcePath);
     if (!settings) settings = std::make_shared<GameSoundsSettings>();  // missing or bad: silence
     for (int i = 0; i < kLoops; ++i) {
-        GameObject& holder = GameObject::Create(kLoopNames[i], &transform());
+        GameObject& holder = GameObject::Create(kLoopNames[i], &GetTransform());
         auto& source = holder.AddComponent<AudioSource>();
         source.SetPlayOnAwake(false);
         source.SetLoop(true);
@@ -68,15 +68,15 @@ void GameSoundsController::InitData() {
 
 void GameSoundsController::Start() {
     // The screens, their inactive parts too (pop-ups wait inactive).
-    for (GameObject* root : TheWorld().Roots(gameObject().SceneHandle())) {
+    for (GameObject* root : TheWorld().Roots(GetGameObject().SceneHandle())) {
         if (!root->GetComponent<Canvas>()) continue;
         for (Button* b : root->GetComponentsInChildren<Button>(true)) {
-            if (b->gameObject().GetComponent<fw::ButtonAudioController>()) continue;  // it has its own sound
+            if (b->GetGameObject().GetComponent<fw::ButtonAudioController>()) continue;  // it has its own sound
             b->OnClick().Add(Action::Bind<&GameSoundsController::OnButtonClick>(this));
             buttons.push_back(RefTo(b));
         }
         for (UnlockInstrumentPopUp* p : root->GetComponentsInChildren<UnlockInstrumentPopUp>(true))
-            popUps.emplace_back(RefTo(p), p->gameObject().ActiveInHierarchy());
+            popUps.emplace_back(RefTo(p), p->GetGameObject().ActiveInHierarchy());
         for (InstrumentHintController* h : root->GetComponentsInChildren<InstrumentHintController>(true))
             hints.emplace_back(RefTo(h), h->Showing() != fw::InstrumentType::None);
     }
@@ -164,7 +164,7 @@ void GameSoundsController::WatchInstrument(InstrumentStateController* current, b
 void GameSoundsController::WatchPopUps() {
     for (auto& [popUp, wasOpen] : popUps) {
         const UnlockInstrumentPopUp* p = popUp.Get();
-        const bool open = p && p->gameObject().ActiveInHierarchy();
+        const bool open = p && p->GetGameObject().ActiveInHierarchy();
         if (open && !wasOpen) {
             Play(settings->popUp);
             Play(settings->unlock);
@@ -203,7 +203,7 @@ float GameSoundsController::MeasureBrushSpeed(InstrumentStateController* brush) 
     }
     // The tip is what rubs the wall: both pushing in and turning move it.
     const Collider* tip = brush->sphereTrigger.Get();
-    const glm::vec3 at = tip ? tip->transform().Position() : brush->transform().Position();
+    const glm::vec3 at = tip ? tip->GetTransform().Position() : brush->GetTransform().Position();
     if (hasLastTip && dt > 0.0f) {
         const float raw = glm::length(at - lastTip) / dt;
         brushSpeed += (raw - brushSpeed) * k;
@@ -242,7 +242,7 @@ void GameSoundsController::FollowLoop(GameLoop which, const LoopCue& cue, bool w
 void GameSoundsController::Update() {
     const GameSoundsSettings& s = *settings;
     InstrumentStateController* current = EarLevelManager::CurrentInstrument();
-    const bool active = current && current->gameObject().ActiveInHierarchy();
+    const bool active = current && current->GetGameObject().ActiveInHierarchy();
     WatchInstrument(current, active);
     WatchPopUps();
 
@@ -263,7 +263,7 @@ void GameSoundsController::Update() {
 
     // The ambience goes down and up with the covering fade.
     const Image* fade = fw::FadeGameManager::FadeImage();
-    const float uncovered = fade && fade->gameObject().ActiveInHierarchy() ? 1.0f - std::clamp(fade->Alpha(), 0.0f, 1.0f) : 1.0f;
+    const float uncovered = fade && fade->GetGameObject().ActiveInHierarchy() ? 1.0f - std::clamp(fade->Alpha(), 0.0f, 1.0f) : 1.0f;
     FollowLoop(GameLoop::RoomAmbience, s.roomAmbience, playAmbience, uncovered, s.roomAmbience.pitch);
 }
 

@@ -125,13 +125,13 @@ void InstrumentHintController::Show(InstrumentType type) {
     if (Text* t = text.Get()) t->SetText(hint->text);
     if (GameObject* c = controls.Get()) c->SetActive(hint->showControls);
     if (GameObject* b = bubble.Get()) {
-        Tweens::Kill(&b->transform());
-        b->transform().SetLocalScale(glm::vec3(0.0f));
-        Tweens::Scale(b->transform(), 1.0f, popDuration).SetEase(Ease::OutBack).SetLink(*this);
+        Tweens::Kill(&b->GetTransform());
+        b->GetTransform().SetLocalScale(glm::vec3(0.0f));
+        Tweens::Scale(b->GetTransform(), 1.0f, popDuration).SetEase(Ease::OutBack).SetLink(*this);
     }
     if (GameObject* h = hand.Get()) {
         h->SetActive(true);
-        Transform& t = h->transform();
+        Transform& t = h->GetTransform();
         if (!hint->gesture.empty()) {
             t.SetLocalPosition(glm::vec3(hint->gesture.front().position, 0.0f));
             t.SetLocalScale(glm::vec3(hint->gesture.front().scale));
@@ -145,7 +145,7 @@ void InstrumentHintController::PlayStep(std::size_t index) {
     GameObject* h = hand.Get();
     if (!hint || !h || hint->gesture.empty()) return;
     const GestureStep& step = hint->gesture[index % hint->gesture.size()];
-    Transform& t = h->transform();
+    Transform& t = h->GetTransform();
     handScale.Kill();
     handMove.Kill();
     handScale = Tweens::Scale(t, step.scale, step.duration).SetEase(step.ease).SetLink(*this);
@@ -176,8 +176,8 @@ void InstrumentHintController::Hide() {
         root->SetActive(false);
         return;
     }
-    Tweens::Kill(&b->transform());
-    Tweens::Scale(b->transform(), 0.0f, hideDuration).SetEase(Ease::InBack).SetLink(*this).OnComplete([this] {
+    Tweens::Kill(&b->GetTransform());
+    Tweens::Scale(b->GetTransform(), 0.0f, hideDuration).SetEase(Ease::InBack).SetLink(*this).OnComplete([this] {
         if (showing != InstrumentType::None) return;  // a new hint took the screen meanwhile
         if (GameObject* r = hintRoot.Get()) r->SetActive(false);
     });

@@ -32,10 +32,10 @@ void InstrumentPanelController::InitData() {
     SetActive(progressBarParent, false);
     SetActive(progressBarFadeImage1, false);
     SetActive(progressBarFadeImage2, false);
-    if (GameObject* p = progressBarParent.Get()) p->transform().SetLocalScale(glm::vec3(0.0f));
+    if (GameObject* p = progressBarParent.Get()) p->GetTransform().SetLocalScale(glm::vec3(0.0f));
     if (Text* t = progressPercentText.Get()) progressPercentTextAlpha = t->Alpha();
     for (auto& icon : instrumentTypesList)
-        if (icon) icon->gameObject().SetActive(false);
+        if (icon) icon->GetGameObject().SetActive(false);
 }
 
 void InstrumentPanelController::OpenInstrumentPanel() {
@@ -50,7 +50,7 @@ void InstrumentPanelController::SetData() {
     if (Text* t = progressPercentText.Get()) t->SetText(std::string("0") + Percent);
     const fw::InstrumentType next = InstrumentsManager::NextToOpenInstrumentType();
     for (auto& icon : instrumentTypesList)
-        if (icon) icon->gameObject().SetActive(icon->Type() == next);
+        if (icon) icon->GetGameObject().SetActive(icon->Type() == next);
 }
 
 void InstrumentPanelController::OpenPanel() {
@@ -62,7 +62,7 @@ void InstrumentPanelController::OpenPanel() {
         closing = false;
     }
     parent->SetActive(true);
-    scaleTween = Tweens::Scale(parent->transform(), 1.0f, kScaleDuration)
+    scaleTween = Tweens::Scale(parent->GetTransform(), 1.0f, kScaleDuration)
                      .SetEase(Ease::OutBack)
                      .SetDelay(kOpenDelay)
                      .SetLink(*this)
@@ -105,7 +105,7 @@ void InstrumentPanelController::ClosePanel() {
     GameObject* parent = progressBarParent.Get();
     if (!parent) return;
     closing = true;
-    scaleTween = Tweens::Scale(parent->transform(), 0.0f, kScaleDuration)
+    scaleTween = Tweens::Scale(parent->GetTransform(), 0.0f, kScaleDuration)
                      .SetEase(Ease::InBack)
                      .SetLink(*this)
                      .OnComplete([this] {

@@ -17,7 +17,7 @@ void LaserBeamGlow::Read(Fields& f) {
 }
 
 void LaserBeamGlow::Awake() {
-    line = gameObject().GetComponent<LineRenderer>();
+    line = GetGameObject().GetComponent<LineRenderer>();
     if (line) {
         width = line->width;
         endWidth = line->EndWidth();

@@ -22,7 +22,7 @@ NonParameterizedAction OnFail(LevelEndBannerController* c) {
 }
 void Hide(const Ref<GameObject>& o) {
     if (GameObject* g = o.Get()) {
-        g->transform().SetLocalScale(glm::vec3(0.0f));
+        g->GetTransform().SetLocalScale(glm::vec3(0.0f));
         g->SetActive(false);
     }
 }
@@ -51,7 +51,7 @@ void LevelEndBannerController::Awake() {
     Hide(winBanner);
     Hide(failBanner);
     for (const auto& s : stars)
-        if (GameObject* g = s.Get()) g->transform().SetLocalScale(glm::vec3(0.0f));
+        if (GameObject* g = s.Get()) g->GetTransform().SetLocalScale(glm::vec3(0.0f));
     PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(OnWin(this));
     PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(OnFail(this));
 }
@@ -63,8 +63,8 @@ void LevelEndBannerController::OnDestroy() {
 
 void LevelEndBannerController::Pop(GameObject& banner) {
     banner.SetActive(true);
-    banner.transform().SetLocalScale(glm::vec3(0.0f));
-    Tweens::Scale(banner.transform(), 1.0f, popDuration).SetEase(Ease::OutBack, popOvershoot).SetDelay(showDelay).SetLink(*this);
+    banner.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    Tweens::Scale(banner.GetTransform(), 1.0f, popDuration).SetEase(Ease::OutBack, popOvershoot).SetDelay(showDelay).SetLink(*this);
 }
 
 void LevelEndBannerController::ShowWin() {
@@ -74,13 +74,13 @@ void LevelEndBannerController::ShowWin() {
     float delay = showDelay + starDelay;
     for (const auto& s : stars) {
         if (GameObject* g = s.Get())
-            Tweens::Scale(g->transform(), 1.0f, starPopDuration).SetEase(Ease::OutBack, popOvershoot).SetDelay(delay).SetLink(*this);
+            Tweens::Scale(g->GetTransform(), 1.0f, starPopDuration).SetEase(Ease::OutBack, popOvershoot).SetDelay(delay).SetLink(*this);
         delay += starStep;
     }
     if (ConfettiBurst* c = confetti.Get())
         Tweens::DelayedCall(showDelay, [c] { c->Play(); }).SetLink(*c);
     if (GameObject* r = rays.Get(); r && raySpinSeconds > 0.0f)
-        Tweens::LocalRotate(r->transform(), glm::vec3(0.0f, 0.0f, -360.0f), raySpinSeconds, RotateMode::FastBeyond360)
+        Tweens::LocalRotate(r->GetTransform(), glm::vec3(0.0f, 0.0f, -360.0f), raySpinSeconds, RotateMode::FastBeyond360)
             .SetEase(Ease::Linear)
             .SetLoops(-1, LoopType::Restart)
             .SetLink(*this);
@@ -90,7 +90,7 @@ void LevelEndBannerController::ShowFail() {
     GameObject* banner = failBanner.Get();
     if (!banner) return;
     Pop(*banner);
-    Transform& t = banner->transform();
+    Transform& t = banner->GetTransform();
     t.SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, -wobbleDegrees))));
     Tweens::LocalRotate(t, glm::vec3(0.0f, 0.0f, wobbleDegrees), wobbleDuration)
         .SetEase(Ease::InOutSine)

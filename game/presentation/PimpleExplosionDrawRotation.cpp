@@ -13,7 +13,7 @@ EC_REGISTER_COMPONENT(PimpleExplosionDrawRotation);
 void PimpleExplosionDrawRotation::Read(Fields& f) { f("lineLength", lineLength); }
 
 void PimpleExplosionDrawRotation::SetRotation() {
-    Transform& t = transform();
+    Transform& t = GetTransform();
     const glm::vec3 p = t.Position();
     const glm::vec3 toAxis{-p.x, -p.y, 0.0f};
     const float length = glm::length(toAxis);

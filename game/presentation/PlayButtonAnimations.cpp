@@ -21,7 +21,7 @@ void PlayButtonAnimations::Read(Fields& f) {
 }
 
 void PlayButtonAnimations::InitData() {
-    transform().SetLocalScale(glm::vec3(initScale));
+    GetTransform().SetLocalScale(glm::vec3(initScale));
     if (Button* b = button.Get()) {
         b->SetInteractable(false);
         b->OnClick().Add(OnClick(this));
@@ -36,7 +36,7 @@ void PlayButtonAnimations::OnDestroy() {
 
 void PlayButtonAnimations::OpenPanel() {
     if (isOpen) return;
-    gameObject().SetActive(true);
+    GetGameObject().SetActive(true);
     isOpen = true;
     PlayAnimation();
 }
@@ -50,8 +50,8 @@ void PlayButtonAnimations::ClosePanel() {
 void PlayButtonAnimations::PlayAnimation() {
     tween.Kill();
     shrinkTween.Kill();  // a shrink still waiting would hide the button just opened
-    popInTween = Tweens::Scale(transform(), 1.0f, kPopInDuration).SetLink(*this).OnComplete([this] {
-        tween = Tweens::Scale(transform(), kPulseScale, kPulseDuration).SetEase(ease, overshoot).SetLoops(-1, LoopType::Yoyo);
+    popInTween = Tweens::Scale(GetTransform(), 1.0f, kPopInDuration).SetLink(*this).OnComplete([this] {
+        tween = Tweens::Scale(GetTransform(), kPulseScale, kPulseDuration).SetEase(ease, overshoot).SetLoops(-1, LoopType::Yoyo);
         if (Button* b = button.Get()) b->SetInteractable(true);
     });
 }
@@ -60,11 +60,11 @@ void PlayButtonAnimations::StopAnimations() {
     if (Button* b = button.Get()) b->SetInteractable(false);
     popInTween.Kill();
     tween.Kill();
-    shrinkTween = Tweens::Scale(transform(), 0.0f, kShrinkDuration)
+    shrinkTween = Tweens::Scale(GetTransform(), 0.0f, kShrinkDuration)
         .SetDelay(kShrinkDelay)
         .SetEase(Ease::InFlash)
         .SetLink(*this)
-        .OnComplete([this] { gameObject().SetActive(false); });
+        .OnComplete([this] { GetGameObject().SetActive(false); });
 }
 
 }  // namespace ec::game

@@ -43,7 +43,7 @@ void RoomLocationScreen::InitData() {
 }
 
 void RoomLocationScreen::ResetData() {
-    if (PlayButtonAnimations* p = playButtonPanel.Get()) p->gameObject().SetActive(false);
+    if (PlayButtonAnimations* p = playButtonPanel.Get()) p->GetGameObject().SetActive(false);
 }
 
 void RoomLocationScreen::OnDestroy() {

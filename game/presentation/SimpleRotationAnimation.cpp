@@ -14,8 +14,8 @@ void SimpleRotationAnimation::Read(Fields& f) { f("initYRotation", initYRotation
 
 void SimpleRotationAnimation::Awake() {
     if (EarLevelManager::BackFromGameLevel()) return;
-    transform().SetEulerAngles({0.0f, initYRotation, 0.0f});
-    Tweens::Rotate(transform(), glm::vec3(0.0f), kDuration, RotateMode::Fast).SetEase(Ease::InOutBack).SetDelay(kDelay);
+    GetTransform().SetEulerAngles({0.0f, initYRotation, 0.0f});
+    Tweens::Rotate(GetTransform(), glm::vec3(0.0f), kDuration, RotateMode::Fast).SetEase(Ease::InOutBack).SetDelay(kDelay);
 }
 
 }  // namespace ec::game

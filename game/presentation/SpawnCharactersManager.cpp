@@ -36,7 +36,7 @@ void SpawnCharactersManager::InitData() {
     if (GameObject* container = charactersContainer.Get())
         for (CharacterStateController* c : container->GetComponentsInChildren<CharacterStateController>(true))
             charactersList.push_back(RefTo(c));
-    for (auto& c : charactersList) c->gameObject().SetActive(false);
+    for (auto& c : charactersList) c->GetGameObject().SetActive(false);
     const int n = static_cast<int>(charactersList.size());
     if (n > 0 && (characterIndexToSpawn < 0 || characterIndexToSpawn >= n))
         characterIndexToSpawn = ((characterIndexToSpawn % n) + n) % n;
@@ -50,10 +50,10 @@ void SpawnCharactersManager::OnDestroy() {
 
 void SpawnCharactersManager::SpawnCharacter() {
     if (charactersList.empty()) {
-        log::Error("SpawnCharactersManager on '{}': no patient under '{}' to show", gameObject().Name(),
+        log::Error("SpawnCharactersManager on '{}': no patient under '{}' to show", GetGameObject().Name(),
                    charactersContainer ? charactersContainer->Name() : std::string("(no container)"));
     } else if (CharacterStateController* c = charactersList[static_cast<std::size_t>(characterIndexToSpawn)].Get()) {
-        c->gameObject().SetActive(true);
+        c->GetGameObject().SetActive(true);
         c->ResetData();
     }
     PubSubManager::Publish(fw::LevelStartEvent{EarLevelManager::UILevelIndex()});

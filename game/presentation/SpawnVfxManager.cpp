@@ -45,7 +45,7 @@ void SpawnVfxManager::SpawnVfx(fw::SpawnVfxEvent data) {
         if (entry.vfxType != data.VfxType) continue;
         GameObject& copy = fw::PoolingManager::GetPooledObject(*entry.vfxTemplate);
         // Placed while still off, so what runs on activation sees the new position.
-        copy.transform().SetPosition(data.SpawnPosition);
+        copy.GetTransform().SetPosition(data.SpawnPosition);
         copy.SetActive(true);
         return;
     }

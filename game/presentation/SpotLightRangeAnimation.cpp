@@ -22,9 +22,9 @@ NonParameterizedAction OnFocus(SpotLightRangeAnimation* s) {
 }  // namespace
 
 void SpotLightRangeAnimation::InitData() {
-    spotLight = RefTo(gameObject().GetComponent<Light>());
-    if (!spotLight) log::Error("SpotLightRangeAnimation on '{}': no Light on the object", gameObject().Name());
-    targetRangeValue = spotLight ? spotLight->Range() : 0.0f;
+    spotLight = RefTo(GetGameObject().GetComponent<Light>());
+    if (!spotLight) log::Error("SpotLightRangeAnimation on '{}': no Light on the object", GetGameObject().Name());
+    targetRangeValue = spotLight ? spotLight->range : 0.0f;
     initRangeValue = kInitRange;
     PubSubManager::RegisterListener<fw::FocusOnEarEvent>(OnFocus(this));
     SetInitRange();
@@ -39,7 +39,7 @@ void SpotLightRangeAnimation::SetInitRange() {
     } else {
         currentRangeValue = kInitRange;
     }
-    if (Light* l = spotLight.Get()) l->SetRange(currentRangeValue);
+    if (Light* l = spotLight.Get()) l->range = currentRangeValue;
 }
 
 void SpotLightRangeAnimation::RunRangeAnimation(float delay, float targetValue, Ease ease) {
@@ -49,7 +49,7 @@ void SpotLightRangeAnimation::RunRangeAnimation(float delay, float targetValue, 
                      .SetDelay(delay)
                      .SetLink(*this)
                      .OnUpdate([this] {
-                         if (Light* l = spotLight.Get()) l->SetRange(currentRangeValue);
+                         if (Light* l = spotLight.Get()) l->range = currentRangeValue;
                      });
 }
 

@@ -16,12 +16,12 @@ void UIImageRotateStateAnimation::Read(Fields& f) {
     f("useRandomDelay", useRandomDelay);
 }
 
-void UIImageRotateStateAnimation::Awake() { rectTransform = &RectTransform::Of(gameObject()); }
+void UIImageRotateStateAnimation::Awake() { rectTransform = &RectTransform::Of(GetGameObject()); }
 
 void UIImageRotateStateAnimation::StartAnimation() {
     scaleTween.Kill();
     rotationTween.Kill();
-    Transform& t = rectTransform ? rectTransform->transform() : transform();
+    Transform& t = rectTransform ? rectTransform->GetTransform() : GetTransform();
     t.SetRotation(glm::quat(1, 0, 0, 0));
     t.SetLocalScale(glm::vec3(1.0f));
     if (useRandomDelay) delay = Random::Range(kRandomDelayMin, kRandomDelayMax);

@@ -14,8 +14,8 @@ void UIInstrumentType::Read(Fields& f) {
 }
 
 void UIInstrumentType::OnValidate() {
-    if (!gameObject().ActiveSelf()) return;
-    gameObject().SetName(gameNameDefault + std::string(NameOf(instrumentType)));
+    if (!GetGameObject().ActiveSelf()) return;
+    GetGameObject().SetName(gameNameDefault + std::string(NameOf(instrumentType)));
 }
 
 }  // namespace ec::game

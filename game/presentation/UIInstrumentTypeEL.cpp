@@ -19,26 +19,26 @@ void UIInstrumentTypeEL::Read(Fields& f) {
 }
 
 void UIInstrumentTypeEL::InitData() {
-    if (GameObject* done = isDoneIcon.Get()) done->transform().SetLocalScale(glm::vec3(0.0f));
+    if (GameObject* done = isDoneIcon.Get()) done->GetTransform().SetLocalScale(glm::vec3(0.0f));
     if (Image* bg = bgImage.Get()) bg->SetColor(noActiveBgColor);
-    initScale = transform().LocalScale().x;
-    transform().SetLocalScale(glm::vec3(0.0f));
+    initScale = GetTransform().LocalScale().x;
+    GetTransform().SetLocalScale(glm::vec3(0.0f));
 }
 
 void UIInstrumentTypeEL::Open(float delay) {
-    Tweens::Scale(transform(), initScale, kAnimDuration).SetEase(Ease::OutBounce).SetDelay(delay);
+    Tweens::Scale(GetTransform(), initScale, kAnimDuration).SetEase(Ease::OutBounce).SetDelay(delay);
 }
 
 void UIInstrumentTypeEL::SelectInstrument() {
     if (Image* bg = bgImage.Get())
         UITweens::Color(*bg, activeBgColor, kAnimDuration).SetEase(Ease::Flash).SetDelay(kSelectDelay);
-    Tweens::Scale(transform(), selectedInstrumentScale, kAnimDuration).SetEase(Ease::OutBack).SetDelay(kSelectDelay);
+    Tweens::Scale(GetTransform(), selectedInstrumentScale, kAnimDuration).SetEase(Ease::OutBack).SetDelay(kSelectDelay);
 }
 
 void UIInstrumentTypeEL::InstrumentDone() {
-    Tweens::Scale(transform(), initScale, kAnimDuration).SetEase(Ease::InOutFlash).SetDelay(kDoneDelay);
+    Tweens::Scale(GetTransform(), initScale, kAnimDuration).SetEase(Ease::InOutFlash).SetDelay(kDoneDelay);
     if (GameObject* done = isDoneIcon.Get())
-        Tweens::Scale(done->transform(), 1.0f, kAnimDuration).SetEase(Ease::OutBack).SetDelay(kDoneDelay);
+        Tweens::Scale(done->GetTransform(), 1.0f, kAnimDuration).SetEase(Ease::OutBack).SetDelay(kDoneDelay);
 }
 
 }  // namespace ec::game

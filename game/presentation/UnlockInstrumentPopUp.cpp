@@ -25,9 +25,9 @@ void UnlockInstrumentPopUp::Read(Fields& f) {
 
 void UnlockInstrumentPopUp::InitData() {
     if (Button* b = nextButton.Get()) b->OnClick().Add(OnNext(this));
-    if (GameObject* rays = rayImageTransform.Get()) rays->transform().SetLocalScale(glm::vec3(0.0f));
+    if (GameObject* rays = rayImageTransform.Get()) rays->GetTransform().SetLocalScale(glm::vec3(0.0f));
     for (auto& icon : instrumentTypesList)
-        if (icon) icon->gameObject().SetActive(false);
+        if (icon) icon->GetGameObject().SetActive(false);
 }
 
 void UnlockInstrumentPopUp::OnDestroy() {
@@ -35,16 +35,16 @@ void UnlockInstrumentPopUp::OnDestroy() {
 }
 
 void UnlockInstrumentPopUp::OpenPopUp() {
-    gameObject().SetActive(true);
+    GetGameObject().SetActive(true);
     if (GameObject* rays = rayImageTransform.Get()) {
-        Transform& t = rays->transform();
+        Transform& t = rays->GetTransform();
         rayScaleTween = Tweens::Scale(t, 1.0f, kRayPopDuration)
                             .SetEase(Ease::OutBounce)
                             .SetDelay(kRayPopDelay)
                             .SetLink(*this)
                             .OnComplete([this] {
                                 if (GameObject* r = rayImageTransform.Get())
-                                    rayScaleTween = Tweens::Scale(r->transform(), kRayPulseScale, kRayPulseDuration)
+                                    rayScaleTween = Tweens::Scale(r->GetTransform(), kRayPulseScale, kRayPulseDuration)
                                                         .SetEase(Ease::InBounce, 0.05f)
                                                         .SetLoops(-1, LoopType::Yoyo);
                             });
@@ -55,7 +55,7 @@ void UnlockInstrumentPopUp::OpenPopUp() {
     // The icon of the instrument due, read before the unlock moves it on.
     const fw::InstrumentType unlocking = InstrumentsManager::NextToOpenInstrumentType();
     for (auto& icon : instrumentTypesList)
-        if (icon) icon->gameObject().SetActive(icon->Type() == unlocking);
+        if (icon) icon->GetGameObject().SetActive(icon->Type() == unlocking);
     InstrumentsManager::OpenNextInstrument();
     if (PlayButtonAnimations* p = playButtonAnimations.Get()) p->OpenPanel();
 }
@@ -64,7 +64,7 @@ void UnlockInstrumentPopUp::ClosePopUp() {
     if (PlayButtonAnimations* p = playButtonAnimations.Get()) p->ClosePanel();
     rayScaleTween.Kill();
     rayTurnTween.Kill();
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 void UnlockInstrumentPopUp::OnNextButtonClick() {

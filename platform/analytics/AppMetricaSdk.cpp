@@ -59,12 +59,12 @@ void AppMetrica::Read(Fields& f) {
 
 void AppMetrica::Awake() {
     if (H().componentAlive) {
-        GameObject::Destroy(gameObject());  // one SDK object per run
+        GameObject::Destroy(GetGameObject());  // one SDK object per run
         return;
     }
     H().componentAlive = true;
     if (const char* key = std::getenv("EAR_CLINIC_APPMETRICA_API_KEY"); key && *key) config.apiKey = key;
-    GameObject::DontDestroyOnLoad(gameObject());
+    GameObject::DontDestroyOnLoad(GetGameObject());
     AppMetricaSdk::Instance().Activate(config);
 }
 

@@ -108,12 +108,12 @@ TEST_F(Catalog, SettingsEntryLoadsTheFrameworksType) {
 TEST_F(Catalog, TemplateEntryMakesCopiesAtAPoseUnderAParent) {
     WriteAsset("UI/Upgrade Value", {{"name", "Upgrade Value"}, {"children", {{{"name", "Label"}}}}});
     auto& parent = GameObject::Create("Canvas");
-    GameObject* copy = ResourceCatalog::UI::Upgrade_Value().Instantiate({1, 2, 3}, glm::quat(1, 0, 0, 0), &parent.transform());
+    GameObject* copy = ResourceCatalog::UI::Upgrade_Value().Instantiate({1, 2, 3}, glm::quat(1, 0, 0, 0), &parent.GetTransform());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Name(), "Upgrade Value");
-    EXPECT_EQ(copy->transform().Parent(), &parent.transform());
-    EXPECT_EQ(copy->transform().Position(), glm::vec3(1, 2, 3));
-    EXPECT_NE(copy->transform().Find("Label"), nullptr);
+    EXPECT_EQ(copy->GetTransform().Parent(), &parent.GetTransform());
+    EXPECT_EQ(copy->GetTransform().Position(), glm::vec3(1, 2, 3));
+    EXPECT_NE(copy->GetTransform().Find("Label"), nullptr);
     EXPECT_TRUE(ResourceCatalog::UI::Upgrade_Value().IsLoaded());
 
     EXPECT_EQ(ResourceCatalog::UI::Upgrade_Button().Instantiate(), nullptr);  // missing: warning, no copy

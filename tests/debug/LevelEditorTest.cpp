@@ -64,7 +64,7 @@ protected:
         for (const auto& o : TheWorld().Objects())
             if (const auto* c = o->GetComponent<EarLevelsController>())
                 for (const auto& level : c->LevelsList())
-                    if (level && level->gameObject().ActiveInHierarchy()) return level->gameObject().transform().Find(name);
+                    if (level && level->GetGameObject().ActiveInHierarchy()) return level->GetGameObject().GetTransform().Find(name);
         return nullptr;
     }
 

@@ -75,7 +75,7 @@ protected:
         for (GameObject* r : TheWorld().Roots(TheWorld().ActiveScene())) {
             if (r->Name() != path.substr(0, slash)) continue;
             if (slash == std::string::npos) return *r;
-            if (Transform* t = r->transform().Find(path.substr(slash + 1))) return t->gameObject();
+            if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return t->GetGameObject();
         }
         throw std::runtime_error("no object " + path);
     }

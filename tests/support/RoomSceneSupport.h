@@ -38,12 +38,12 @@ protected:
         const auto slash = path.find('/');
         GameObject* root = GameObject::Find(path.substr(0, slash));
         if (!root) return nullptr;
-        return slash == std::string::npos ? &root->transform() : root->transform().Find(path.substr(slash + 1));
+        return slash == std::string::npos ? &root->GetTransform() : root->GetTransform().Find(path.substr(slash + 1));
     }
     static GameObject& Obj(const std::string& path) {
         Transform* t = Find(path);
         EXPECT_NE(t, nullptr) << path;
-        return t->gameObject();
+        return t->GetGameObject();
     }
     static Button& ButtonAt(const std::string& path) { return *Obj(path).GetComponent<Button>(); }
     static Button& Play() { return ButtonAt("Canvas/Room Location Screen/Play Button"); }
@@ -52,7 +52,7 @@ protected:
     static SpawnCharactersManager& Spawner() { return *Obj("Characters").GetComponent<SpawnCharactersManager>(); }
     static GameObject* ShownPatient() {
         for (auto& c : Spawner().CharactersList())
-            if (c && c->gameObject().ActiveSelf()) return &c->gameObject();
+            if (c && c->GetGameObject().ActiveSelf()) return &c->GetGameObject();
         return nullptr;
     }
 

@@ -11,16 +11,16 @@
 namespace ec::fw {
 
 void AudioManagerBehaviour::SetupReferences() {
-    AudioSource* own = gameObject().GetComponent<AudioSource>();
+    AudioSource* own = GetGameObject().GetComponent<AudioSource>();
     if (!own) {
-        own = &gameObject().AddComponent<AudioSource>();
+        own = &GetGameObject().AddComponent<AudioSource>();
         own->SetPlayOnAwake(false);
     }
     thisAudioSource = RefTo(own);
 
-    GameObject& parent = GameObject::Create("Music Audio Sources", &transform());
+    GameObject& parent = GameObject::Create("Music Audio Sources", &GetTransform());
     for (int i = 0; i < 2; ++i) {
-        GameObject& holder = GameObject::Create("Music Audio Source " + std::to_string(i + 1), &parent.transform());
+        GameObject& holder = GameObject::Create("Music Audio Source " + std::to_string(i + 1), &parent.GetTransform());
         auto& source = holder.AddComponent<AudioSource>();
         source.SetPlayOnAwake(false);
         source.SetLoop(true);

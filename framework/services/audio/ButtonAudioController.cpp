@@ -22,7 +22,7 @@ void ButtonAudioController::Read(Fields& f) {
 }
 
 void ButtonAudioController::Awake() {
-    thisButton = RefTo(gameObject().GetComponent<Button>());
+    thisButton = RefTo(GetGameObject().GetComponent<Button>());
     if (Button* b = thisButton.Get()) b->OnClick().Add(Action::Bind<&ButtonAudioController::PlaySfx>(this));
 }
 

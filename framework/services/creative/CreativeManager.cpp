@@ -25,7 +25,6 @@ std::filesystem::path FileFor(const ScreenshotSettings& p, int n) {
 }  // namespace
 
 void CreativeManager::SetCaptureHook(CaptureHook hook) { S().hook = std::move(hook); }
-bool CreativeManager::HasCaptureHook() { return static_cast<bool>(S().hook); }
 void CreativeManager::SetScreenshotFolder(std::filesystem::path folder) { S().folder = std::move(folder); }
 
 std::filesystem::path CreativeManager::ScreenshotFolder() {

@@ -25,7 +25,6 @@ public:
     static void Initialize() {}
 
     static void SetCaptureHook(CaptureHook hook);
-    static bool HasCaptureHook();
     // Default: "Screenshots" in the player's data folder.
     static void SetScreenshotFolder(std::filesystem::path folder);
     static std::filesystem::path ScreenshotFolder();

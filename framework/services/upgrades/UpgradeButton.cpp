@@ -34,7 +34,7 @@ void UpgradeButton::Awake() {
     if (presetUpgrade.empty()) return;
     auto settings = UpgradesManager::Find(presetUpgrade);
     if (!settings) {
-        log::Warn("upgrade button '{}': no upgrade \"{}\" is known", gameObject().Name(), presetUpgrade);
+        log::Warn("upgrade button '{}': no upgrade \"{}\" is known", GetGameObject().Name(), presetUpgrade);
         return;
     }
     Initialize(std::move(settings));
@@ -63,16 +63,16 @@ void UpgradeButton::CreateUpgradeValues() {
     if (values.empty()) return;
     auto tmpl = Resources::LoadTemplate(upgradeValueTemplate);
     if (!tmpl) {
-        log::Error("upgrade button '{}': the value row template \"{}\" cannot be loaded", gameObject().Name(), upgradeValueTemplate);
+        log::Error("upgrade button '{}': the value row template \"{}\" cannot be loaded", GetGameObject().Name(), upgradeValueTemplate);
         return;
     }
-    Transform* parent = upgradeValuesParent ? &upgradeValuesParent->transform() : &transform();
+    Transform* parent = upgradeValuesParent ? &upgradeValuesParent->GetTransform() : &GetTransform();
     for (std::size_t i = 0; i < values.size(); ++i) {
         GameObject* made = nullptr;
         try {
             made = &GameObject::Instantiate(*tmpl, parent);
         } catch (const DataError& e) {
-            log::Error("upgrade button '{}': {}", gameObject().Name(), e.what());
+            log::Error("upgrade button '{}': {}", GetGameObject().Name(), e.what());
             return;
         }
         GameObject& row = *made;
@@ -82,7 +82,7 @@ void UpgradeButton::CreateUpgradeValues() {
             rect->SetAnchoredPosition({p.x, p.y - static_cast<float>(i) * rect->SizeDelta().y});
         }
         auto* value = row.GetComponent<InterfaceUpgradeValue>();
-        if (!value) log::Error("upgrade button '{}': the template \"{}\" has no InterfaceUpgradeValue", gameObject().Name(), upgradeValueTemplate);
+        if (!value) log::Error("upgrade button '{}': the template \"{}\" has no InterfaceUpgradeValue", GetGameObject().Name(), upgradeValueTemplate);
         upgradeValues[i] = RefTo(value);
     }
 }

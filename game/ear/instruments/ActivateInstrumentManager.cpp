@@ -41,10 +41,10 @@ void ActivateInstrumentManager::InitData() {
             instrumentsList.push_back(RefTo(i));
     } else {
         log::Error("ActivateInstrumentManager on '{}' has no instrumentsContainer: no instrument can come in",
-                   gameObject().Name());
+                   GetGameObject().Name());
     }
     for (auto& i : instrumentsList)
-        if (i) i->gameObject().SetActive(false);
+        if (i) i->GetGameObject().SetActive(false);
     S().activateNextInstrument = false;
     waitForNextInstrument = kWaitForNextInstrument;
 }
@@ -83,7 +83,7 @@ Routine ActivateInstrumentManager::EnableNextInstrument() {
     co_await WaitSeconds{waitForNextInstrument};
     // Read when the pause ends: a later request may have chosen another one.
     if (InstrumentStateController* next = currentInstrument.Get()) {
-        next->gameObject().SetActive(true);
+        next->GetGameObject().SetActive(true);
         next->ActivateInstrument();
     }
 }

@@ -11,7 +11,7 @@ void BrushIMoveController::StartUpdateMovement() {
     InstrumentMoveBase::StartUpdateMovement();
     rotationTween.Kill();
     if (GameObject* model = modelTransform.Get())
-        rotationTween = Tweens::Rotate(model->transform(), glm::vec3(0.0f, 0.0f, kSpinDegrees), kSpinDuration, RotateMode::Fast)
+        rotationTween = Tweens::Rotate(model->GetTransform(), glm::vec3(0.0f, 0.0f, kSpinDegrees), kSpinDuration, RotateMode::Fast)
                             .SetEase(Ease::InOutFlash)
                             .SetLoops(-1, LoopType::Incremental);
 }

@@ -11,7 +11,7 @@ EC_REGISTER_COMPONENT(HookCollectController);
 void HookCollectController::Read(Fields& f) { f("hookParent", hookParent); }
 
 void HookCollectController::ResetData() {
-    if (GameObject* tip = hookParent.Get()) tip->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (GameObject* tip = hookParent.Get()) tip->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     canScaleSkinMesh = true;
 }
 
@@ -29,7 +29,7 @@ void HookCollectController::SetSkinMeshVal() {
     if (skinMeshValue > 0.0f && canScaleSkinMesh) {
         if (GameObject* tip = hookParent.Get()) {
             canScaleSkinMesh = false;
-            rotationTween = Tweens::ShakeRotation(tip->transform(), 0.2f, glm::vec3(0.8f), 3, 90.0f, true)
+            rotationTween = Tweens::ShakeRotation(tip->GetTransform(), 0.2f, glm::vec3(0.8f), 3, 90.0f, true)
                                 .SetEase(Ease::OutExpo)
                                 .SetLink(*this)
                                 .OnComplete([this] { canScaleSkinMesh = true; });

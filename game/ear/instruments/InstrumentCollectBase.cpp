@@ -22,7 +22,7 @@ void InstrumentCollectBase::ListenToCollected() {
 void InstrumentCollectBase::InitData() {
     ListenToFocus();
     ListenToCollected();
-    instrumentMove = gameObject().GetComponent<IInstrumentMove>();
+    instrumentMove = GetGameObject().GetComponent<IInstrumentMove>();
 }
 
 void InstrumentCollectBase::OnDestroy() {

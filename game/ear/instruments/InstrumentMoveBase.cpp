@@ -24,8 +24,8 @@ void InstrumentMoveBase::Read(Fields& f) {
 }
 
 void InstrumentMoveBase::InitData() {
-    myRigidbody = RefTo(gameObject().GetComponent<Rigidbody>());
-    if (GameObject* model = modelTransform.Get()) modelRotation = model->transform().LocalRotation();
+    myRigidbody = RefTo(GetGameObject().GetComponent<Rigidbody>());
+    if (GameObject* model = modelTransform.Get()) modelRotation = model->GetTransform().LocalRotation();
     if (!subscribed) {
         fw::InputUpdateManager::OnTouch().Add(TouchHandler::Bind<&InstrumentMoveBase::OnTouch>(this));
         subscribed = true;
@@ -40,10 +40,10 @@ void InstrumentMoveBase::OnDestroy() {
 
 void InstrumentMoveBase::ResetData() {
     if (Rigidbody* body = myRigidbody.Get()) {
-        const glm::vec3 p = body->position();
+        const glm::vec3 p = body->Position();
         body->SetPosition({p.x, p.y, 0.0f});
     }
-    if (GameObject* model = modelTransform.Get()) model->transform().SetLocalRotation(modelRotation);
+    if (GameObject* model = modelTransform.Get()) model->GetTransform().SetLocalRotation(modelRotation);
     xValueTouch = 0.0f;
     yValueTouch = 0.0f;
     slowMoveSpeed = kSlowMoveSpeed;
@@ -91,9 +91,9 @@ void InstrumentMoveBase::Turn() {
     Rigidbody* body = myRigidbody.Get();
     if (!canUpdateRotation || !body) return;
     const float angle = xValueTouch * Time::kFixedDeltaTime * currentRotationSpeed;
-    body->MoveRotation(glm::angleAxis(glm::radians(angle), kWorldZ) * body->rotation());
+    body->MoveRotation(glm::angleAxis(glm::radians(angle), kWorldZ) * body->Rotation());
     // The normal speed caps the body's angular speed, also while a slower one is used.
-    glm::vec3 w = body->angularVelocity();
+    glm::vec3 w = body->AngularVelocity();
     const float m = glm::length(w);
     if (m > rotationSpeed && m > 0.0f) w *= rotationSpeed / m;
     body->SetAngularVelocity(w);
@@ -102,9 +102,9 @@ void InstrumentMoveBase::Turn() {
 void InstrumentMoveBase::Move() {
     Rigidbody* body = myRigidbody.Get();
     if (!body) return;
-    const glm::vec3 forward = body->rotation() * kWorldZ;
+    const glm::vec3 forward = body->Rotation() * kWorldZ;
     const glm::vec3 d = forward * (yValueTouch * Time::kFixedDeltaTime * currentMoveSpeed);
-    const glm::vec3 p = body->position();
+    const glm::vec3 p = body->Position();
     const float z = std::clamp(p.z + d.z, 0.0f, zMaxPosition);
     body->MovePosition({p.x, p.y, z});
 }

@@ -25,23 +25,23 @@ void InstrumentStateController::Read(Fields& f) {
 
 Transform* InstrumentStateController::EarElementParent() const {
     GameObject* o = earElementParent.Get();
-    return o ? &o->transform() : nullptr;
+    return o ? &o->GetTransform() : nullptr;
 }
 
 void InstrumentStateController::InitData() {
-    moveController = gameObject().GetComponent<IInstrumentMove>();
-    instrumentCollectBase = gameObject().GetComponent<InstrumentCollectBase>();
+    moveController = GetGameObject().GetComponent<IInstrumentMove>();
+    instrumentCollectBase = GetGameObject().GetComponent<InstrumentCollectBase>();
     ResetData();
 }
 
 void InstrumentStateController::ResetData() {
-    if (GameObject* model = modelTransform.Get()) model->transform().SetLocalScale(glm::vec3(0.0f));
+    if (GameObject* model = modelTransform.Get()) model->GetTransform().SetLocalScale(glm::vec3(0.0f));
     if (Collider* trigger = sphereTrigger.Get()) trigger->SetEnabled(true);
     activateNextInstrument = false;
     const glm::quat start = Transform::EulerToQuat({0.0f, 0.0f, initZRotation});
     // Through the body, so that no physics move left from before overrides it.
-    if (auto* body = gameObject().GetComponent<Rigidbody>()) body->SetRotation(start);
-    else transform().SetRotation(start);
+    if (auto* body = GetGameObject().GetComponent<Rigidbody>()) body->SetRotation(start);
+    else GetTransform().SetRotation(start);
 }
 
 void InstrumentStateController::ActivateInstrument() {
@@ -49,7 +49,7 @@ void InstrumentStateController::ActivateInstrument() {
     if (moveController) moveController->ResetData();
     if (instrumentCollectBase) instrumentCollectBase->ResetData();
     if (GameObject* model = modelTransform.Get()) {
-        Tweens::Scale(model->transform(), glm::vec3(1.0f), kGrowDuration)
+        Tweens::Scale(model->GetTransform(), glm::vec3(1.0f), kGrowDuration)
             .SetEase(Ease::OutBack)
             .SetDelay(kGrowDelay)
             .SetLink(*this)
@@ -68,7 +68,7 @@ void InstrumentStateController::InstrumentMoveBack(bool activateNext) {
     activateNextInstrument = activateNext;
     if (Collider* trigger = sphereTrigger.Get()) trigger->SetEnabled(false);
     if (moveController) moveController->StopUpdateMovement();
-    Tweens::MoveZ(transform(), kOutsideZ, kMoveBackDuration)
+    Tweens::MoveZ(GetTransform(), kOutsideZ, kMoveBackDuration)
         .SetEase(Ease::InBack)
         .SetDelay(kMoveBackDelay)
         .SetLink(*this)
@@ -76,14 +76,14 @@ void InstrumentStateController::InstrumentMoveBack(bool activateNext) {
 }
 
 void InstrumentStateController::InstrumentOutSide() {
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
     if (!ActivateInstrumentManager::ActivateNextInstrument() && activateNextInstrument) {
         fw::PubSubManager::Publish(fw::ActivateNextInstrumentEvent{});
         fw::PubSubManager::Publish(fw::ClearEarElementsCollectedEvent{});
         return;
     }
     if (GameObject* model = modelTransform.Get())
-        Tweens::Scale(model->transform(), glm::vec3(0.0f), kShrinkDuration).SetEase(Ease::InBack);
+        Tweens::Scale(model->GetTransform(), glm::vec3(0.0f), kShrinkDuration).SetEase(Ease::InBack);
 }
 
 }  // namespace ec::game

@@ -22,7 +22,7 @@ void LaserCollectController::Read(Fields& f) {
 
 // Its own creation step: the laser hears neither element event.
 void LaserCollectController::Awake() {
-    instrumentMove = gameObject().GetComponent<IInstrumentMove>();
+    instrumentMove = GetGameObject().GetComponent<IInstrumentMove>();
     ResetData();
 }
 
@@ -34,7 +34,7 @@ void LaserCollectController::OnDestroy() {
 
 glm::vec3 LaserCollectController::EmitterPosition() const {
     const GameObject* emitter = laserContainer.Get();
-    return emitter ? emitter->transform().Position() : transform().Position();
+    return emitter ? emitter->GetTransform().Position() : GetTransform().Position();
 }
 
 void LaserCollectController::ResetData() {
@@ -77,7 +77,7 @@ void LaserCollectController::OnHold(glm::vec2, bool isTouching) {
 
 void LaserCollectController::RayCast() {
     const GameObject* emitter = laserContainer.Get();
-    const Transform& from = emitter ? emitter->transform() : transform();
+    const Transform& from = emitter ? emitter->GetTransform() : GetTransform();
     const glm::vec3 origin = from.Position();
     if (!Physics::Raycast(origin, from.Forward(), hitInfo, kRayLength, Physics::kDefaultRaycastLayers)) return;
     hitPoint = hitInfo.point;
@@ -90,8 +90,8 @@ void LaserCollectController::RayCast() {
         beam->SetPosition(0, origin);
         beam->SetPosition(1, hitPoint);
     }
-    if (ParticleSystem* vfx = laserEvaporateVfx.Get()) vfx->transform().SetPosition(hitPoint);
-    if (ParticleSystem* vfx = laserEarVfx.Get()) vfx->transform().SetPosition(hitPoint);
+    if (ParticleSystem* vfx = laserEvaporateVfx.Get()) vfx->GetTransform().SetPosition(hitPoint);
+    if (ParticleSystem* vfx = laserEarVfx.Get()) vfx->GetTransform().SetPosition(hitPoint);
 }
 
 void LaserCollectController::HitEar() {
@@ -159,7 +159,7 @@ void LaserCollectController::StopUpdateRayCast() {
 }
 
 void LaserCollectController::ShowBeam(bool shown) {
-    if (LineRenderer* beam = laser.Get()) beam->gameObject().SetActive(shown);
+    if (LineRenderer* beam = laser.Get()) beam->GetGameObject().SetActive(shown);
 }
 
 }  // namespace ec::game

@@ -9,7 +9,7 @@ EC_REGISTER_COMPONENT(LaserMoveController);
 
 void LaserMoveController::InitData() {
     InstrumentMoveBase::InitData();
-    laserCollectController = RefTo(gameObject().GetComponent<LaserCollectController>());
+    laserCollectController = RefTo(GetGameObject().GetComponent<LaserCollectController>());
 }
 
 void LaserMoveController::StartUpdateMovement() {

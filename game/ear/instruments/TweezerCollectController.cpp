@@ -26,7 +26,7 @@ void TweezerCollectController::SetTips(float weight) {
 void TweezerCollectController::ResetData() {
     tipsTween.Kill();
     SetTips(0.0f);
-    if (GameObject* head = hookParent.Get()) head->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (GameObject* head = hookParent.Get()) head->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     canScaleSkinMesh = true;
 }
 
@@ -47,7 +47,7 @@ void TweezerCollectController::SetSkinMeshVal() {
         if (canScaleSkinMesh) {
             if (GameObject* head = hookParent.Get()) {
                 canScaleSkinMesh = false;
-                rotationTween = Tweens::ShakeRotation(head->transform(), 0.2f, glm::vec3(0.8f), 3, 90.0f, true)
+                rotationTween = Tweens::ShakeRotation(head->GetTransform(), 0.2f, glm::vec3(0.8f), 3, 90.0f, true)
                                     .SetEase(Ease::OutExpo)
                                     .SetLink(*this)
                                     .OnComplete([this] { canScaleSkinMesh = true; });

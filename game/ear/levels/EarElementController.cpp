@@ -60,7 +60,7 @@ void EarElementController::Read(Fields& f) { f("elementType", elementType); }
 
 Transform* EarElementController::InstrumentTransform() const {
     GameObject* o = instrumentTransform.Get();
-    return o ? &o->transform() : nullptr;
+    return o ? &o->GetTransform() : nullptr;
 }
 
 void EarElementController::InitData() {
@@ -78,9 +78,9 @@ void EarElementController::InitData() {
     canScaleSkinMesh = false;
     canScalePimple = true;
     instrumentTransform = nullptr;
-    elementCollider = RefTo(gameObject().GetComponent<Collider>());
+    elementCollider = RefTo(GetGameObject().GetComponent<Collider>());
     if (Pulled(elementType)) {
-        skinnedMeshRenderer = RefTo(gameObject().GetComponentInChildren<BlendShapes>(true));
+        skinnedMeshRenderer = RefTo(GetGameObject().GetComponentInChildren<BlendShapes>(true));
         SetBlendShape(0.0f);
     }
     emojiType = EmojiFor(elementType);
@@ -93,7 +93,7 @@ void EarElementController::OnDestroy() {
 }
 
 void EarElementController::OnTriggerEnter(Collider& other) {
-    if (other.isTrigger && other.gameObject().CompareTag("Instrument")) Hit();
+    if (other.isTrigger && other.GetGameObject().CompareTag("Instrument")) Hit();
 }
 
 void EarElementController::Hit() {
@@ -102,9 +102,9 @@ void EarElementController::Hit() {
         canHit = false;
         InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
         Transform* holder = instrument ? instrument->EarElementParent() : nullptr;
-        instrumentTransform = holder ? RefTo(&holder->gameObject()) : Ref<GameObject>();
+        instrumentTransform = holder ? RefTo(&holder->GetGameObject()) : Ref<GameObject>();
         // From now on the element moves with the instrument.
-        if (holder) transform().SetParent(holder, true);
+        if (holder) GetTransform().SetParent(holder, true);
         switch (elementType) {
             case EarElementType::Debris: Collect(); break;
             case EarElementType::Hair:
@@ -129,18 +129,18 @@ void EarElementController::HitPimple() {
     canHit = false;
     scaleTween.Kill();
     // Touches during the jolt do not count.
-    scaleTween = Tweens::PunchScale(transform(), glm::vec3(kHurtPunch), kJoltDuration, 3, 1.0f)
+    scaleTween = Tweens::PunchScale(GetTransform(), glm::vec3(kHurtPunch), kJoltDuration, 3, 1.0f)
                      .SetEase(Ease::OutExpo)
                      .SetLink(*this)
                      .OnComplete([this] { canHit = true; });
-    SpawnVfx(fw::VfxType::PimpleHit, transform().Position(), transform().Up());
+    SpawnVfx(fw::VfxType::PimpleHit, GetTransform().Position(), GetTransform().Up());
     amountHealth--;
     if (amountHealth <= 0) {
         pimpleActive = false;
         canHit = false;
         scaleTween.Kill();  // the jolt's completion must not re-enable hits
-        scaleTween = Tweens::Scale(transform(), glm::vec3(0.0f), kBurstShrink).SetEase(Ease::OutExpo);
-        SpawnVfx(fw::VfxType::PimpleExplosion, transform().Position(), glm::vec3(0.0f));
+        scaleTween = Tweens::Scale(GetTransform(), glm::vec3(0.0f), kBurstShrink).SetEase(Ease::OutExpo);
+        SpawnVfx(fw::VfxType::PimpleExplosion, GetTransform().Position(), glm::vec3(0.0f));
         EarLevelManager::LevelFailed();
         ShakeCamera(0.6f, 0.5f);
     } else {
@@ -183,7 +183,7 @@ void EarElementController::UpdateSkinMesh(float value) {
     lastSkinMeshValue = newSkinMeshValue;
     if (value > 0.0f && canScaleSkinMesh) {
         canScaleSkinMesh = false;
-        scaleTween = Tweens::ShakeScale(transform(), kShakeDuration, glm::vec3(strength), 4, 90.0f, true)
+        scaleTween = Tweens::ShakeScale(GetTransform(), kShakeDuration, glm::vec3(strength), 4, 90.0f, true)
                          .SetEase(Ease::OutExpo)
                          .SetLink(*this)
                          .OnComplete([this] { canScaleSkinMesh = true; });
@@ -198,7 +198,7 @@ void EarElementController::EvaporatePimple() {
     pimpleHp -= kPimpleHpPerEvaporation;
     if (canScalePimple) {
         canScalePimple = false;
-        scaleTween = Tweens::ShakeScale(transform(), kShakeDuration, glm::vec3(strength), 4, 90.0f, true)
+        scaleTween = Tweens::ShakeScale(GetTransform(), kShakeDuration, glm::vec3(strength), 4, 90.0f, true)
                          .SetEase(Ease::OutExpo)
                          .SetLink(*this)
                          .OnComplete([this] { canScalePimple = true; });
@@ -207,13 +207,13 @@ void EarElementController::EvaporatePimple() {
     }
     if (pimpleHp <= 0.0f) {
         scaleTween.Kill();
-        scaleTween = Tweens::Scale(transform(), glm::vec3(0.0f), kEvaporatedShrink).SetEase(Ease::InExpo);
+        scaleTween = Tweens::Scale(GetTransform(), glm::vec3(0.0f), kEvaporatedShrink).SetEase(Ease::InExpo);
         Collect();
     }
 }
 
 void EarElementController::DeactivateElement() {
-    if (isCollected) gameObject().SetActive(false);
+    if (isCollected) GetGameObject().SetActive(false);
 }
 
 void EarElementController::SetBlendShape(float weight) {

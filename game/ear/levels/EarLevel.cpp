@@ -21,9 +21,9 @@ void EarLevel::InitData() {
     PubSubManager::RegisterListener<fw::EarCameraOnPositionEvent>(Action::Bind<&EarLevel::ActivateAllElements>(this));
     levelElementList.clear();
     std::array<int, 5> counters{};
-    for (EarElementController* e : gameObject().GetComponentsInChildren<EarElementController>()) {
+    for (EarElementController* e : GetGameObject().GetComponentsInChildren<EarElementController>()) {
         levelElementList.push_back(RefTo(e));
-        e->transform().SetLocalScale(glm::vec3(0.0f));
+        e->GetTransform().SetLocalScale(glm::vec3(0.0f));
         const int kind = static_cast<int>(e->ElementType());
         if (kind >= 0 && kind < static_cast<int>(counters.size())) counters[static_cast<std::size_t>(kind)]++;
     }
@@ -40,7 +40,7 @@ void EarLevel::ActivateAllElements() {
     float delay = kFirstGrowDelay;
     for (auto& ref : levelElementList) {
         if (EarElementController* e = ref.Get())
-            Tweens::Scale(e->transform(), glm::vec3(1.0f), kGrowDuration).SetEase(Ease::OutBounce).SetDelay(delay);
+            Tweens::Scale(e->GetTransform(), glm::vec3(1.0f), kGrowDuration).SetEase(Ease::OutBounce).SetDelay(delay);
         delay += kGrowStagger;
     }
     // Unscaled: the turns start on time whatever the time scale.

@@ -26,7 +26,7 @@ void EarLevelsController::GetAllLevels() {
     levelsList.clear();
     GameObject* container = levelsContainer.Get();
     if (!container) {
-        log::Error("EarLevelsController on '{}' has no levelsContainer: no level can be shown", gameObject().Name());
+        log::Error("EarLevelsController on '{}' has no levelsContainer: no level can be shown", GetGameObject().Name());
         return;
     }
     for (EarLevel* level : container->GetComponentsInChildren<EarLevel>(true)) levelsList.push_back(RefTo(level));
@@ -36,7 +36,7 @@ void EarLevelsController::ShowLevelByIndex(int index) {
     for (std::size_t i = 0; i < levelsList.size(); ++i) {
         EarLevel* level = levelsList[i].Get();
         if (!level) continue;
-        level->gameObject().SetActive(index == -1 || static_cast<int>(i) == index - 1);
+        level->GetGameObject().SetActive(index == -1 || static_cast<int>(i) == index - 1);
     }
 }
 

@@ -115,12 +115,12 @@ std::vector<LevelElement> LevelRules::Layout(const GameObject& level) {
     std::vector<LevelElement> out;
     // Depth first, in hierarchy order: the order the file lists them.
     std::vector<const Transform*> stack;
-    for (auto it = level.transform().Children().rbegin(); it != level.transform().Children().rend(); ++it)
+    for (auto it = level.GetTransform().Children().rbegin(); it != level.GetTransform().Children().rend(); ++it)
         stack.push_back(*it);
     while (!stack.empty()) {
         const Transform* t = stack.back();
         stack.pop_back();
-        const GameObject& o = t->gameObject();
+        const GameObject& o = t->GetGameObject();
         if (!o.ActiveSelf()) continue;  // an inactive element is neither counted nor grown
         if (const auto* e = o.GetComponent<EarElementController>())
             out.push_back({o.Name(), e->ElementType(), t->Position(), t->Up()});

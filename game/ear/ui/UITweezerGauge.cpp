@@ -25,7 +25,7 @@ void UITweezerGauge::Arc(Image& image, float fromAngle, float toAngle) {
     image.SetFillOrigin(2);
     image.SetFillClockwise(true);
     image.SetFillAmount((fromAngle - toAngle) / 360.0f);
-    image.transform().SetLocalEulerAngles({0.0f, 0.0f, fromAngle});
+    image.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, fromAngle});
 }
 
 void UITweezerGauge::Awake() {

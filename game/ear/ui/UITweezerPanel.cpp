@@ -57,10 +57,10 @@ void UITweezerPanel::OnDestroy() {
 
 void UITweezerPanel::ResetData() {
     scaleTween.Kill();
-    transform().SetLocalScale(glm::vec3(0.0f));
+    GetTransform().SetLocalScale(glm::vec3(0.0f));
     currentRotation = maxAngle;
     zRotation = maxAngle;
-    if (GameObject* needle = lineTransform.Get()) needle->transform().SetEulerAngles({0.0f, 0.0f, currentRotation});
+    if (GameObject* needle = lineTransform.Get()) needle->GetTransform().SetEulerAngles({0.0f, 0.0f, currentRotation});
     canUpdate = false;
     SetIsInGoodAngle(false);
 }
@@ -68,7 +68,7 @@ void UITweezerPanel::ResetData() {
 void UITweezerPanel::OpenPanel(fw::EarElementIFocusEvent data) {
     if (data.EarElementType != fw::EarElementType::Hair) return;
     ResetData();
-    scaleTween = Tweens::Scale(transform(), 1.0f, kOpenDuration)
+    scaleTween = Tweens::Scale(GetTransform(), 1.0f, kOpenDuration)
                      .SetEase(Ease::OutBack)
                      .OnComplete([this] { StartRotation(); });
 }
@@ -76,7 +76,7 @@ void UITweezerPanel::OpenPanel(fw::EarElementIFocusEvent data) {
 void UITweezerPanel::ClosePanel(fw::EarElementCollectedEvent data) {
     if (data.EarElementType != fw::EarElementType::Hair) return;
     scaleTween.Kill();
-    scaleTween = Tweens::Scale(transform(), 0.0f, kOpenDuration).SetEase(Ease::InBack);
+    scaleTween = Tweens::Scale(GetTransform(), 0.0f, kOpenDuration).SetEase(Ease::InBack);
     canUpdate = false;
 }
 
@@ -88,7 +88,7 @@ void UITweezerPanel::OnHold(glm::vec2, bool isTouching) {
 void UITweezerPanel::Rotate(int dir) {
     GameObject* needle = lineTransform.Get();
     if (!needle) return;
-    Transform& t = needle->transform();
+    Transform& t = needle->GetTransform();
     t.Rotate({0.0f, 0.0f, Time::DeltaTime() * kDegreesPerSpeed * rotationSpeed * static_cast<float>(dir)}, Space::Self);
     const float a = t.EulerAngles().z;
     zRotation = a > 180.0f ? a - 360.0f : a;

@@ -20,7 +20,7 @@ public:
     std::string hideOn;  // hides the object when told this
     bool OnAnimationEvent(std::string_view function) override {
         got.emplace_back(function);
-        if (function == hideOn) gameObject().SetActive(false);
+        if (function == hideOn) GetGameObject().SetActive(false);
         return function != "Unknown";
     }
 };
@@ -51,10 +51,10 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         GameObject& root = GameObject::Create("Patient");
-        GameObject& rig = GameObject::Create("Rig", &root.transform());
-        rig.transform().SetLocalPosition({0, 0.5f, 0});  // the authored pose
-        GameObject::Create("Head", &rig.transform());
-        GameObject::Create("Arm", &rig.transform());
+        GameObject& rig = GameObject::Create("Rig", &root.GetTransform());
+        rig.GetTransform().SetLocalPosition({0, 0.5f, 0});  // the authored pose
+        GameObject::Create("Head", &rig.GetTransform());
+        GameObject::Create("Arm", &rig.GetTransform());
         receiver = &root.AddComponent<Receiver>();
         anim = &root.AddComponent<Animator>();
         auto controller = Resources::ReadAs<AnimatorController>(Controller(), "test controller");
@@ -62,7 +62,7 @@ protected:
         anim->SetController(controller);
         object = &root;
     }
-    Transform& Bone(const char* path) { return *object->transform().Find(path); }
+    Transform& Bone(const char* path) { return *object->GetTransform().Find(path); }
     void Run(float seconds, float step = 0.05f) {
         for (float t = 0; t < seconds - 1e-4f; t += step) anim->Advance(step);
     }

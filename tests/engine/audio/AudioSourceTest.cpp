@@ -124,7 +124,7 @@ TEST_F(SilentAudio, PlayStateAndTimingWithoutSound) {
     source.Pause();
     Frames(3);
     EXPECT_TRUE(source.IsPaused());
-    source.gameObject().SetActive(false);
+    source.GetGameObject().SetActive(false);
     EXPECT_FALSE(source.IsPlaying());
     source.Play();
     EXPECT_FALSE(source.IsPlaying()) << "an inactive source does not play";

@@ -54,13 +54,13 @@ public:
     void OnTriggerEnter(Collider&) override { g_events.push_back("trigger-enter"); }
     void OnTriggerStay(Collider&) override { g_events.push_back("trigger-stay"); }
     void Update() override { g_events.push_back("update"); }
-    void OnDestroy() override { g_events.push_back("destroy " + gameObject().Name()); }
+    void OnDestroy() override { g_events.push_back("destroy " + GetGameObject().Name()); }
 };
 
 class DestroyProbe : public Component {
     EC_COMPONENT(DestroyProbe)
 public:
-    void OnDestroy() override { g_events.push_back("destroy " + gameObject().Name()); }
+    void OnDestroy() override { g_events.push_back("destroy " + GetGameObject().Name()); }
 };
 
 class FrameOrder : public test::EngineFixture {
@@ -90,7 +90,7 @@ TEST_F(FrameOrder, EveryPhaseOfAFrameInOneSequence) {
 
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
-    GameObject& b = GameObject::Create("Button", &canvas.transform());
+    GameObject& b = GameObject::Create("Button", &canvas.GetTransform());
     auto& rt = b.AddComponent<RectTransform>();
     rt.SetAnchorMin({0, 0});
     rt.SetAnchorMax({0, 0});

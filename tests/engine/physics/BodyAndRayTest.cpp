@@ -24,19 +24,19 @@ TEST_F(Bodies, MovesWaitForTheStepAndTheLastRequestWins) {
     rb.MovePosition({0, 0, 1});
     rb.MovePosition({0, 0, 2});
     rb.MoveRotation(Transform::EulerToQuat({0, 0, 10}));
-    EXPECT_EQ(rb.position(), glm::vec3(0.0f));
+    EXPECT_EQ(rb.Position(), glm::vec3(0.0f));
     Step();
-    EXPECT_NEAR(o.transform().Position().z, 2.0f, kEps);
-    EXPECT_NEAR(o.transform().EulerAngles().z, 10.0f, 1e-3f);
-    EXPECT_NEAR(rb.velocity().z, 2.0f / Time::kFixedDeltaTime, 1e-2f);
+    EXPECT_NEAR(o.GetTransform().Position().z, 2.0f, kEps);
+    EXPECT_NEAR(o.GetTransform().EulerAngles().z, 10.0f, 1e-3f);
+    EXPECT_NEAR(rb.Velocity().z, 2.0f / Time::kFixedDeltaTime, 1e-2f);
 
     // A teleport is at once and drops the pending move.
     rb.MovePosition({0, 0, 5});
     rb.SetPosition({1, 1, 0});
-    EXPECT_EQ(rb.position(), glm::vec3(1, 1, 0));
+    EXPECT_EQ(rb.Position(), glm::vec3(1, 1, 0));
     Step();
-    EXPECT_EQ(rb.position(), glm::vec3(1, 1, 0));
-    EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));  // a step without a move stops the body
+    EXPECT_EQ(rb.Position(), glm::vec3(1, 1, 0));
+    EXPECT_EQ(rb.Velocity(), glm::vec3(0.0f));  // a step without a move stops the body
 }
 
 TEST_F(Bodies, AngularVelocityIsTheTurnOverTheStepClampedToTheMaximum) {
@@ -44,23 +44,23 @@ TEST_F(Bodies, AngularVelocityIsTheTurnOverTheStepClampedToTheMaximum) {
     auto& rb = o.AddComponent<Rigidbody>();
     rb.maxAngularVelocity = 100.0f;
     // 1 degree about world z in one step: 0.8727 rad/s.
-    rb.MoveRotation(Transform::EulerToQuat({0, 0, 1}) * rb.rotation());
+    rb.MoveRotation(Transform::EulerToQuat({0, 0, 1}) * rb.Rotation());
     const float expected = glm::radians(1.0f) / Time::kFixedDeltaTime;
-    EXPECT_NEAR(rb.angularVelocity().z, expected, 1e-3f);
-    EXPECT_NEAR(glm::length(rb.angularVelocity()), expected, 1e-3f);
+    EXPECT_NEAR(rb.AngularVelocity().z, expected, 1e-3f);
+    EXPECT_NEAR(glm::length(rb.AngularVelocity()), expected, 1e-3f);
 
     // 90 degrees is far above a cap of 7 rad/s: the turn is made, the
     // velocity reports the cap along the turn's axis.
     rb.maxAngularVelocity = 7.0f;
-    rb.MoveRotation(Transform::EulerToQuat({0, 0, -90}) * rb.rotation());
-    EXPECT_NEAR(glm::length(rb.angularVelocity()), 7.0f, 1e-4f);
-    EXPECT_LT(rb.angularVelocity().z, 0.0f);
+    rb.MoveRotation(Transform::EulerToQuat({0, 0, -90}) * rb.Rotation());
+    EXPECT_NEAR(glm::length(rb.AngularVelocity()), 7.0f, 1e-4f);
+    EXPECT_LT(rb.AngularVelocity().z, 0.0f);
     Step();
-    EXPECT_NEAR(o.transform().EulerAngles().z, 360.0f - 90.0f, 1e-2f);
+    EXPECT_NEAR(o.GetTransform().EulerAngles().z, 360.0f - 90.0f, 1e-2f);
     rb.SetAngularVelocity({0, 0, 50});
-    EXPECT_NEAR(rb.angularVelocity().z, 7.0f, 1e-5f);
+    EXPECT_NEAR(rb.AngularVelocity().z, 7.0f, 1e-5f);
     Step();
-    EXPECT_EQ(rb.angularVelocity(), glm::vec3(0.0f));
+    EXPECT_EQ(rb.AngularVelocity(), glm::vec3(0.0f));
 }
 
 TEST_F(Bodies, InactiveBodyKeepsNoMoves) {
@@ -71,7 +71,7 @@ TEST_F(Bodies, InactiveBodyKeepsNoMoves) {
     Step();
     o.SetActive(true);
     Step();
-    EXPECT_EQ(o.transform().Position(), glm::vec3(0.0f));
+    EXPECT_EQ(o.GetTransform().Position(), glm::vec3(0.0f));
 }
 
 // A unit quad in the xy plane, facing -z, two triangles.
@@ -89,13 +89,13 @@ protected:
         ear = &GameObject::Create("Ear");
         ear->SetTag("Ear");
         ear->SetLayer(9);
-        ear->transform().SetPosition({0, 0, 5});
+        ear->GetTransform().SetPosition({0, 0, 5});
         ear->AddComponent<MeshCollider>().SetMesh(Quad());
         pimple = &GameObject::Create("Pimple");
-        pimple->transform().SetPosition({0, 0, 3});
+        pimple->GetTransform().SetPosition({0, 0, 3});
         pimple->AddComponent<SphereCollider>().radius = 0.5f;
         trigger = &GameObject::Create("Tip");
-        trigger->transform().SetPosition({0, 0, 1});
+        trigger->GetTransform().SetPosition({0, 0, 1});
         auto& t = trigger->AddComponent<SphereCollider>();
         t.isTrigger = true;
     }
@@ -134,7 +134,7 @@ TEST_F(Rays, TriangleMeshByLayerMaskFromEitherSide) {
     EXPECT_NEAR(hit.normal.z, 1.0f, 1e-4f);
     // Beside the quad; then the scaled quad is wide enough.
     EXPECT_FALSE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, 20.0f, earOnly, hit));
-    ear->transform().SetLocalScale({2, 2, 1});
+    ear->GetTransform().SetLocalScale({2, 2, 1});
     EXPECT_TRUE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, 20.0f, earOnly, hit));
     // Layer 9 left out of the mask: nothing behind the pimple.
     EXPECT_FALSE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, 20.0f, Physics::kAllLayers & ~earOnly, hit));
@@ -142,11 +142,11 @@ TEST_F(Rays, TriangleMeshByLayerMaskFromEitherSide) {
 
 TEST_F(Rays, SeesObjectsWhereTheyAreNowNotAtTheLastStep) {
     RaycastHit hit;
-    pimple->transform().SetPosition({3, 0, 3});
+    pimple->GetTransform().SetPosition({3, 0, 3});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit));
     EXPECT_EQ(hit.gameObject, ear);
     pimple->GetComponent<SphereCollider>()->SetEnabled(false);
-    pimple->transform().SetPosition({0, 0, 3});
+    pimple->GetTransform().SetPosition({0, 0, 3});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, Physics::kDefaultRaycastLayers, hit));
     EXPECT_EQ(hit.gameObject, ear);  // a disabled collider does not block
 }
@@ -156,9 +156,9 @@ TEST_F(Rays, SeesObjectsWhereTheyAreNowNotAtTheLastStep) {
 // between, and a cast in between must not keep a stale pose.
 TEST_F(Rays, EveryKindOfMoveReachesTheNextRay) {
     GameObject& holder = GameObject::Create("Holder");
-    pimple->transform().SetParent(&holder.transform());
+    pimple->GetTransform().SetParent(&holder.GetTransform());
     GameObject& other = GameObject::Create("Other");
-    other.transform().SetPosition({3, 0, 0});
+    other.GetTransform().SetPosition({3, 0, 0});
     auto& radius = pimple->GetComponent<SphereCollider>()->radius;
     const GameObject* none = nullptr;
     struct Case {
@@ -167,22 +167,22 @@ TEST_F(Rays, EveryKindOfMoveReachesTheNextRay) {
         const GameObject* first;  // the first solid object on the ray along +z from the origin
     };
     const Case cases[] = {
-        {"parent moved away", [&] { holder.transform().SetPosition({3, 0, 0}); }, ear},
-        {"parent moved back", [&] { holder.transform().SetPosition({0, 0, 0}); }, pimple},
-        {"parent turned", [&] { holder.transform().SetRotation(Transform::EulerToQuat({0, 90, 0})); }, ear},
-        {"parent turned back", [&] { holder.transform().SetRotation(glm::quat(1, 0, 0, 0)); }, pimple},
-        {"parent scaled to zero", [&] { holder.transform().SetLocalScale(glm::vec3(0.0f)); }, ear},
-        {"parent scaled back", [&] { holder.transform().SetLocalScale(glm::vec3(1.0f)); }, pimple},
-        {"re-parented, local pose kept", [&] { pimple->transform().SetParent(&other.transform(), false); }, ear},
-        {"back, world pose kept", [&] { pimple->transform().SetParent(&holder.transform()); }, ear},
-        {"then placed by world position", [&] { pimple->transform().SetPosition({0, 0, 3}); }, pimple},
-        {"own local position", [&] { pimple->transform().SetLocalPosition({0, 5, 3}); }, ear},
-        {"translated back", [&] { pimple->transform().Translate({0, -5, 0}, Space::World); }, pimple},
+        {"parent moved away", [&] { holder.GetTransform().SetPosition({3, 0, 0}); }, ear},
+        {"parent moved back", [&] { holder.GetTransform().SetPosition({0, 0, 0}); }, pimple},
+        {"parent turned", [&] { holder.GetTransform().SetRotation(Transform::EulerToQuat({0, 90, 0})); }, ear},
+        {"parent turned back", [&] { holder.GetTransform().SetRotation(glm::quat(1, 0, 0, 0)); }, pimple},
+        {"parent scaled to zero", [&] { holder.GetTransform().SetLocalScale(glm::vec3(0.0f)); }, ear},
+        {"parent scaled back", [&] { holder.GetTransform().SetLocalScale(glm::vec3(1.0f)); }, pimple},
+        {"re-parented, local pose kept", [&] { pimple->GetTransform().SetParent(&other.GetTransform(), false); }, ear},
+        {"back, world pose kept", [&] { pimple->GetTransform().SetParent(&holder.GetTransform()); }, ear},
+        {"then placed by world position", [&] { pimple->GetTransform().SetPosition({0, 0, 3}); }, pimple},
+        {"own local position", [&] { pimple->GetTransform().SetLocalPosition({0, 5, 3}); }, ear},
+        {"translated back", [&] { pimple->GetTransform().Translate({0, -5, 0}, Space::World); }, pimple},
         {"object deactivated", [&] { pimple->SetActive(false); }, ear},
-        {"moved while inactive, activated", [&] { pimple->transform().SetPosition({0, 0, 2}); pimple->SetActive(true); }, pimple},
+        {"moved while inactive, activated", [&] { pimple->GetTransform().SetPosition({0, 0, 2}); pimple->SetActive(true); }, pimple},
         {"field changed by code", [&] { radius = 0.0f; }, ear},
         {"field back", [&] { radius = 0.5f; }, pimple},
-        {"ear moved behind the origin", [&] { pimple->SetActive(false); ear->transform().SetPosition({0, 0, -5}); }, none},
+        {"ear moved behind the origin", [&] { pimple->SetActive(false); ear->GetTransform().SetPosition({0, 0, -5}); }, none},
     };
     RaycastHit hit;
     for (const Case& c : cases) {
@@ -194,7 +194,7 @@ TEST_F(Rays, EveryKindOfMoveReachesTheNextRay) {
     }
     // The last move is seen by the step too: the pimple, back and active, meets the trigger.
     pimple->SetActive(true);
-    pimple->transform().SetPosition({0, 0, 1});
+    pimple->GetTransform().SetPosition({0, 0, 1});
     Step();
     EXPECT_EQ(Physics::ContactCount(), 1) << "a moved collider is seen by the next step";
 }
@@ -232,11 +232,11 @@ public:
 TEST_F(Bodies, MeshColliderTakesItsObjectsMeshOrANamedOne) {
     GameObject& a = GameObject::Create("A");
     a.AddComponent<QuadSource>();
-    a.transform().SetPosition({0, 0, 2});
+    a.GetTransform().SetPosition({0, 0, 2});
     a.AddComponent<MeshCollider>();
     TriangleMeshes::Register("TestQuad", [] { return Quad(); });
     GameObject& b = GameObject::Create("B");
-    b.transform().SetPosition({5, 0, 2});
+    b.GetTransform().SetPosition({5, 0, 2});
     b.AddComponent<MeshCollider>().mesh = "TestQuad";  // taken up at the next sync
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
@@ -253,7 +253,7 @@ TEST_F(Bodies, MeshTreesAreKeptPerMeshAndNeverStale) {
     RaycastHit hit;
     for (int i = 0; i < 3; ++i) {
         GameObject& a = GameObject::Create("Canal");
-        a.transform().SetPosition({0, 0, 2});
+        a.GetTransform().SetPosition({0, 0, 2});
         a.AddComponent<MeshCollider>().SetMesh(quad);
         ASSERT_TRUE(Physics::Raycast({0.2f, 0, 0}, {0, 0, 1}, hit)) << i;
         EXPECT_EQ(hit.gameObject, &a);
@@ -265,7 +265,7 @@ TEST_F(Bodies, MeshTreesAreKeptPerMeshAndNeverStale) {
         auto m = std::make_shared<TriangleMesh>(*Quad());
         for (auto& p : m->positions) p *= width;
         GameObject& b = GameObject::Create("Canal");
-        b.transform().SetPosition({0, 0, 2});
+        b.GetTransform().SetPosition({0, 0, 2});
         b.AddComponent<MeshCollider>().SetMesh(m);
         m.reset();
         EXPECT_EQ(Physics::Raycast({0.45f * width, 0, 0}, {0, 0, 1}, hit), true) << width;

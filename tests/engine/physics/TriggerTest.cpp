@@ -23,11 +23,11 @@ class TriggerProbe : public Component {
 public:
     std::function<void(Collider&)> onEnter;
     void OnTriggerEnter(Collider& o) override {
-        g_events.push_back(gameObject().Name() + " enter " + o.gameObject().Name());
+        g_events.push_back(GetGameObject().Name() + " enter " + o.GetGameObject().Name());
         if (onEnter) onEnter(o);
     }
-    void OnTriggerStay(Collider& o) override { g_events.push_back(gameObject().Name() + " stay " + o.gameObject().Name()); }
-    void OnTriggerExit(Collider& o) override { g_events.push_back(gameObject().Name() + " exit " + o.gameObject().Name()); }
+    void OnTriggerStay(Collider& o) override { g_events.push_back(GetGameObject().Name() + " stay " + o.GetGameObject().Name()); }
+    void OnTriggerExit(Collider& o) override { g_events.push_back(GetGameObject().Name() + " exit " + o.GetGameObject().Name()); }
 };
 EC_REGISTER_COMPONENT(TriggerProbe);
 
@@ -45,10 +45,10 @@ protected:
     // "Instrument", as the ear scene has them.
     GameObject& Instrument(glm::vec3 at) {
         GameObject& body = GameObject::Create("Tool");
-        body.transform().SetPosition(at);
+        body.GetTransform().SetPosition(at);
         body.AddComponent<Rigidbody>();
         body.AddComponent<TriggerProbe>();
-        GameObject& tip = GameObject::Create("Tip", &body.transform());
+        GameObject& tip = GameObject::Create("Tip", &body.GetTransform());
         tip.SetTag("Instrument");
         auto& s = tip.AddComponent<SphereCollider>();
         s.radius = 0.5f;
@@ -58,7 +58,7 @@ protected:
     }
     GameObject& Element(const std::string& name, glm::vec3 at) {
         GameObject& e = GameObject::Create(name);
-        e.transform().SetPosition(at);
+        e.GetTransform().SetPosition(at);
         e.AddComponent<SphereCollider>().radius = 0.5f;
         e.AddComponent<TriggerProbe>();
         return e;
@@ -73,7 +73,7 @@ TEST_F(Triggers, EnterOnceStayEachStepExitWhenApartOnBothObjectsAndTheBody) {
     EXPECT_EQ(Step(), Lines{});
 
     rb.MovePosition({0, 0, -0.5f});
-    EXPECT_EQ(tool.transform().Position().z, -3.0f);  // a physics move waits for the step
+    EXPECT_EQ(tool.GetTransform().Position().z, -3.0f);  // a physics move waits for the step
     EXPECT_EQ(Step(), (Lines{"Tip enter Wax", "Tool enter Wax", "Wax enter Tip"}));
     EXPECT_EQ(Physics::ContactCount(), 1);
     EXPECT_EQ(Step(), (Lines{"Tip stay Wax", "Tool stay Wax", "Wax stay Tip"}));
@@ -90,7 +90,7 @@ TEST_F(Triggers, SolidPairsAndCollidersOfOneBodyReportNothing) {
     Element("B", {0, 0, 0.5f});  // overlapping, both solid
     GameObject& tool = Instrument({5, 0, 0});
     // A second trigger on the same body, overlapping the first.
-    GameObject& other = GameObject::Create("Tip2", &tool.transform());
+    GameObject& other = GameObject::Create("Tip2", &tool.GetTransform());
     auto& s = other.AddComponent<SphereCollider>();
     s.isTrigger = true;
     EXPECT_EQ(Step(), Lines{});
@@ -168,7 +168,7 @@ TEST_F(Triggers, ObjectDestroyedDuringContactIsSafe) {
     Ref<GameObject> ra = RefTo(&a);
     a.GetComponent<TriggerProbe>()->onEnter = [&](Collider&) { GameObject::Destroy(a); };
     tool.GetComponent<TriggerProbe>()->onEnter = [&](Collider& other) {
-        if (other.gameObject().Name() == "B") GameObject::Destroy(tool);
+        if (other.GetGameObject().Name() == "B") GameObject::Destroy(tool);
     };
     Frames(3);  // one physics step, then the end of the frame
     EXPECT_FALSE(ra);
@@ -181,10 +181,10 @@ TEST_F(Triggers, ObjectDestroyedDuringContactIsSafe) {
 TEST_F(Triggers, ZeroScaleTakesNoPartUntilItGrows) {
     Instrument({0, 0, 0});
     GameObject& e = Element("Pimple", {0, 0, 0.6f});
-    e.transform().SetLocalScale(glm::vec3(0.0f));
+    e.GetTransform().SetLocalScale(glm::vec3(0.0f));
     EXPECT_EQ(Step(), Lines{});
     EXPECT_EQ(Physics::ColliderCount(), 1);
-    e.transform().SetLocalScale(glm::vec3(1.0f));  // radii 0.5 + 0.5 over 0.6
+    e.GetTransform().SetLocalScale(glm::vec3(1.0f));  // radii 0.5 + 0.5 over 0.6
     EXPECT_EQ(Step().front(), "Tip enter Pimple");
 }
 

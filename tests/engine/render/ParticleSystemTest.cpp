@@ -31,7 +31,7 @@ protected:
 TEST_F(ParticleSystemTest, ABurstPlaysOutAndTheSystemSwitchesItsObjectOff) {
     ParticleSystem& ps = Make("Hit");
     ps.stopAction = StopAction::Disable;
-    ps.gameObject().SetActive(true);
+    ps.GetGameObject().SetActive(true);
     EXPECT_TRUE(ps.IsPlaying());
     EXPECT_EQ(ps.ParticleCount(), 0);
     Frames(1);
@@ -41,9 +41,9 @@ TEST_F(ParticleSystemTest, ABurstPlaysOutAndTheSystemSwitchesItsObjectOff) {
     EXPECT_TRUE(ps.IsPlaying());        // still emitting until the duration ends
     Frames(12);
     EXPECT_FALSE(ps.IsPlaying());
-    EXPECT_FALSE(ps.gameObject().ActiveSelf());
+    EXPECT_FALSE(ps.GetGameObject().ActiveSelf());
     // Switched on again (a pooled effect reused), it plays again.
-    ps.gameObject().SetActive(true);
+    ps.GetGameObject().SetActive(true);
     Frames(1);
     EXPECT_EQ(ps.ParticleCount(), 12);
 }
@@ -57,8 +57,8 @@ TEST_F(ParticleSystemTest, ParticlesFlyFallAndChangeOverTheirLife) {
     ps.startColor = {1.0f, 0.5f, 0.5f, 1.0f};
     ps.colorOverLifetime = {{1, 1, 1, 1}, {1, 1, 1, 0}};
     ps.sizeOverLifetime = {1.0f, 0.0f};
-    ps.gameObject().transform().SetPosition({0.0f, 2.0f, 0.0f});
-    ps.gameObject().SetActive(true);
+    ps.GetGameObject().GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    ps.GetGameObject().SetActive(true);
     Frames(31);
     ASSERT_EQ(ps.ParticleCount(), 1);
     const Particle& p = ps.Particles()[0];
@@ -72,7 +72,7 @@ TEST_F(ParticleSystemTest, ParticlesFlyFallAndChangeOverTheirLife) {
 TEST_F(ParticleSystemTest, ALoopingSystemBurstsEveryCycleAndStopLetsItFade) {
     ParticleSystem& ps = Make("Smoke", 0.5f, 0.2f);
     ps.looping = true;
-    ps.gameObject().SetActive(true);
+    ps.GetGameObject().SetActive(true);
     int bursts = 0;
     int last = 0;
     for (int f = 0; f < 100; ++f) {  // 1.67 s: bursts at 0, 0.5, 1 and 1.5 s
@@ -86,14 +86,14 @@ TEST_F(ParticleSystemTest, ALoopingSystemBurstsEveryCycleAndStopLetsItFade) {
     EXPECT_FALSE(ps.IsPlaying());
     Frames(30);
     EXPECT_EQ(ps.ParticleCount(), 0);
-    EXPECT_TRUE(ps.gameObject().ActiveSelf());  // no stop action
+    EXPECT_TRUE(ps.GetGameObject().ActiveSelf());  // no stop action
 }
 
 TEST_F(ParticleSystemTest, RateAndCapLimitHowManyLive) {
     ParticleSystem& ps = Make("Steam", 2.0f, 1.0f);
     ps.bursts.clear();
     ps.rateOverTime = 30.0f;
-    ps.gameObject().SetActive(true);
+    ps.GetGameObject().SetActive(true);
     Frames(30);  // 0.5 s at 30 per second
     EXPECT_NEAR(ps.ParticleCount(), 15, 1);
     ps.maxParticles = 20;
@@ -106,10 +106,10 @@ TEST_F(ParticleSystemTest, RateAndCapLimitHowManyLive) {
 TEST_F(ParticleSystemTest, PlayAndStopReachTheChildSystems) {
     ParticleSystem& parent = Make("Explosion");
     parent.playOnAwake = false;
-    GameObject& child = GameObject::Create("Debris", &parent.transform());
+    GameObject& child = GameObject::Create("Debris", &parent.GetTransform());
     auto& inner = child.AddComponent<ParticleSystem>();
     inner.playOnAwake = false;
-    parent.gameObject().SetActive(true);
+    parent.GetGameObject().SetActive(true);
     EXPECT_FALSE(parent.IsPlaying());
     EXPECT_FALSE(inner.IsPlaying());
     parent.Play();
@@ -120,7 +120,7 @@ TEST_F(ParticleSystemTest, PlayAndStopReachTheChildSystems) {
     parent.Play();
     Frames(1);
     EXPECT_GT(parent.ParticleCount(), 0);
-    parent.gameObject().SetActive(false);
+    parent.GetGameObject().SetActive(false);
     EXPECT_FALSE(parent.IsPlaying());
     EXPECT_EQ(parent.ParticleCount(), 0);
 }
@@ -132,7 +132,7 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
         ps.radius = 0.1f;
         ps.gravityModifier = 0.3f;
         ps.startSize = {0.05f, 0.2f};
-        ps.gameObject().SetActive(true);
+        ps.GetGameObject().SetActive(true);
         Frames(6);
         return Positions(ps);
     };
@@ -152,8 +152,8 @@ TEST_F(ParticleSystemTest, ConeParticlesLeaveAlongTheObjectsForward) {
     ParticleSystem& ps = Make("Beam");
     ps.shape = EmitShape::Cone;
     ps.angle = 10.0f;
-    ps.gameObject().transform().SetEulerAngles({0.0f, 90.0f, 0.0f});  // forward is +x
-    ps.gameObject().SetActive(true);
+    ps.GetGameObject().GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});  // forward is +x
+    ps.GetGameObject().SetActive(true);
     Frames(1);
     ASSERT_EQ(ps.ParticleCount(), 12);
     for (const Particle& p : ps.Particles()) EXPECT_GT(glm::normalize(p.velocity).x, std::cos(glm::radians(10.5f)));

@@ -45,7 +45,7 @@ TEST_F(RenderComponents, TheCameraMapsTheWorldToPixelsFromTheBottomLeft) {
     GameObject& o = GameObject::Create("Cam");
     auto& cam = o.AddComponent<Camera>();
     cam.fieldOfView = 90.0f;
-    o.transform().SetPosition({0.0f, 0.0f, -2.0f});
+    o.GetTransform().SetPosition({0.0f, 0.0f, -2.0f});
     const glm::vec2 screen{1080.0f, 1920.0f};
     const glm::vec3 ahead = cam.WorldToScreenPoint({0.0f, 0.0f, 0.0f}, screen);
     EXPECT_NEAR(ahead.x, 540.0f, 1e-2f);
@@ -58,7 +58,7 @@ TEST_F(RenderComponents, TheCameraMapsTheWorldToPixelsFromTheBottomLeft) {
     EXPECT_NEAR(cam.WorldToScreenPoint({0.0f, 2.0f, 0.0f}, screen).y, 1920.0f, 0.5f);
 
     // A ray through a pixel passes through the point that maps to that pixel.
-    o.transform().SetEulerAngles({10.0f, 20.0f, 0.0f});
+    o.GetTransform().SetEulerAngles({10.0f, 20.0f, 0.0f});
     const glm::vec3 target{0.3f, -0.2f, 1.5f};
     const glm::vec3 px = cam.WorldToScreenPoint(target, screen);
     const Ray ray = cam.ScreenPointToRay(glm::vec2(px), screen);
@@ -100,7 +100,7 @@ TEST_F(RenderComponents, BlendShapeWeightsStayWithinZeroToHundred) {
 
 TEST_F(RenderComponents, LinePointsAreKeptInWorldOrObjectSpace) {
     GameObject& o = GameObject::Create("Laser");
-    o.transform().SetPosition({1.0f, 0.0f, 0.0f});
+    o.GetTransform().SetPosition({1.0f, 0.0f, 0.0f});
     auto& line = o.AddComponent<LineRenderer>();
     line.SetPositionCount(2);
     line.SetPosition(1, {0.0f, 0.0f, 2.0f});
@@ -149,7 +149,7 @@ TEST_F(RenderComponents, SceneFilesDescribeWhatIsDrawn) {
     EXPECT_EQ(mr->material.smoothness, 0.8f);
     EXPECT_EQ(bs->GetBlendShapeWeight(0), 25.0f);
     EXPECT_EQ(light->lightType, LightType::Spot);
-    EXPECT_EQ(light->Range(), 4.0f);
+    EXPECT_EQ(light->range, 4.0f);
     EXPECT_TRUE(o.GetComponent<LineRenderer>()->additive);
     EXPECT_EQ(RenderSettings::Current().intensity, 0.5f);
     EXPECT_EQ(mr->material.highlightColor, glm::vec3(0.0f, 1.0f, 0.0f));

@@ -62,7 +62,7 @@ TEST_F(RenderWindowTest, DrawsALitMeshInFrontOfTheClearColour) {
     camObj.SetTag("MainCamera");
     auto& cam = camObj.AddComponent<Camera>();
     cam.backgroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
-    camObj.transform().SetPosition({0.0f, 0.0f, -3.0f});
+    camObj.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
 
     GameObject& ball = GameObject::Create("Ball");
     auto& mr = ball.AddComponent<MeshRenderer>();
@@ -77,7 +77,7 @@ TEST_F(RenderWindowTest, DrawsALitMeshInFrontOfTheClearColour) {
     light.lightType = LightType::Point;
     light.range = 10.0f;
     light.intensity = 1.5f;
-    lamp.transform().SetPosition({-2.0f, 2.0f, -3.0f});
+    lamp.GetTransform().SetPosition({-2.0f, 2.0f, -3.0f});
     Frames(1);
 
     std::vector<std::uint8_t> rgba;
@@ -115,17 +115,17 @@ void CameraAndLamp() {
     GameObject& camObj = GameObject::Create("Main Camera");
     camObj.SetTag("MainCamera");
     camObj.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    camObj.transform().SetPosition({0.0f, 0.0f, -3.0f});
+    camObj.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
     auto& light = GameObject::Create("Lamp").AddComponent<Light>();
     light.lightType = LightType::Point;
     light.range = 20.0f;
     light.intensity = 1.2f;
-    light.transform().SetPosition({-1.0f, 1.5f, -3.0f});
+    light.GetTransform().SetPosition({-1.0f, 1.5f, -3.0f});
 }
 
 MeshRenderer& Mesh(const char* name, const char* shape, glm::vec3 at, glm::vec4 colour) {
     GameObject& o = GameObject::Create(name);
-    o.transform().SetPosition(at);
+    o.GetTransform().SetPosition(at);
     auto& mr = o.AddComponent<MeshRenderer>();
     MeshParams p;
     p.shape = shape;
@@ -144,15 +144,15 @@ TEST_F(RenderWindowTest, ObjectsSharingAMeshAreOneDrawWithTheSamePixels) {
     for (int i = 0; i < 6; ++i) {
         MeshRenderer& b = Mesh("Box", "box", {-0.75f + 0.3f * static_cast<float>(i), 0.6f * static_cast<float>(i % 2) - 0.3f, 0.0f},
                                {0.2f + 0.15f * static_cast<float>(i), 0.5f, 0.9f - 0.1f * static_cast<float>(i), 1.0f});
-        b.transform().SetEulerAngles({20.0f * static_cast<float>(i), 35.0f, 10.0f});
-        b.transform().SetLocalScale({1.0f, 0.6f + 0.1f * static_cast<float>(i), 0.8f});
+        b.GetTransform().SetEulerAngles({20.0f * static_cast<float>(i), 35.0f, 10.0f});
+        b.GetTransform().SetLocalScale({1.0f, 0.6f + 0.1f * static_cast<float>(i), 0.8f});
         b.material.smoothness = 0.1f * static_cast<float>(i);
         b.material.emission = {0.05f * static_cast<float>(i), 0.0f, 0.0f};
         boxes.push_back(&b);
     }
     boxes[4]->material.unlit = true;
     boxes[2]->SetHighlight(0.7f);
-    boxes[5]->transform().SetLocalScale({-1.0f, 1.0f, 0.8f});  // mirrored: culled the other way, a batch of its own
+    boxes[5]->GetTransform().SetLocalScale({-1.0f, 1.0f, 0.8f});  // mirrored: culled the other way, a batch of its own
     boxes[3]->material.unlit = true;                             // unlit: another program, a batch with box 4
     Frames(1);
     std::vector<std::uint8_t> batched, single;
@@ -214,8 +214,8 @@ TEST_F(RenderWindowTest, ContactShadowsDarkenTheWallBelowInOneDrawAndHideWithThe
     const glm::quat up = glm::angleAxis(glm::radians(-90.0f), glm::vec3{1.0f, 0.0f, 0.0f});
     auto caster = [&](glm::vec3 at) -> ContactShadow& {
         GameObject& o = GameObject::Create("Caster");
-        o.transform().SetPosition(at);
-        o.transform().SetRotation(up);
+        o.GetTransform().SetPosition(at);
+        o.GetTransform().SetRotation(up);
         auto& c = o.AddComponent<ContactShadow>();
         c.radius = 0.3f;
         c.opacity = 0.5f;
@@ -228,12 +228,12 @@ TEST_F(RenderWindowTest, ContactShadowsDarkenTheWallBelowInOneDrawAndHideWithThe
     ContactShadow& hidden = caster({0.6f, -0.6f, 0.0f});
     ContactShadow& grown = caster({0.0f, 0.0f, -0.1f});
     grown.offset = {0.0f, -0.1f, 0.0f};  // down to the wall
-    grown.transform().SetLocalScale(glm::vec3(0.0f));
+    grown.GetTransform().SetLocalScale(glm::vec3(0.0f));
     off.SetEnabled(false);
-    hidden.gameObject().SetActive(false);
+    hidden.GetGameObject().SetActive(false);
     // A ball in front of the right shadow's centre stays as it is.
     MeshRenderer& ball = Mesh("Ball", "sphere", {0.44f, 0.44f, -0.8f}, {0.3f, 0.8f, 0.3f, 1.0f});
-    ball.transform().SetLocalScale(glm::vec3(0.25f));
+    ball.GetTransform().SetLocalScale(glm::vec3(0.25f));
     Frames(1);
     std::vector<std::uint8_t> rgba;
     glm::ivec2 size{0};
@@ -265,7 +265,7 @@ TEST_F(RenderWindowTest, ContactShadowsDarkenTheWallBelowInOneDrawAndHideWithThe
     EXPECT_NEAR(ratio({0.72f, 0.6f, 0.0f}), 0.5f, 0.06f);    // the right shadow beside it
 
     // Grown to half size at the wall: a shadow half as wide.
-    grown.transform().SetLocalScale(glm::vec3(0.5f));
+    grown.GetTransform().SetLocalScale(glm::vec3(0.5f));
     ASSERT_TRUE(Renderer::Capture(rgba, size));
     EXPECT_NEAR(ratio({0.0f, 0.0f, 0.0f}), 0.5f, 0.06f);
     EXPECT_NEAR(ratio({0.0f, 0.17f, 0.0f}), 1.0f, 0.01f);
@@ -295,7 +295,7 @@ TEST_F(RenderWindowTest, DrawsTheCanvasOverTheViewWithFillsShapesAndText) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
     auto place = [&](const char* name, glm::vec2 lo, glm::vec2 hi) -> GameObject& {
-        GameObject& o = GameObject::Create(name, &canvas.transform());
+        GameObject& o = GameObject::Create(name, &canvas.GetTransform());
         auto& rt = RectTransform::Of(o);
         rt.SetAnchorMin(lo);
         rt.SetAnchorMax(hi);

@@ -58,6 +58,27 @@ TEST(TextLayout, TheBlockIsAlignedInTheRect) {
     EXPECT_NEAR(big.size.x, centre.size.x * 2.0f, 1.0f);
 }
 
+// The UI lays its texts out into kept results: a layout into a used result
+// must equal a fresh one, whatever was laid out there before.
+TEST(TextLayout, ALayoutIntoAUsedResultEqualsAFreshOne) {
+    const Font* font = TheFont();
+    if (!font) GTEST_SKIP() << "no DejaVu Sans";
+    TextLayoutResult kept;
+    LayoutText(*font, "a long text\nover several lines that wrap", 40, {0, 0}, {300, 400}, TextAlignment::UpperLeft, kept);
+    LayoutText(*font, "12 left", 36, {-100, -50}, {100, 50}, TextAlignment::MiddleCenter, kept);
+    const auto fresh = LayoutText(*font, "12 left", 36, {-100, -50}, {100, 50}, TextAlignment::MiddleCenter);
+    ASSERT_EQ(kept.quads.size(), fresh.quads.size());
+    for (std::size_t i = 0; i < fresh.quads.size(); ++i) {
+        EXPECT_EQ(kept.quads[i].min, fresh.quads[i].min);
+        EXPECT_EQ(kept.quads[i].uvMax, fresh.quads[i].uvMax);
+    }
+    EXPECT_EQ(kept.size, fresh.size);
+    EXPECT_EQ(kept.lines, 1);
+    LayoutText(*font, "x", 0, {0, 0}, {100, 100}, TextAlignment::UpperLeft, kept);  // no size: nothing
+    EXPECT_TRUE(kept.quads.empty());
+    EXPECT_EQ(kept.lines, 0);
+}
+
 TEST(TextLayout, MalformedTextAndMissingCharactersStillDraw) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9"), U"a\u00E9");
     EXPECT_EQ(DecodeUtf8("\xE2\x9C\x93"), U"\u2713");
@@ -80,6 +101,7 @@ TEST(Sprites, NamesGiveShaderShapesWithTheirNumber) {
     EXPECT_EQ(Sprites::Shape("RAYS:8")->param, 8.0f);
     EXPECT_FALSE(Sprites::Shape("rounded:x"));
     EXPECT_FALSE(Sprites::Shape("Icons/Brush"));
+    EXPECT_FALSE(Sprites::Shape("Characters/Faces/Smiling Wide"));  // longer than any shape
     EXPECT_TRUE(Sprites::Register("Icons/Brush", 4, 4, [](std::uint8_t* px, int w, int h) { std::fill_n(px, w * h * 4, 255); }));
     EXPECT_TRUE(Sprites::Has("icons/brush"));
     EXPECT_FALSE(Sprites::Register("Huge", 4096, 4, [](std::uint8_t*, int, int) {}));

@@ -85,7 +85,7 @@ class Quiet : public Component {
 };
 class UpdatingBase : public Component {
 public:
-    void Update() override { g_log.push_back("Update " + gameObject().Name()); }
+    void Update() override { g_log.push_back("Update " + GetGameObject().Name()); }
 };
 class Inherits : public UpdatingBase {
     EC_COMPONENT(Inherits)
@@ -118,7 +118,7 @@ TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivation) {
     WriteAsset("scenes/Test Scene A", scene);
     ASSERT_TRUE(SceneManager::LoadNow(0));
     EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Root", "OnEnable Root"}));
-    GameObject& hidden = GameObject::Find("Root")->transform().Find("Hidden")->gameObject();
+    GameObject& hidden = GameObject::Find("Root")->GetTransform().Find("Hidden")->GetGameObject();
     hidden.SetActive(true);
     EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Hidden", "OnEnable Hidden"}));
     GameObject::Find("Root")->SetActive(false);
@@ -177,22 +177,22 @@ TEST_F(Lifecycle, ReferencesResolveByPathAndCopiesAreIndependent) {
     auto* pc = copy.GetComponent<Probe>();
     ASSERT_TRUE(pc->other);
     EXPECT_NE(pc->other.Get(), p->other.Get());  // points into the copy
-    EXPECT_TRUE(pc->other->transform().IsChildOf(copy.transform()));
+    EXPECT_TRUE(pc->other->GetTransform().IsChildOf(copy.GetTransform()));
 }
 
 TEST_F(Lifecycle, ReparentingKeepsWorldPose) {
     GameObject& a = GameObject::Create("A");
-    a.transform().SetPosition({1, 2, 3});
-    a.transform().SetEulerAngles({0, 90, 0});
-    a.transform().SetLocalScale({2, 2, 2});
+    a.GetTransform().SetPosition({1, 2, 3});
+    a.GetTransform().SetEulerAngles({0, 90, 0});
+    a.GetTransform().SetLocalScale({2, 2, 2});
     GameObject& b = GameObject::Create("B");
-    b.transform().SetPosition({5, 0, 0});
-    const glm::vec3 before = b.transform().Position();
-    b.transform().SetParent(&a.transform());
-    EXPECT_NEAR(glm::distance(b.transform().Position(), before), 0.0f, 1e-4f);
-    EXPECT_NEAR(b.transform().LossyScale().x, 1.0f, 1e-4f);
-    b.transform().SetParent(nullptr);
-    EXPECT_NEAR(glm::distance(b.transform().Position(), before), 0.0f, 1e-4f);
+    b.GetTransform().SetPosition({5, 0, 0});
+    const glm::vec3 before = b.GetTransform().Position();
+    b.GetTransform().SetParent(&a.GetTransform());
+    EXPECT_NEAR(glm::distance(b.GetTransform().Position(), before), 0.0f, 1e-4f);
+    EXPECT_NEAR(b.GetTransform().LossyScale().x, 1.0f, 1e-4f);
+    b.GetTransform().SetParent(nullptr);
+    EXPECT_NEAR(glm::distance(b.GetTransform().Position(), before), 0.0f, 1e-4f);
 }
 
 TEST(Transform, EulerRoundTripInEngineOrder) {
@@ -227,14 +227,14 @@ TEST_F(Lifecycle, SceneIncludesTemplatesWithOverridesAndInnerReferences) {
                               {"children", {{{"template", "Levels/Level 01"}, {"name", "Level 1"}, {"active", false},
                                              {"position", {0, 0, 2}}}}}}}}});
     ASSERT_TRUE(SceneManager::LoadNow(0));
-    Transform* level = GameObject::Find("Root")->transform().Find("Level 1");
+    Transform* level = GameObject::Find("Root")->GetTransform().Find("Level 1");
     ASSERT_NE(level, nullptr);
-    EXPECT_FALSE(level->gameObject().ActiveSelf());
+    EXPECT_FALSE(level->GetGameObject().ActiveSelf());
     EXPECT_EQ(level->LocalPosition().z, 2.0f);
-    auto* p = level->gameObject().GetComponent<Probe>();
+    auto* p = level->GetGameObject().GetComponent<Probe>();
     ASSERT_TRUE(p->other);
     EXPECT_EQ(p->other->Name(), "Wax");
-    EXPECT_TRUE(p->other->transform().IsChildOf(*level));
+    EXPECT_TRUE(p->other->GetTransform().IsChildOf(*level));
     EXPECT_TRUE(Take().empty());  // the level is inactive: nothing woke
 }
 
@@ -247,13 +247,13 @@ TEST_F(Lifecycle, IncludesAreMergedAgainWhenATemplateOrTheSceneIsReplaced) {
     WriteAsset("scenes/Test Scene A", scene);
     auto children = [] {
         std::vector<std::string> names;
-        for (Transform* c : GameObject::Find("Level 1")->transform().Children()) names.push_back(c->gameObject().Name());
+        for (Transform* c : GameObject::Find("Level 1")->GetTransform().Children()) names.push_back(c->GetGameObject().Name());
         return names;
     };
     for (int load = 0; load < 2; ++load) {
         ASSERT_TRUE(SceneManager::LoadNow(0));
         EXPECT_EQ(children(), (std::vector<std::string>{"Wax", "Added"})) << "load " << load;
-        EXPECT_EQ(GameObject::Find("Level 1")->transform().LocalPosition().z, 2.0f);
+        EXPECT_EQ(GameObject::Find("Level 1")->GetTransform().LocalPosition().z, 2.0f);
     }
     Resources::Replace("Levels/Level 01", std::make_shared<const nlohmann::json>(Obj("Level", {Obj("Hair")})));
     ASSERT_TRUE(SceneManager::LoadNow(0));
@@ -261,7 +261,7 @@ TEST_F(Lifecycle, IncludesAreMergedAgainWhenATemplateOrTheSceneIsReplaced) {
     scene["objects"][0]["position"] = {0, 0, 3};
     Resources::Replace("scenes/Test Scene A", std::make_shared<const nlohmann::json>(scene));
     ASSERT_TRUE(SceneManager::LoadNow(0));
-    EXPECT_EQ(GameObject::Find("Level 1")->transform().LocalPosition().z, 3.0f);
+    EXPECT_EQ(GameObject::Find("Level 1")->GetTransform().LocalPosition().z, 3.0f);
     EXPECT_EQ(children(), (std::vector<std::string>{"Hair", "Added"}));
 }
 

@@ -32,9 +32,9 @@ protected:
 
 TEST_F(TransformTweens, MovesWorldAndLocalPositions) {
     GameObject& parent = GameObject::Create("parent");
-    parent.transform().SetPosition({10, 0, 0});
-    GameObject& child = GameObject::Create("child", &parent.transform());
-    Transform& t = child.transform();
+    parent.GetTransform().SetPosition({10, 0, 0});
+    GameObject& child = GameObject::Create("child", &parent.GetTransform());
+    Transform& t = child.GetTransform();
     t.SetLocalPosition({0, 0, 0});
 
     Tweens::Move(t, {10, 0, 4}, 1.0f).SetEase(Ease::Linear);
@@ -58,7 +58,7 @@ TEST_F(TransformTweens, MovesWorldAndLocalPositions) {
 }
 
 TEST_F(TransformTweens, ScalesUniformlyOrPerAxis) {
-    Transform& t = GameObject::Create("o").transform();
+    Transform& t = GameObject::Create("o").GetTransform();
     t.SetLocalScale(glm::vec3(0));
     Tweens::Scale(t, 1.0f, 0.5f).SetEase(Ease::OutBounce).SetDelay(0.1f);
     Advance(0.6f);
@@ -69,7 +69,7 @@ TEST_F(TransformTweens, ScalesUniformlyOrPerAxis) {
 }
 
 TEST_F(TransformTweens, FastRotationTakesTheShortWay) {
-    Transform& t = GameObject::Create("o").transform();
+    Transform& t = GameObject::Create("o").GetTransform();
     t.SetEulerAngles({0, 350, 0});
     Tweens::Rotate(t, {0, 10, 0}, 1.0f).SetEase(Ease::Linear);
     Advance(0.5f);
@@ -79,7 +79,7 @@ TEST_F(TransformTweens, FastRotationTakesTheShortWay) {
 }
 
 TEST_F(TransformTweens, BeyondThreeSixtyTurnsAsWritten) {
-    Transform& t = GameObject::Create("o").transform();
+    Transform& t = GameObject::Create("o").GetTransform();
     Tweens::LocalRotate(t, {0, 0, 720}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
     Advance(0.125f);  // 90 degrees
     EXPECT_NEAR(AngleBetween(t.LocalRotation(), Transform::EulerToQuat({0, 0, 90})), 0.0f, 1e-2f);
@@ -91,14 +91,14 @@ TEST_F(TransformTweens, BeyondThreeSixtyTurnsAsWritten) {
 
 TEST_F(TransformTweens, IncrementalSpinKeepsTurning) {
     // The brush head: +95 degrees about z per loop, endless.
-    Transform& t = GameObject::Create("o").transform();
+    Transform& t = GameObject::Create("o").GetTransform();
     Tweens::Rotate(t, {0, 0, 95}, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     Advance(0.5f, 5);  // 2.5 loops
     EXPECT_NEAR(AngleBetween(t.Rotation(), Transform::EulerToQuat({0, 0, 237.5f})), 0.0f, 1e-2f);
 }
 
 TEST_F(TransformTweens, QuaternionRotationSlerps) {
-    Transform& t = GameObject::Create("o").transform();
+    Transform& t = GameObject::Create("o").GetTransform();
     const glm::quat to = glm::angleAxis(glm::radians(120.0f), glm::normalize(glm::vec3(1, 1, 0)));
     Tweens::LocalRotate(t, to, 1.0f).SetEase(Ease::Linear);
     Advance(0.5f);
@@ -108,7 +108,7 @@ TEST_F(TransformTweens, QuaternionRotationSlerps) {
 }
 
 TEST_F(TransformTweens, PunchesSwingAndComeBack) {
-    Transform& t = GameObject::Create("o").transform();
+    Transform& t = GameObject::Create("o").GetTransform();
     t.SetLocalScale(glm::vec3(1));
     bool done = false;
     // 0.4 s with vibrato 10: four half-swings; the first peaks at the full punch.
@@ -140,7 +140,7 @@ TEST_F(TransformTweens, PunchesSwingAndComeBack) {
 }
 
 TEST_F(TransformTweens, ShakesStayWithinStrengthAndReturnHome) {
-    Transform& t = GameObject::Create("o").transform();
+    Transform& t = GameObject::Create("o").GetTransform();
     t.SetLocalPosition({0, 0, 5});
     Tweens::ShakePosition(t, 0.5f, 0.05f, 10, 90, true).SetEase(Ease::OutExpo);
     float farthest = 0.0f;
@@ -171,7 +171,7 @@ TEST_F(TransformTweens, ShakesFollowTheInjectedRandomSource) {
     auto run = [](std::uint32_t seed) {
         std::mt19937 rng(seed);
         Tweens::SetRandomSource([rng]() mutable { return std::uniform_real_distribution<float>(0, 1)(rng); });
-        Transform& t = GameObject::Create("o").transform();
+        Transform& t = GameObject::Create("o").GetTransform();
         Tweens::ShakeScale(t, 0.35f, 0.12f, 4, 90, true).SetEase(Ease::Linear);
         Advance(0.1f);
         const glm::vec3 s = t.LocalScale();
@@ -184,8 +184,8 @@ TEST_F(TransformTweens, ShakesFollowTheInjectedRandomSource) {
 }
 
 TEST_F(TransformTweens, KillByTransformLeavesOthers) {
-    Transform& a = GameObject::Create("a").transform();
-    Transform& b = GameObject::Create("b").transform();
+    Transform& a = GameObject::Create("a").GetTransform();
+    Transform& b = GameObject::Create("b").GetTransform();
     Tweens::Move(a, {1, 0, 0}, 1.0f);
     Tweens::Scale(a, 2.0f, 1.0f);
     Tween other = Tweens::Move(b, {1, 0, 0}, 1.0f);
@@ -197,13 +197,13 @@ TEST_F(TransformTweens, KillByTransformLeavesOthers) {
 
 TEST_F(TransformTweens, ADestroyedTargetIsKilledSilently) {
     GameObject& obj = GameObject::Create("doomed");
-    GameObject& child = GameObject::Create("child", &obj.transform());
+    GameObject& child = GameObject::Create("child", &obj.GetTransform());
     int callbacks = 0;
-    Tween onObj = Tweens::Move(obj.transform(), {5, 0, 0}, 1.0f)
+    Tween onObj = Tweens::Move(obj.GetTransform(), {5, 0, 0}, 1.0f)
                       .OnUpdate([&] { ++callbacks; })
                       .OnComplete([&] { ++callbacks; })
                       .OnKill([&] { ++callbacks; });
-    Tween onChild = Tweens::ShakeRotation(child.transform(), 1.0f, 10.0f).OnKill([&] { ++callbacks; });
+    Tween onChild = Tweens::ShakeRotation(child.GetTransform(), 1.0f, 10.0f).OnKill([&] { ++callbacks; });
     Advance(0.25f);
     EXPECT_EQ(callbacks, 1);
 

@@ -70,14 +70,14 @@ public:
 };
 
 TEST_F(ButtonTest, DownAndUpInsideClicksOnceAndTraces) {
-    MakeButton("Play", canvas->transform(), {100, 100}, {200, 100});
+    MakeButton("Play", canvas->GetTransform(), {100, 100}, {200, 100});
     Tap({150, 150});
     EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
     EXPECT_EQ(ClickTrace(), std::vector<std::string>{"Play"});
 }
 
 TEST_F(ButtonTest, DownAndUpMustBothBeOnTheButton) {
-    MakeButton("Play", canvas->transform(), {100, 100}, {200, 100});
+    MakeButton("Play", canvas->GetTransform(), {100, 100}, {200, 100});
     Tap({150, 150}, {500, 500});  // slid off
     Tap({500, 500}, {150, 150});  // slid on
     EXPECT_TRUE(clicks.empty());
@@ -86,8 +86,8 @@ TEST_F(ButtonTest, DownAndUpMustBothBeOnTheButton) {
 }
 
 TEST_F(ButtonTest, ANotInteractableButtonNeitherClicksNorLetsTouchesThrough) {
-    MakeButton("Below", canvas->transform(), {0, 0}, {400, 400});
-    Button& top = MakeButton("Top", canvas->transform(), {100, 100}, {100, 100});
+    MakeButton("Below", canvas->GetTransform(), {0, 0}, {400, 400});
+    Button& top = MakeButton("Top", canvas->GetTransform(), {100, 100}, {100, 100});
     top.SetInteractable(false);
     Tap({150, 150});
     EXPECT_TRUE(clicks.empty());
@@ -97,7 +97,7 @@ TEST_F(ButtonTest, ANotInteractableButtonNeitherClicksNorLetsTouchesThrough) {
 }
 
 TEST_F(ButtonTest, InteractableMustHoldAtTheDownAndAtTheUp) {
-    Button& b = MakeButton("Play", canvas->transform(), {100, 100}, {200, 100});
+    Button& b = MakeButton("Play", canvas->GetTransform(), {100, 100}, {200, 100});
     b.SetInteractable(false);
     Input::FingerDown(0, {150, 150});
     Frame();
@@ -121,48 +121,48 @@ TEST_F(ButtonTest, TheTopmostElementTakesTheTouch) {
     const Case cases[] = {
         {"later sibling is on top",
          [](ButtonTest& t, GameObject& c) {
-             t.MakeButton("First", c.transform(), {0, 0}, {300, 300});
-             t.MakeButton("Second", c.transform(), {100, 100}, {300, 300});
+             t.MakeButton("First", c.GetTransform(), {0, 0}, {300, 300});
+             t.MakeButton("Second", c.GetTransform(), {100, 100}, {300, 300});
          },
          {"Second"}},
         {"a raycast-target image above blocks",
          [](ButtonTest& t, GameObject& c) {
-             t.MakeButton("Play", c.transform(), {0, 0}, {300, 300});
-             t.MakeImage("Overlay", c.transform(), {0, 0}, {1080, 1920});
+             t.MakeButton("Play", c.GetTransform(), {0, 0}, {300, 300});
+             t.MakeImage("Overlay", c.GetTransform(), {0, 0}, {1080, 1920});
          },
          {}},
         {"an image above that is no raycast target lets it through",
          [](ButtonTest& t, GameObject& c) {
-             t.MakeButton("Play", c.transform(), {0, 0}, {300, 300});
-             t.MakeImage("Overlay", c.transform(), {0, 0}, {1080, 1920}).GetComponent<Image>()->SetRaycastTarget(false);
+             t.MakeButton("Play", c.GetTransform(), {0, 0}, {300, 300});
+             t.MakeImage("Overlay", c.GetTransform(), {0, 0}, {1080, 1920}).GetComponent<Image>()->SetRaycastTarget(false);
          },
          {"Play"}},
         {"an inactive image above does not block",
          [](ButtonTest& t, GameObject& c) {
-             t.MakeButton("Play", c.transform(), {0, 0}, {300, 300});
-             t.MakeImage("Overlay", c.transform(), {0, 0}, {1080, 1920}).SetActive(false);
+             t.MakeButton("Play", c.GetTransform(), {0, 0}, {300, 300});
+             t.MakeImage("Overlay", c.GetTransform(), {0, 0}, {1080, 1920}).SetActive(false);
          },
          {"Play"}},
         {"a higher sorting order is on top, whatever the creation order",
          [](ButtonTest& t, GameObject&) {
              GameObject& high = t.MakeCanvas("High", 5);
              GameObject& low = t.MakeCanvas("Low", 1);
-             t.MakeButton("OnHigh", high.transform(), {0, 0}, {300, 300});
-             t.MakeButton("OnLow", low.transform(), {0, 0}, {300, 300});
+             t.MakeButton("OnHigh", high.GetTransform(), {0, 0}, {300, 300});
+             t.MakeButton("OnLow", low.GetTransform(), {0, 0}, {300, 300});
          },
          {"OnHigh"}},
         {"a child text of the button clicks the button",
          [](ButtonTest& t, GameObject& c) {
-             Button& b = t.MakeButton("Play", c.transform(), {0, 0}, {300, 300});
-             GameObject& label = GameObject::Create("Label", &b.transform());
+             Button& b = t.MakeButton("Play", c.GetTransform(), {0, 0}, {300, 300});
+             GameObject& label = GameObject::Create("Label", &b.GetTransform());
              label.AddComponent<Text>().SetText("Play");
          },
          {"Play"}},
         {"a child of a button over another button clicks its own button",
          [](ButtonTest& t, GameObject& c) {
-             t.MakeButton("Back", c.transform(), {0, 0}, {1080, 1920});
-             Button& front = t.MakeButton("Front", c.transform(), {0, 0}, {300, 300});
-             t.MakeImage("Icon", front.transform(), {0, 0}, {300, 300});
+             t.MakeButton("Back", c.GetTransform(), {0, 0}, {1080, 1920});
+             Button& front = t.MakeButton("Front", c.GetTransform(), {0, 0}, {300, 300});
+             t.MakeImage("Icon", front.GetTransform(), {0, 0}, {300, 300});
          },
          {"Front"}},
     };
@@ -179,13 +179,13 @@ TEST_F(ButtonTest, TheTopmostElementTakesTheTouch) {
 }
 
 TEST_F(ButtonTest, ADeactivatedButtonLosesItsPress) {
-    Button& b = MakeButton("Play", canvas->transform(), {100, 100}, {200, 100});
+    Button& b = MakeButton("Play", canvas->GetTransform(), {100, 100}, {200, 100});
     Input::FingerDown(0, {150, 150});
     Frame();
     EXPECT_TRUE(b.IsPressed());
-    b.gameObject().SetActive(false);
+    b.GetGameObject().SetActive(false);
     Frame();
-    b.gameObject().SetActive(true);
+    b.GetGameObject().SetActive(true);
     Input::FingerUp(0, {150, 150});
     Frame();
     EXPECT_TRUE(clicks.empty());
@@ -193,8 +193,8 @@ TEST_F(ButtonTest, ADeactivatedButtonLosesItsPress) {
 }
 
 TEST_F(ButtonTest, FingersAreTrackedApart) {
-    MakeButton("A", canvas->transform(), {0, 0}, {100, 100});
-    MakeButton("B", canvas->transform(), {500, 500}, {100, 100});
+    MakeButton("A", canvas->GetTransform(), {0, 0}, {100, 100});
+    MakeButton("B", canvas->GetTransform(), {500, 500}, {100, 100});
     Input::FingerDown(0, {50, 50});
     Frame();
     Tap({550, 550}, {550, 550}, 1);  // a second finger taps B while A is held
@@ -206,12 +206,12 @@ TEST_F(ButtonTest, FingersAreTrackedApart) {
 
 TEST_F(ButtonTest, DrawListFollowsCanvasThenHierarchyOrder) {
     GameObject& top = MakeCanvas("Top", 3);
-    MakeImage("T1", top.transform(), {0, 0}, {10, 10});
-    GameObject& a = MakeImage("A", canvas->transform(), {0, 0}, {10, 10});
-    MakeImage("A1", a.transform(), {0, 0}, {10, 10});
-    MakeImage("B", canvas->transform(), {0, 0}, {10, 10});
+    MakeImage("T1", top.GetTransform(), {0, 0}, {10, 10});
+    GameObject& a = MakeImage("A", canvas->GetTransform(), {0, 0}, {10, 10});
+    MakeImage("A1", a.GetTransform(), {0, 0}, {10, 10});
+    MakeImage("B", canvas->GetTransform(), {0, 0}, {10, 10});
     std::vector<std::string> names;
-    for (const auto& item : UI::DrawList()) names.push_back(item.graphic->gameObject().Name());
+    for (const auto& item : UI::DrawList()) names.push_back(item.graphic->GetGameObject().Name());
     EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "B", "T1"}));
 }
 

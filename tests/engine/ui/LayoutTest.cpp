@@ -50,7 +50,7 @@ TEST_F(LayoutTest, AnchorsPivotSizeAndPositionAgainstTheScreen) {
         SCOPED_TRACE(c.name);
         Input::SetScreenSize(c.screen);
         GameObject& canvas = MakeCanvas();
-        GameObject& o = GameObject::Create("Box", &canvas.transform());
+        GameObject& o = GameObject::Create("Box", &canvas.GetTransform());
         auto& rt = o.AddComponent<RectTransform>();
         rt.SetAnchorMin(c.anchorMin);
         rt.SetAnchorMax(c.anchorMax);
@@ -67,7 +67,7 @@ TEST_F(LayoutTest, ReferenceResolutionScalesTheCanvas) {
     GameObject& canvasObj = MakeCanvas();
     auto& canvas = *canvasObj.GetComponent<Canvas>();
     canvas.SetReferenceResolution({1080, 1920});
-    GameObject& o = GameObject::Create("Box", &canvasObj.transform());
+    GameObject& o = GameObject::Create("Box", &canvasObj.GetTransform());
     auto& rt = o.AddComponent<RectTransform>();
     rt.SetAnchorMin({0, 0});
     rt.SetAnchorMax({0, 0});
@@ -87,10 +87,10 @@ TEST_F(LayoutTest, ReferenceResolutionScalesTheCanvas) {
 
 TEST_F(LayoutTest, ChildrenLayOutInTheParentRectAndFollowItsScale) {
     GameObject& canvas = MakeCanvas();
-    GameObject& panel = GameObject::Create("Panel", &canvas.transform());
+    GameObject& panel = GameObject::Create("Panel", &canvas.GetTransform());
     auto& p = panel.AddComponent<RectTransform>();
     p.SetSizeDelta({400, 200});  // centred: (340, 860)-(740, 1060)
-    GameObject& child = GameObject::Create("Child", &panel.transform());
+    GameObject& child = GameObject::Create("Child", &panel.GetTransform());
     auto& c = child.AddComponent<RectTransform>();
     c.SetAnchorMin({0, 0});
     c.SetAnchorMax({0.5f, 1});
@@ -98,21 +98,21 @@ TEST_F(LayoutTest, ChildrenLayOutInTheParentRectAndFollowItsScale) {
     ExpectRect(c.ScreenRect(), {340, 860}, {540, 1060});
 
     // The panel's Transform scale acts about its pivot, children included.
-    panel.transform().SetLocalScale({0.5f, 0.5f, 1});
+    panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
     ExpectRect(p.ScreenRect(), {440, 910}, {640, 1010});
     ExpectRect(c.ScreenRect(), {440, 910}, {540, 1010});
 
     // Scaled to nothing: nothing is inside it.
-    panel.transform().SetLocalScale({0, 0, 1});
+    panel.GetTransform().SetLocalScale({0, 0, 1});
     EXPECT_FALSE(p.ContainsScreenPoint({540, 960}));
 }
 
 TEST_F(LayoutTest, RotationTurnsTheRectAboutItsPivot) {
     GameObject& canvas = MakeCanvas();
-    GameObject& o = GameObject::Create("Bar", &canvas.transform());
+    GameObject& o = GameObject::Create("Bar", &canvas.GetTransform());
     auto& rt = o.AddComponent<RectTransform>();
     rt.SetSizeDelta({400, 20});
-    o.transform().SetLocalEulerAngles({0, 0, 90});
+    o.GetTransform().SetLocalEulerAngles({0, 0, 90});
     ExpectRect(rt.ScreenRect(), {530, 760}, {550, 1160});
     EXPECT_TRUE(rt.ContainsScreenPoint({540, 1100}));
     EXPECT_FALSE(rt.ContainsScreenPoint({700, 960}));
@@ -120,20 +120,20 @@ TEST_F(LayoutTest, RotationTurnsTheRectAboutItsPivot) {
 
 TEST_F(LayoutTest, AnchoredPositionIsTheTransformsLocalPosition) {
     GameObject& canvas = MakeCanvas();
-    GameObject& o = GameObject::Create("Box", &canvas.transform());
+    GameObject& o = GameObject::Create("Box", &canvas.GetTransform());
     auto& rt = o.AddComponent<RectTransform>();
-    o.transform().SetLocalPosition({25, -40, 3});
+    o.GetTransform().SetLocalPosition({25, -40, 3});
     EXPECT_EQ(rt.AnchoredPosition(), glm::vec2(25, -40));
     rt.SetAnchoredPosition({1, 2});
-    EXPECT_EQ(o.transform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(o.GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
 }
 
 TEST_F(LayoutTest, AGraphicGetsARectTransformAndOneWithoutFillsItsParent) {
     GameObject& canvas = MakeCanvas();
-    GameObject& o = GameObject::Create("Img", &canvas.transform());
+    GameObject& o = GameObject::Create("Img", &canvas.GetTransform());
     o.AddComponent<Image>();
     ASSERT_NE(o.GetComponent<RectTransform>(), nullptr);
-    GameObject& bare = GameObject::Create("Bare", &canvas.transform());
+    GameObject& bare = GameObject::Create("Bare", &canvas.GetTransform());
     ExpectRect(ui_layout::FrameOf(bare).Bounds(), {0, 0}, {1080, 1920});
 }
 

@@ -16,7 +16,7 @@ class UITweensTest : public test::EngineFixture {};
 TEST_F(UITweensTest, FadeFillAndMoveReachTheirEnds) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
-    GameObject& o = GameObject::Create("Img", &canvas.transform());
+    GameObject& o = GameObject::Create("Img", &canvas.GetTransform());
     auto& img = o.AddComponent<Image>();
     img.SetColor({0, 0, 0, 1});
     img.SetFillAmount(0.0f);

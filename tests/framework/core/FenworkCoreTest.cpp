@@ -78,8 +78,8 @@ TEST_F(Bootstrap, BehavioursLiveUnderOnePersistentHolder) {
     GameObject* holder = GameObject::Find("Systems Managers Behaviours");
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->SceneHandle(), World::kPersistentScene);
-    ASSERT_EQ(holder->transform().ChildCount(), 1u);
-    EXPECT_EQ(holder->transform().GetChild(0)->gameObject().Name(), "Pub Sub Manager Behaviour Like");
+    ASSERT_EQ(holder->GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(holder->GetTransform().GetChild(0)->GetGameObject().Name(), "Pub Sub Manager Behaviour Like");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(PubSubRoutineTest, InitializeMakesThePersistentCompanion) {
     GameObject* obj = GameObject::Find("Pub Sub Manager Behaviour");
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->GetComponent<PubSubManagerBehaviour>(), PubSubManager::RoutinesManager());
-    EXPECT_EQ(obj->transform().Parent(), FenworkCore::BehavioursHolder());
+    EXPECT_EQ(obj->GetTransform().Parent(), FenworkCore::BehavioursHolder());
 }
 
 TEST_F(PubSubRoutineTest, OneReleaseWakesEveryWaiterAndLaterWaitersWaitAgain) {

@@ -18,9 +18,9 @@ std::vector<std::string> g_calls;
 class FlowTestPanel : public ScreenPanel {
     EC_COMPONENT(FlowTestPanel)
 protected:
-    void InitData() override { g_calls.push_back("InitData " + gameObject().Name()); }
-    void ResetData() override { g_calls.push_back("ResetData " + gameObject().Name()); }
-    void ActivateScreen() override { g_calls.push_back("Activate " + gameObject().Name()); }
+    void InitData() override { g_calls.push_back("InitData " + GetGameObject().Name()); }
+    void ResetData() override { g_calls.push_back("ResetData " + GetGameObject().Name()); }
+    void ActivateScreen() override { g_calls.push_back("Activate " + GetGameObject().Name()); }
 };
 EC_REGISTER_COMPONENT(FlowTestPanel);
 
@@ -118,7 +118,7 @@ TEST_F(GameStateAndScreens, PanelsHideThemselvesAndTheManagerLetsGoWhenDestroyed
     EXPECT_FALSE(Shown("Ear"));
 
     // A destroyed panel is skipped; a destroyed manager is no longer notified.
-    GameObject::Destroy(GameObject::Find("Canvas")->transform().Find("Room")->gameObject());  // hidden: not found by name
+    GameObject::Destroy(GameObject::Find("Canvas")->GetTransform().Find("Room")->GetGameObject());  // hidden: not found by name
     Frames(1);
     GameStateManager::SetCurrentState(GameState::Menu);
     EXPECT_TRUE(Shown("All"));

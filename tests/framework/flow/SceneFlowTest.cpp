@@ -108,11 +108,11 @@ protected:
         for (auto& o : TheWorld().Objects())
             if (auto* ui = o->GetComponent<UIManager>(); ui && !o->IsDestroyed())
                 for (const auto& p : ui->ScreenPanels())
-                    if (p && p->gameObject().ActiveInHierarchy()) out.push_back(p->GetScreenType());
+                    if (p && p->GetGameObject().ActiveInHierarchy()) out.push_back(p->GetScreenType());
         return out;
     }
     static bool Loaded(const char* name) { return SceneManager::ActiveScene().name == name; }
-    static bool FadedOut() { return FadeGameManager::FadeImage() && !FadeGameManager::FadeImage()->gameObject().ActiveSelf(); }
+    static bool FadedOut() { return FadeGameManager::FadeImage() && !FadeGameManager::FadeImage()->GetGameObject().ActiveSelf(); }
 };
 
 TEST_F(SceneFlow, RoomToEarAndBackThroughFadeInLoadAndFadeOut) {
@@ -123,9 +123,9 @@ TEST_F(SceneFlow, RoomToEarAndBackThroughFadeInLoadAndFadeOut) {
     // The first scene opens black: its fade image is the canvas's last child.
     Image* image = FadeGameManager::FadeImage();
     ASSERT_NE(image, nullptr);
-    Transform& canvas = GameObject::Find("Canvas")->transform();
-    EXPECT_EQ(canvas.GetChild(canvas.ChildCount() - 1), &image->transform());
-    EXPECT_EQ(image->gameObject().Name(), "FadeImage");
+    Transform& canvas = GameObject::Find("Canvas")->GetTransform();
+    EXPECT_EQ(canvas.GetChild(canvas.ChildCount() - 1), &image->GetTransform());
+    EXPECT_EQ(image->GetGameObject().Name(), "FadeImage");
     EXPECT_EQ(image->Color(), glm::vec4(0, 0, 0, 1));
     Frames(1);
     EXPECT_EQ(GameStateManager::CurrentState(), GameState::Menu);
@@ -137,7 +137,7 @@ TEST_F(SceneFlow, RoomToEarAndBackThroughFadeInLoadAndFadeOut) {
     // A camera move still running when the screen is black is killed, not completed.
     bool moveCompleted = false;
     GameObject& mover = GameObject::Create("Camera Move");
-    Tween move = Tweens::Move(mover.transform(), {0, 0, 10}, 30.0f).OnComplete([&] { moveCompleted = true; });
+    Tween move = Tweens::Move(mover.GetTransform(), {0, 0, 10}, 30.0f).OnComplete([&] { moveCompleted = true; });
     int locationChanges = 0;
     bool imageGoneAtLocationChange = true;
     int key = 0;
@@ -187,7 +187,7 @@ TEST_F(SceneFlow, TheFadeOutIsAnnouncedWhileTheImageIsStillShownAndTransparent) 
     int key = 0;
     FadeGameManager::OnFadeComplete().Add(Callable<void(FadeType)>::Lambda(&key, [&](FadeType t) {
         Image* image = FadeGameManager::FadeImage();
-        seen.push_back(std::string(NameOf(t)) + (image->gameObject().ActiveSelf() ? " shown" : " hidden") +
+        seen.push_back(std::string(NameOf(t)) + (image->GetGameObject().ActiveSelf() ? " shown" : " hidden") +
                        (image->Alpha() == 0.0f ? " clear" : " dark"));
     }));
     RunUntil(FadedOut);
@@ -210,14 +210,14 @@ TEST_F(SceneFlow, WithoutAutoFadeOutANewSceneShowsNoFade) {
     Frames(60);
     EXPECT_EQ(completions, 0);
     ASSERT_NE(FadeGameManager::FadeImage(), nullptr);
-    EXPECT_FALSE(FadeGameManager::FadeImage()->gameObject().ActiveSelf());
+    EXPECT_FALSE(FadeGameManager::FadeImage()->GetGameObject().ActiveSelf());
 
     FadeGameManager::StartGameFade(FadeType::FadeIn);
     RunUntil([] { return Loaded("Ear Scene"); });
     EXPECT_EQ(completions, 1);
     Frames(60);
     EXPECT_EQ(completions, 1);  // no fade out after the load
-    EXPECT_FALSE(FadeGameManager::FadeImage()->gameObject().ActiveSelf());
+    EXPECT_FALSE(FadeGameManager::FadeImage()->GetGameObject().ActiveSelf());
     for (const auto& l : FlowLines()) EXPECT_NE(l.what, "fade start FadeOut");
 }
 

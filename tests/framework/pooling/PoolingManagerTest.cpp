@@ -48,7 +48,7 @@ protected:
         int n = 0;
         for (const auto& e : PoolingManager::PooledObjects(t))
             if (e.PooledInstance() && !e.PooledInstance()->ActiveSelf() &&
-                &e.PooledInstance()->transform().Parent()->gameObject() == &PoolingManager::PoolContainer()->gameObject())
+                &e.PooledInstance()->GetTransform().Parent()->GetGameObject() == &PoolingManager::PoolContainer()->GetGameObject())
                 ++n;
         return n;
     }
@@ -61,7 +61,7 @@ TEST_F(Pooling, ThePoolIsPrefilledAtLaunchAndRebuiltOnEverySceneChange) {
     EXPECT_EQ(InactiveCopies(Spark()), 3);
     EXPECT_EQ(first->ChildCount(), 3u);
     EXPECT_EQ(g_awakes, 0);  // copies are made inactive: nothing of theirs has run
-    EXPECT_EQ(first->gameObject().SceneHandle(), 0);
+    EXPECT_EQ(first->GetGameObject().SceneHandle(), 0);
 
     // A copy in use when the scene goes is not carried over.
     PoolingManager::GetPooledObject(Spark()).SetActive(true);
@@ -69,7 +69,7 @@ TEST_F(Pooling, ThePoolIsPrefilledAtLaunchAndRebuiltOnEverySceneChange) {
     Frames(1);
     Transform* second = PoolingManager::PoolContainer();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->gameObject().SceneHandle(), 1);
+    EXPECT_EQ(second->GetGameObject().SceneHandle(), 1);
     EXPECT_EQ(InactiveCopies(Spark()), 3);
     EXPECT_EQ(PoolingManager::PooledObjects(Spark()).size(), 3u);
     int containers = 0;
@@ -79,7 +79,7 @@ TEST_F(Pooling, ThePoolIsPrefilledAtLaunchAndRebuiltOnEverySceneChange) {
 
     SceneManager::LoadScene(0);
     Frames(1);
-    EXPECT_EQ(PoolingManager::PoolContainer()->gameObject().SceneHandle(), 0);
+    EXPECT_EQ(PoolingManager::PoolContainer()->GetGameObject().SceneHandle(), 0);
     EXPECT_EQ(InactiveCopies(Spark()), 3);
     EXPECT_EQ(log::Count(log::Level::Error), 0);
 }
@@ -131,7 +131,7 @@ TEST_F(Pooling, ATemplateOutsideTheSettingsGetsItsFirstCopyOnDemand) {
     GameObject& copy = PoolingManager::GetPooledObject(smoke);
     EXPECT_EQ(copy.Name(), "Smoke");
     EXPECT_FALSE(copy.ActiveSelf());
-    EXPECT_EQ(copy.transform().Parent(), PoolingManager::PoolContainer());
+    EXPECT_EQ(copy.GetTransform().Parent(), PoolingManager::PoolContainer());
     EXPECT_EQ(PoolingManager::PooledObjects(smoke).size(), 1u);
     EXPECT_EQ(&PoolingManager::GetPooledObject(smoke), &copy);  // never handed out, still free
 }
@@ -140,7 +140,7 @@ TEST_F(Pooling, AnObjectReadFromATemplateSharesThatTemplatesPool) {
     LaunchWithThreeSparks();
     GameObject& placed = GameObject::Instantiate(Spark());
     GameObject& copy = PoolingManager::GetPooledObject(placed);
-    EXPECT_EQ(copy.transform().Parent(), PoolingManager::PoolContainer());
+    EXPECT_EQ(copy.GetTransform().Parent(), PoolingManager::PoolContainer());
     EXPECT_EQ(PoolingManager::PooledObjects(Spark()).size(), 3u);
 }
 

@@ -13,9 +13,9 @@ namespace {
 
 struct Journal {
     std::vector<std::string> lines;
-    void Enter(Collider& c) { lines.push_back("enter " + c.gameObject().Name()); }
-    void Stay(Collider& c) { lines.push_back("stay " + c.gameObject().Name()); }
-    void Exit(Collider& c) { lines.push_back("exit " + c.gameObject().Name()); }
+    void Enter(Collider& c) { lines.push_back("enter " + c.GetGameObject().Name()); }
+    void Stay(Collider& c) { lines.push_back("stay " + c.GetGameObject().Name()); }
+    void Exit(Collider& c) { lines.push_back("exit " + c.GetGameObject().Name()); }
 };
 
 using Listeners = test::EngineFixture;
@@ -33,11 +33,11 @@ TEST_F(Listeners, EachListenerCallsItsSubscribersOnItsContactKind) {
     exit.Subscribe(TriggerEventListener::Action::Bind<&Journal::Exit>(&j));
 
     GameObject& ball = GameObject::Create("Ball");
-    ball.transform().SetPosition({0, 0, 0.5f});
+    ball.GetTransform().SetPosition({0, 0, 0.5f});
     ball.AddComponent<SphereCollider>();
     Physics::Simulate(Time::kFixedDeltaTime);
     Physics::Simulate(Time::kFixedDeltaTime);
-    ball.transform().SetPosition({0, 0, 3});
+    ball.GetTransform().SetPosition({0, 0, 3});
     Physics::Simulate(Time::kFixedDeltaTime);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"enter Ball", "stay Ball", "exit Ball"}));
 }

@@ -41,7 +41,7 @@ protected:
         fw::FadeGameManager::Initialize();
         ASSERT_TRUE(SceneManager::LoadNow(0));
     }
-    Transform& RigTransform() { return GameObject::Find("Camera Rig")->transform(); }
+    Transform& RigTransform() { return GameObject::Find("Camera Rig")->GetTransform(); }
     // Game time of each publication of T.
     template <class T> std::vector<double>& Record() {
         auto& times = recorded.emplace_back();

@@ -72,15 +72,15 @@ protected:
         }
         return done();
     }
-    static GameObject& Screen() { return GameObject::Find("Canvas")->transform().Find("Ear Location Screen")->gameObject(); }
+    static GameObject& Screen() { return GameObject::Find("Canvas")->GetTransform().Find("Ear Location Screen")->GetGameObject(); }
     // A part of the screen; fails the test when it is missing.
     static GameObject& Part(std::string_view path) {
-        Transform* t = Screen().transform().Find(path);
+        Transform* t = Screen().GetTransform().Find(path);
         if (!t) {
             ADD_FAILURE() << "no " << path;
             return Screen();
         }
-        return t->gameObject();
+        return t->GetGameObject();
     }
     static InstrumentHintController& Hints() { return *Screen().GetComponent<InstrumentHintController>(); }
     static ElementsLeftPanel& Left() { return *Screen().GetComponent<ElementsLeftPanel>(); }
@@ -164,7 +164,7 @@ TEST_F(EarGuidance, AHintGoesWhenThePlayerDragsOrByItselfAndTakesNoTouch) {
                           &Part("Hint/Bubble")}) {
         const glm::vec2 at = RectTransform::Of(*o).ScreenRect().Center();
         for (const Graphic* g : UI::RaycastAll(at))
-            EXPECT_FALSE(g->gameObject().transform().IsChildOf(Part("Hint").transform())) << g->gameObject().Name();
+            EXPECT_FALSE(g->GetGameObject().GetTransform().IsChildOf(Part("Hint").GetTransform())) << g->GetGameObject().Name();
     }
     // A drag at once leaves it up a moment; a resting finger keeps it; a
     // later drag hides it.
@@ -226,7 +226,7 @@ TEST_F(EarGuidance, TheWinAndFailBannersPopInAtTheLevelsEnd) {
     ASSERT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
     EXPECT_FALSE(Banners().WinBanner()->ActiveSelf());
     FinishTurn();  // the level is clean
-    ASSERT_TRUE(RunUntil([] { return Banners().WinBanner()->transform().LocalScale().x >= 0.999f; }, 1.5f));
+    ASSERT_TRUE(RunUntil([] { return Banners().WinBanner()->GetTransform().LocalScale().x >= 0.999f; }, 1.5f));
     EXPECT_FALSE(Banners().FailBanner()->ActiveSelf());
     EXPECT_FALSE(Part("Hint").ActiveSelf());
 
@@ -236,7 +236,7 @@ TEST_F(EarGuidance, TheWinAndFailBannersPopInAtTheLevelsEnd) {
     Frames(1);
     EXPECT_EQ(Left().ShownType(), EarElementType::None);  // no "Done!" for a burst
     EXPECT_NE(Left().Label(), "Done!");
-    ASSERT_TRUE(RunUntil([] { return Banners().FailBanner()->transform().LocalScale().x >= 0.999f; }, 1.5f));
+    ASSERT_TRUE(RunUntil([] { return Banners().FailBanner()->GetTransform().LocalScale().x >= 0.999f; }, 1.5f));
     EXPECT_FALSE(Banners().WinBanner()->ActiveSelf());
     EXPECT_EQ(Part("Fail Banner/Text").GetComponent<Text>()->String(), "The pimple burst!\nTry again");
 }
@@ -293,12 +293,12 @@ TEST_P(EarLayout, TheIconRowNeverCoversWhereAnInstrumentStarts) {
         Frames(90);  // the instrument has come in, its icon is highlighted
         InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
         ASSERT_NE(instrument, nullptr);
-        const glm::vec3 tip = instrument->sphereTrigger->transform().Position();
+        const glm::vec3 tip = instrument->sphereTrigger->GetTransform().Position();
         const glm::vec2 at = glm::vec2(Camera::Main()->WorldToScreenPoint(tip, glm::vec2(GetParam().size)));
         ASSERT_GT(at.y, 0.0f);
         std::vector<GameObject*> keepClear{&Part("Elements Left")};
         for (const auto& icon : Screen().GetComponent<EarLocationScreen>()->InstrumentTypeElList())
-            if (icon->gameObject().ActiveInHierarchy()) keepClear.push_back(&icon->gameObject());
+            if (icon->GetGameObject().ActiveInHierarchy()) keepClear.push_back(&icon->GetGameObject());
         for (GameObject* o : keepClear) {
             UIRect r = RectTransform::Of(*o).ScreenRect();
             const glm::vec2 margin = r.Size() * 0.1f;
@@ -324,11 +324,11 @@ TEST_F(EarGuidance, NoLabelIsClippedOnAnyScreen) {
     const Font* font = Font::Default();
     ASSERT_NE(font, nullptr);
     auto fits = [font](const Text& t, const std::string& s) {
-        const UIFrame f = RectTransform::Of(t.gameObject()).Frame();
+        const UIFrame f = RectTransform::Of(t.GetGameObject()).Frame();
         const TextLayoutResult r = LayoutText(*font, s, t.FontSize(), f.rectMin, f.rectMax, t.Alignment());
         const glm::vec2 room = f.RectSize() + glm::vec2(0.5f);
-        EXPECT_LE(r.size.x, room.x) << t.gameObject().Name() << ": \"" << s << "\" is too wide";
-        EXPECT_LE(r.size.y, room.y) << t.gameObject().Name() << ": \"" << s << "\" is too tall";
+        EXPECT_LE(r.size.x, room.x) << t.GetGameObject().Name() << ": \"" << s << "\" is too wide";
+        EXPECT_LE(r.size.y, room.y) << t.GetGameObject().Name() << ": \"" << s << "\" is too tall";
     };
     for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)})
     for (int scene : {0, 1}) {
@@ -342,19 +342,19 @@ TEST_F(EarGuidance, NoLabelIsClippedOnAnyScreen) {
         Frames(1);
         int texts = 0;
         std::function<void(Transform&)> walk = [&](Transform& t) {
-            if (const Text* text = t.gameObject().GetComponent<Text>()) {
+            if (const Text* text = t.GetGameObject().GetComponent<Text>()) {
                 ++texts;
                 fits(*text, text->String());
-                if (t.gameObject().Name() == "Level Text") fits(*text, "Level 100");
-                if (t.gameObject().Name() == "Percent") fits(*text, "100%");
-                if (t.gameObject().Name() == "Count") {
+                if (t.GetGameObject().Name() == "Level Text") fits(*text, "Level 100");
+                if (t.GetGameObject().Name() == "Percent") fits(*text, "100%");
+                if (t.GetGameObject().Name() == "Count") {
                     fits(*text, "99 left");
                     fits(*text, "Done!");
                 }
             }
             for (Transform* c : t.Children()) walk(*c);
         };
-        walk(GameObject::Find("Canvas")->transform());
+        walk(GameObject::Find("Canvas")->GetTransform());
         EXPECT_GT(texts, 5);
     }
     Text* bubble = Part("Hint/Bubble/Text").GetComponent<Text>();

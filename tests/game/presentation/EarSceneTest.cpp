@@ -41,10 +41,10 @@ TEST_F(EarScene, OpensFliesInAndShowsTheLevelCaption) {
     auto* cam = GameObject::Find("Camera Rig")->GetComponent<CameraEarLocationController>();
     EXPECT_TRUE(cam->IsCameraOnPosition());
     EXPECT_NEAR(cam->CameraTransform().Position().z, cam->MinZPosition(), 1e-4f);
-    auto* caption = GameObject::Find("Canvas")->transform().Find("All Locations Screen/Level Info Panel");
+    auto* caption = GameObject::Find("Canvas")->GetTransform().Find("All Locations Screen/Level Info Panel");
     ASSERT_NE(caption, nullptr);
     EXPECT_NEAR(caption->LocalScale().x, 1.0f, 1e-4f);
-    EXPECT_EQ(caption->Find("Level Text")->gameObject().GetComponent<Text>()->String(), "Level 3");
+    EXPECT_EQ(caption->Find("Level Text")->GetGameObject().GetComponent<Text>()->String(), "Level 3");
     EXPECT_EQ(log::Count(log::Level::Error), 0);
 }
 

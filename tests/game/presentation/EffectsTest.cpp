@@ -24,7 +24,7 @@ class EnablePositionProbe : public Component {
     EC_COMPONENT(EnablePositionProbe)
 public:
     std::vector<glm::vec3> seen;
-    void OnEnable() override { seen.push_back(transform().Position()); }
+    void OnEnable() override { seen.push_back(GetTransform().Position()); }
 };
 EC_REGISTER_COMPONENT(EnablePositionProbe);
 
@@ -58,7 +58,7 @@ protected:
     static std::vector<GameObject*> Copies(const std::string& name) {
         std::vector<GameObject*> out;
         for (Transform* t : fw::PoolingManager::PoolContainer()->Children())
-            if (t->gameObject().Name() == name) out.push_back(&t->gameObject());
+            if (t->GetGameObject().Name() == name) out.push_back(&t->GetGameObject());
         return out;
     }
 };
@@ -74,13 +74,13 @@ TEST_F(Effects, TwoRequestsInOneFrameGiveTwoPlayingCopies) {
         EXPECT_TRUE(c->ActiveSelf());
         EXPECT_TRUE(c->GetComponent<ParticleSystem>()->IsPlaying());
     }
-    EXPECT_NE(copies[0]->transform().Position(), copies[1]->transform().Position());
+    EXPECT_NE(copies[0]->GetTransform().Position(), copies[1]->GetTransform().Position());
 }
 
 TEST_F(Effects, AReusedCopyIsMovedBeforeItStartsAndKeepsItsRotation) {
     Spawn(VfxType::PimpleHit, {0.1f, 0.2f, 0.3f}, {90, 0, 0});
     GameObject* copy = Copies("Hit").at(0);
-    const glm::quat rotation = copy->transform().Rotation();
+    const glm::quat rotation = copy->GetTransform().Rotation();
     Frames(40);  // played out: the copy has switched itself off
     ASSERT_FALSE(copy->ActiveSelf());
     // The pool passes over a copy the first time it sees it back, then reuses it.
@@ -91,20 +91,20 @@ TEST_F(Effects, AReusedCopyIsMovedBeforeItStartsAndKeepsItsRotation) {
     auto& seen = copy->GetComponent<EnablePositionProbe>()->seen;
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], glm::vec3(0.4f, 0.5f, 0.6f));
-    EXPECT_NEAR(glm::dot(copy->transform().Rotation(), rotation), 1.0f, 1e-5f);  // the request's rotation is not applied
+    EXPECT_NEAR(glm::dot(copy->GetTransform().Rotation(), rotation), 1.0f, 1e-5f);  // the request's rotation is not applied
 }
 
 TEST_F(Effects, TheBurstFacesTheCanalAxisFromWhereItSpawns) {
     Spawn(VfxType::PimpleExplosion, {3, 4, 1.5f});
     GameObject* burst = Copies("Burst").at(0);
-    const glm::vec3 up = burst->transform().Up();
+    const glm::vec3 up = burst->GetTransform().Up();
     EXPECT_NEAR(up.x, -0.6f, 1e-4f);
     EXPECT_NEAR(up.y, -0.8f, 1e-4f);
     EXPECT_NEAR(up.z, 0.0f, 1e-4f);
     // On the axis the direction is undefined: the rotation is left alone.
     Spawn(VfxType::PimpleExplosion, {0, 0, 2});
     GameObject* onAxis = Copies("Burst").at(1);
-    EXPECT_NEAR(glm::dot(onAxis->transform().Rotation(), Transform::EulerToQuat({0, 0, 30})), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(onAxis->GetTransform().Rotation(), Transform::EulerToQuat({0, 0, 30})), 1.0f, 1e-5f);
 }
 
 TEST_F(Effects, AKindWithoutTemplateSpawnsNothing) {
@@ -147,14 +147,14 @@ TEST_F(GameEffects, TheAuthoredEffectsArePrefilledPlayAndSwitchThemselvesOff) {
     EXPECT_EQ(fw::PoolingManager::PoolContainer()->ChildCount(), made);  // nothing new was made
     int active = 0;
     for (Transform* t : fw::PoolingManager::PoolContainer()->Children())
-        if (t->gameObject().ActiveSelf()) {
+        if (t->GetGameObject().ActiveSelf()) {
             ++active;
-            EXPECT_TRUE(t->gameObject().GetComponent<ParticleSystem>()->IsPlaying()) << t->gameObject().Name();
+            EXPECT_TRUE(t->GetGameObject().GetComponent<ParticleSystem>()->IsPlaying()) << t->GetGameObject().Name();
         }
     EXPECT_EQ(active, 2);
     Frames(120);  // two seconds: both have played out
     for (Transform* t : fw::PoolingManager::PoolContainer()->Children())
-        EXPECT_FALSE(t->gameObject().ActiveSelf()) << t->gameObject().Name();
+        EXPECT_FALSE(t->GetGameObject().ActiveSelf()) << t->GetGameObject().Name();
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(ElementLook, CollectedDebrisLeavesTheWallView) {
     EXPECT_TRUE(drawn.ActiveSelf()) << "seen to go, not popped";
     Frames(static_cast<int>(std::ceil(look.leaveDuration * 60.0f)) + 2);
     EXPECT_FALSE(drawn.ActiveSelf());
-    EXPECT_TRUE(taken.gameObject().ActiveSelf()) << "the game's own object is untouched";
+    EXPECT_TRUE(taken.GetGameObject().ActiveSelf()) << "the game's own object is untouched";
     EXPECT_TRUE(Part("Left", "Look").ActiveSelf());
     EXPECT_TRUE(Part("Left", "Shadow").ActiveSelf());
 }
@@ -160,7 +160,7 @@ TEST_F(ElementLook, PimpleShowsEachHurtAndBurstsWithASplat) {
     EarElementController& pimple = Element("Pimple");
     EarElementLook& look = Look("Pimple");
     MeshRenderer& body = *Part("Pimple", "Look").GetComponent<MeshRenderer>();
-    Transform& head = Part("Pimple", "Look/Head").transform();
+    Transform& head = Part("Pimple", "Look/Head").GetTransform();
     float lastGreen = body.material.color.g, lastHead = head.LocalScale().x;
     for (int hurt = 1; hurt <= 4; ++hurt) {
         Place("Brush", 0, 1.0f);   // onto it
@@ -184,7 +184,7 @@ TEST_F(ElementLook, PimpleShowsEachHurtAndBurstsWithASplat) {
     const auto& splats = fw::PoolingManager::PooledObjects(*splatTemplate);
     ASSERT_EQ(splats.size(), 1u);
     EXPECT_TRUE(splats[0].PooledInstance()->ActiveSelf());
-    EXPECT_GT(splats[0].PooledInstance()->transform().LocalScale().x, 0.5f) << "the splat has grown onto the wall";
+    EXPECT_GT(splats[0].PooledInstance()->GetTransform().LocalScale().x, 0.5f) << "the splat has grown onto the wall";
 }
 
 TEST_F(ElementLook, LaserMarksThePimpleItsBeamWouldMeet) {
@@ -192,11 +192,11 @@ TEST_F(ElementLook, LaserMarksThePimpleItsBeamWouldMeet) {
     ASSERT_TRUE(PlayTurn("Laser"));
     Place("Laser", 0, 0.5f);
     // Where the beam would meet the wall, and the pimple put just under that spot.
-    const Transform& emitter = Find("Instruments/Laser/Emitter").transform();
+    const Transform& emitter = Find("Instruments/Laser/Emitter").GetTransform();
     const glm::vec3 o = emitter.Position(), d = glm::normalize(emitter.Forward());
     const float a = d.x * d.x + d.y * d.y, b = 2.0f * (o.x * d.x + o.y * d.y), c = o.x * o.x + o.y * o.y - 0.36f;
     const glm::vec3 wall = o + d * ((-b + std::sqrt(b * b - 4.0f * a * c)) / (2.0f * a));
-    Transform& pimple = Element("Pimple").transform();
+    Transform& pimple = Element("Pimple").GetTransform();
     pimple.SetPosition({wall.x * 0.5f / 0.6f, wall.y * 0.5f / 0.6f, wall.z});
     Frames(2);
     EXPECT_EQ(Look("Pimple").Reach(), ElementReach::InReach) << "the finger is up: where the beam would go";

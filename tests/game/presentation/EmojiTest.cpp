@@ -43,9 +43,9 @@ protected:
         first = manager->EmojiControllersList().at(0).Get();
     }
     EmojiTypeState& Face(const std::string& name) {
-        return *first->transform().Find("Container/Shake/" + name)->gameObject().GetComponent<EmojiTypeState>();
+        return *first->GetTransform().Find("Container/Shake/" + name)->GetGameObject().GetComponent<EmojiTypeState>();
     }
-    float BubbleScale() { return first->transform().Find("Container")->LocalScale().x; }
+    float BubbleScale() { return first->GetTransform().Find("Container")->LocalScale().x; }
     static int EmojiLines(const std::string& type) {
         int n = 0;
         for (const json& l : trace::Captured())
@@ -61,16 +61,16 @@ protected:
 
 TEST_F(Emoji, OnlyTheFirstPopUpEverReactsAndEachRequestIsTraced) {
     ASSERT_EQ(manager->EmojiControllersList().size(), 2u);
-    EXPECT_FALSE(first->gameObject().ActiveSelf());
+    EXPECT_FALSE(first->GetGameObject().ActiveSelf());
     EmojiManager::RunEmoji()(EmojiType::Sad);
-    EXPECT_TRUE(first->gameObject().ActiveSelf());
-    EXPECT_FALSE(manager->EmojiControllersList().at(1)->gameObject().ActiveSelf());
+    EXPECT_TRUE(first->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(manager->EmojiControllersList().at(1)->GetGameObject().ActiveSelf());
     EXPECT_EQ(first->CurrentEmojiType(), EmojiType::Sad);
     EXPECT_TRUE(first->IsOpen());
     EXPECT_EQ(EmojiLines("Sad"), 1);
     // Faces other than the shown one stay off.
-    EXPECT_TRUE(Face("Sad").gameObject().ActiveSelf());
-    EXPECT_FALSE(Face("Happy").gameObject().ActiveSelf());
+    EXPECT_TRUE(Face("Sad").GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Face("Happy").GetGameObject().ActiveSelf());
 }
 
 TEST_F(Emoji, OneRequestOpensTheBubbleAndItClosesAfterTheBounce) {
@@ -81,10 +81,10 @@ TEST_F(Emoji, OneRequestOpensTheBubbleAndItClosesAfterTheBounce) {
     For(0.2f);  // the bounce ended at 0.4 s: face gone, bubble shrinking
     EXPECT_FALSE(first->IsOpen());
     EXPECT_EQ(first->CurrentEmojiType(), EmojiType::None);
-    EXPECT_EQ(Face("Happy").transform().LocalScale(), glm::vec3(0.0f));
+    EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(0.0f));
     For(0.3f);
     EXPECT_NEAR(BubbleScale(), 0.0f, 1e-4f);
-    EXPECT_TRUE(first->gameObject().ActiveSelf());  // stays active once shown
+    EXPECT_TRUE(first->GetGameObject().ActiveSelf());  // stays active once shown
 }
 
 TEST_F(Emoji, RequestsInsideTheBounceKeepTheBubbleOpenUntilPointFourAfterTheLast) {
@@ -106,10 +106,10 @@ TEST_F(Emoji, TheSameFaceOnlyRestartsItsBounceAnotherFaceReplacesItAtOnce) {
     // Not closed and reopened: the same face, still active, bouncing again from 1.
     EXPECT_EQ(first->CurrentEmoji(), &Face("Happy"));
     EXPECT_TRUE(Face("Happy").IsBouncing());
-    EXPECT_EQ(Face("Happy").transform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(1.0f));
 
     EmojiManager::RunEmoji()(EmojiType::Sad);
-    EXPECT_EQ(Face("Happy").transform().LocalScale(), glm::vec3(0.0f));  // at once, no tween
+    EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(0.0f));  // at once, no tween
     EXPECT_FALSE(Face("Happy").IsBouncing());
     EXPECT_TRUE(Face("Sad").IsBouncing());
     EXPECT_TRUE(first->IsOpen());
@@ -123,14 +123,14 @@ TEST_F(Emoji, TheSameFaceIsShownAgainAfterTheBubbleClosed) {
     EXPECT_TRUE(first->IsOpen());
     EXPECT_EQ(first->CurrentEmojiType(), EmojiType::Happy);
     EXPECT_TRUE(Face("Happy").IsBouncing());
-    EXPECT_EQ(Face("Happy").transform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(1.0f));
 }
 
 TEST_F(Emoji, NoneShowsNothingAndADestroyedManagerStopsListening) {
     EmojiManager::RunEmoji()(EmojiType::None);
-    EXPECT_FALSE(first->gameObject().ActiveSelf());
+    EXPECT_FALSE(first->GetGameObject().ActiveSelf());
     EXPECT_EQ(EmojiManager::RunEmoji().Count(), 1u);
-    GameObject::Destroy(manager->gameObject());
+    GameObject::Destroy(manager->GetGameObject());
     Frames(1);
     EXPECT_EQ(EmojiManager::RunEmoji().Count(), 0u);
 }
@@ -154,7 +154,7 @@ TEST(EmojiTemplate, TheAuthoredPopUpShowsEachFace) {
     for (EmojiType type : {EmojiType::Happy, EmojiType::Sad, EmojiType::Normal}) {
         EmojiManager::RunEmoji()(type);
         ASSERT_NE(popUp->CurrentEmoji(), nullptr);
-        EXPECT_EQ(popUp->CurrentEmoji()->gameObject().Name(), NameOf(type));
+        EXPECT_EQ(popUp->CurrentEmoji()->GetGameObject().Name(), NameOf(type));
     }
 }
 

@@ -115,9 +115,9 @@ TEST_F(GameSounds, EachEventPlaysItsCue) {
 TEST_F(GameSounds, TheScreensButtonsClickAndMutedPlaysNothing) {
     LoadScene({"Brush"}, json::array());
     GameObject& canvas = Find("Canvas");
-    GameObject& shown = GameObject::Create("Shown", &canvas.transform());
-    GameObject& hidden = GameObject::Create("Hidden", &canvas.transform());
-    GameObject& own = GameObject::Create("Own Sound", &canvas.transform());
+    GameObject& shown = GameObject::Create("Shown", &canvas.GetTransform());
+    GameObject& hidden = GameObject::Create("Hidden", &canvas.GetTransform());
+    GameObject& own = GameObject::Create("Own Sound", &canvas.GetTransform());
     auto& hiddenButton = hidden.AddComponent<Button>();
     hidden.SetActive(false);  // a pop-up's button, waiting inactive
     own.AddComponent<Button>();

@@ -28,7 +28,7 @@ protected:
     static CameraRoomLocationController& Controller() { return *Obj("Camera Rig").GetComponent<CameraRoomLocationController>(); }
     // How far the ear is from the middle of the view, in degrees, and from the camera.
     static void Expect(const CharacterEar& ear, float maxDegrees, float distance, float tolerance) {
-        const Transform& view = Camera::Main()->transform();
+        const Transform& view = Camera::Main()->GetTransform();
         const glm::vec3 toEar = ear.Centre() - view.Position();
         const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(toEar), view.Forward()), -1.0f, 1.0f)));
         EXPECT_LT(degrees, maxDegrees);
@@ -54,14 +54,14 @@ TEST_P(RoomEarView, TheViewClosesInOnTheSeatedPatientsOwnEarAsTheFadeStarts) {
 
     const CharacterEar* ear = Controller().EarInView();
     ASSERT_NE(ear, nullptr);
-    EXPECT_TRUE(ear->transform().IsChildOf(patient->transform()));
+    EXPECT_TRUE(ear->GetTransform().IsChildOf(patient->GetTransform()));
 
     // On its way the view stays outside the head: the ear it goes to is the near one.
-    const Transform* head = patient->transform().Find("Rig/Hips/Torso/Head");
+    const Transform* head = patient->GetTransform().Find("Rig/Hips/Torso/Head");
     ASSERT_NE(head, nullptr);
     float closest = 1e9f;
     ASSERT_TRUE(RunUntil([&] {
-        closest = std::min(closest, glm::length(Camera::Main()->transform().Position() - head->Position()));
+        closest = std::min(closest, glm::length(Camera::Main()->GetTransform().Position() - head->Position()));
         return FadeInStarts() > 0;
     }, 1.0f));
     EXPECT_GT(closest, 0.3f);
@@ -70,7 +70,7 @@ TEST_P(RoomEarView, TheViewClosesInOnTheSeatedPatientsOwnEarAsTheFadeStarts) {
     Frames(20);  // under the fade, while the rig still turns and zooms
     Expect(*ear, 2.0f, distance, 0.01f);
     // It is the ear on the side the rig turned to (the rig's own camera sits behind its origin).
-    EXPECT_GT(glm::dot(ear->Outward(), -Obj("Camera Rig").transform().Forward()), 0.5f);
+    EXPECT_GT(glm::dot(ear->Outward(), -Obj("Camera Rig").GetTransform().Forward()), 0.5f);
     ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name == "Ear Scene"; }));
     EXPECT_EQ(FadeInStarts(), 1);
     EXPECT_EQ(log::Count(log::Level::Error), 0);

@@ -29,7 +29,7 @@ protected:
         EXPECT_TRUE(RunUntil([] { return Clickable(Play()) || Clickable(Next()); }, 20.0f));
         if (Clickable(Next())) {
             for (Transform* t : Find("Canvas/Room Location Screen/Unlock Pop Up/Window/Icons")->Children())
-                if (t->gameObject().ActiveSelf()) unlocked = t->gameObject().GetComponent<UIInstrumentType>()->Type();
+                if (t->GetGameObject().ActiveSelf()) unlocked = t->GetGameObject().GetComponent<UIInstrumentType>()->Type();
             Next().Click();
             EXPECT_TRUE(RunUntil([] { return Clickable(Play()); }));
         }

@@ -20,7 +20,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class Room : public test::RoomScene {
 protected:
     static Light& Spot() { return *Obj("Lights/Spot Light").GetComponent<Light>(); }
-    static float ChairYaw() { return Obj("Room/Chair").transform().EulerAngles().y; }
+    static float ChairYaw() { return Obj("Room/Chair").GetTransform().EulerAngles().y; }
     static int StateOf(GameObject& patient) { return patient.GetComponent<Animator>()->GetInteger(CharacterAnimationsController::State); }
     static std::string StateNameOf(GameObject& patient) { return std::string(patient.GetComponent<Animator>()->CurrentStateName()); }
     static float YawNear0(float yaw) { return yaw > 180.0f ? yaw - 360.0f : yaw; }
@@ -29,7 +29,7 @@ protected:
 TEST_F(Room, AFreshRoomWaitsForPlayThenThePatientWalksInSitsAndTheGameGoesToTheEar) {
     OpenRoom();
     EXPECT_EQ(ShownPatient(), nullptr);
-    EXPECT_FLOAT_EQ(Spot().Range(), 0.1f);
+    EXPECT_FLOAT_EQ(Spot().range, 0.1f);
     EXPECT_NEAR(YawNear0(ChairYaw()), -140.0f, 0.01f);
     Frames(59);
     EXPECT_NEAR(YawNear0(ChairYaw()), -140.0f, 0.01f);  // turns after 1 s
@@ -57,16 +57,16 @@ TEST_F(Room, AFreshRoomWaitsForPlayThenThePatientWalksInSitsAndTheGameGoesToTheE
     EXPECT_EQ(patient->Name(), "Patient Tom");
     EXPECT_EQ(StateOf(*patient), 1);
     Frames(47);
-    EXPECT_TRUE(Play().gameObject().ActiveSelf());
+    EXPECT_TRUE(Play().GetGameObject().ActiveSelf());
     Frames(2);
-    EXPECT_FALSE(Play().gameObject().ActiveSelf());  // hidden 0.8 s after the click
+    EXPECT_FALSE(Play().GetGameObject().ActiveSelf());  // hidden 0.8 s after the click
 
     // The walk and the sit-down take 3.3 s; then one FocusOnEarEvent, one covering fade.
     const double seated = TimeUntil([] { return Count("FocusOnEarEvent") > 0; });
     EXPECT_NEAR(seated + 49 * kFrame, 3.3, 2 * kFrame);
     EXPECT_EQ(StateNameOf(*patient), "OnChairIdle");
     Frames(20);
-    EXPECT_NEAR(Spot().Range(), Obj("Lights/Spot Light").GetComponent<SpotLightRangeAnimation>()->TargetRangeValue(), 1e-4f);
+    EXPECT_NEAR(Spot().range, Obj("Lights/Spot Light").GetComponent<SpotLightRangeAnimation>()->TargetRangeValue(), 1e-4f);
     ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveScene().name == "Ear Scene"; }));
     EXPECT_EQ(Count("FocusOnEarEvent"), 1);
     EXPECT_EQ(FadeInStarts(), 1);
@@ -84,7 +84,7 @@ TEST_F(Room, AfterACompletedLevelTheSamePatientTurnsHappyWalksOutAndTheRotationM
     auto starts = Reports("level_start");
     ASSERT_EQ(starts.size(), 1u);  // the Room reopening reports the next level
     EXPECT_EQ(starts[0]["params"]["level"], 2);
-    EXPECT_FLOAT_EQ(Spot().Range(), 5.0f);
+    EXPECT_FLOAT_EQ(Spot().range, 5.0f);
     EXPECT_NEAR(ChairYaw(), 0.0f, 0.01f);
 
     Frames(11);
@@ -95,18 +95,18 @@ TEST_F(Room, AfterACompletedLevelTheSamePatientTurnsHappyWalksOutAndTheRotationM
     EXPECT_EQ(fw::SaveManager::Load<int>(fw::SaveKeys::CharacterIndexToSpawn, -1), 0);
 
     Frames(63);  // the spot starts narrowing at 1.3 s
-    EXPECT_FLOAT_EQ(Spot().Range(), 5.0f);
+    EXPECT_FLOAT_EQ(Spot().range, 5.0f);
     Frames(4);
-    EXPECT_LT(Spot().Range(), 5.0f);
+    EXPECT_LT(Spot().range, 5.0f);
     Frames(19);  // over 0.3 s
-    EXPECT_NEAR(Spot().Range(), 0.1f, 1e-4f);
+    EXPECT_NEAR(Spot().range, 0.1f, 1e-4f);
     EXPECT_NEAR(ChairYaw(), 0.0f, 0.01f);  // does not turn after a level
 
     // The camera's start animation ends while the patient still leaves: nothing opens yet.
     Frames(40);
     EXPECT_EQ(Count("CameraStartAnimationDoneEvent"), 1);
     EXPECT_EQ(Count("OpenRoomScreenElementsEvent"), 0);
-    EXPECT_FALSE(Play().gameObject().ActiveSelf());
+    EXPECT_FALSE(Play().GetGameObject().ActiveSelf());
     ASSERT_TRUE(RunUntil([&] { return !patient->ActiveSelf(); }));
     EXPECT_EQ(Count("OpenRoomScreenElementsEvent"), 1);
     EXPECT_FALSE(EarLevelManager::BackFromGameLevel());

@@ -34,8 +34,8 @@ protected:
         std::optional<InstrumentType> shown;
         int n = 0;
         for (Transform* t : Find(icons)->Children())
-            if (t->gameObject().ActiveSelf()) {
-                shown = t->gameObject().GetComponent<UIInstrumentType>()->Type();
+            if (t->GetGameObject().ActiveSelf()) {
+                shown = t->GetGameObject().GetComponent<UIInstrumentType>()->Type();
                 ++n;
             }
         return n == 1 ? shown : std::nullopt;
@@ -47,7 +47,7 @@ TEST_F(RoomUnlock, TwoOfThreeLevelsCountTo66AndPlayOpensAsTheCountStarts) {
     OpenRoom();
     ASSERT_TRUE(RunUntil([] { return Panel().PercentTween().IsActive(); }));
     EXPECT_FLOAT_EQ(Panel().TargetPercent(), 200.0f / 3.0f);
-    EXPECT_TRUE(Play().gameObject().ActiveSelf());  // with the count, not after it
+    EXPECT_TRUE(Play().GetGameObject().ActiveSelf());  // with the count, not after it
     EXPECT_FALSE(Clickable(Play()));
     ASSERT_TRUE(RunUntil([] { return !Panel().PercentTween().IsActive(); }));
     EXPECT_EQ(Percent().String(), "66%");
@@ -69,7 +69,7 @@ TEST_F(RoomUnlock, At100ThePopUpShowsTheInstrumentDueUnlocksItAndNextBringsBackP
     EXPECT_FLOAT_EQ(Percent().Alpha(), 1.0f);
     EXPECT_TRUE(Obj(kBar + "/Glow 1").ActiveSelf());
     EXPECT_TRUE(Obj(kBar + "/Glow 2").ActiveSelf());
-    EXPECT_FALSE(Play().gameObject().ActiveSelf());  // stays closed at 100
+    EXPECT_FALSE(Play().GetGameObject().ActiveSelf());  // stays closed at 100
     EXPECT_EQ(InstrumentsManager::NextToOpenInstrumentType(), InstrumentType::Laser);
 
     const double opened = TimeUntil([] { return PopUpShown(); });
@@ -80,12 +80,12 @@ TEST_F(RoomUnlock, At100ThePopUpShowsTheInstrumentDueUnlocksItAndNextBringsBackP
     ASSERT_TRUE(RunUntil([] { return !BarShown(); }, 1.0f));  // the panel shrinks away
     EXPECT_FLOAT_EQ(Percent().Alpha(), restingAlpha);
     EXPECT_FALSE(Obj(kBar + "/Glow 1").ActiveSelf());
-    EXPECT_FALSE(Play().gameObject().ActiveSelf());
+    EXPECT_FALSE(Play().GetGameObject().ActiveSelf());
 
     ASSERT_TRUE(RunUntil([] { return Clickable(Next()); }));
     Next().Click();
     EXPECT_FALSE(PopUpShown());
-    EXPECT_TRUE(Play().gameObject().ActiveSelf());
+    EXPECT_TRUE(Play().GetGameObject().ActiveSelf());
     EXPECT_TRUE(BarShown());
     EXPECT_EQ(ShownIcon(kBar + "/Icons"), InstrumentType::Hook);
     ASSERT_TRUE(RunUntil([] { return Clickable(Play()); }));
@@ -108,7 +108,7 @@ TEST_F(RoomUnlock, NextTappedWhileThePanelStillShrinksBringsThePanelBackClean) {
     Next().Click();
     Frames(120);
     EXPECT_TRUE(BarShown());
-    EXPECT_NEAR(Obj(kBar).transform().LocalScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(Obj(kBar).GetTransform().LocalScale().x, 1.0f, 1e-4f);
     EXPECT_FALSE(Obj(kBar + "/Glow 1").ActiveSelf());
     EXPECT_FLOAT_EQ(Percent().Alpha(), restingAlpha);
     EXPECT_EQ(ShownIcon(kBar + "/Icons"), InstrumentType::Hook);
@@ -148,9 +148,9 @@ TEST_F(RoomUnlock, ClickingPlayMakesItUnclickableAtOnceAndShrinksItAway) {
     EXPECT_FALSE(Play().Interactable());
     Play().Click();  // a second tap does nothing
     EXPECT_EQ(Count("SpawnCharacterEvent"), 1);
-    const double hidden = TimeUntil([] { return !Play().gameObject().ActiveSelf(); });
+    const double hidden = TimeUntil([] { return !Play().GetGameObject().ActiveSelf(); });
     EXPECT_NEAR(hidden, 0.8, 2.0 / 60);
-    EXPECT_NEAR(Play().transform().LocalScale().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(Play().GetTransform().LocalScale().x, 0.0f, 1e-5f);
 }
 
 }  // namespace

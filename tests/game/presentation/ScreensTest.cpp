@@ -74,8 +74,8 @@ protected:
         ASSERT_TRUE(SceneManager::LoadNow(0));
     }
     virtual float Spacing() const { return 0.0f; }
-    static GameObject& Obj(const std::string& path) { return GameObject::Find("Canvas")->transform().Find(path)->gameObject(); }
-    static float ScaleOf(const std::string& path) { return Obj(path).transform().LocalScale().x; }
+    static GameObject& Obj(const std::string& path) { return GameObject::Find("Canvas")->GetTransform().Find(path)->GetGameObject(); }
+    static float ScaleOf(const std::string& path) { return Obj(path).GetTransform().LocalScale().x; }
     static UIInstrumentTypeEL& IconOf(const std::string& type) {
         return *Obj("Ear Location Screen/Instruments Panel/" + type).GetComponent<UIInstrumentTypeEL>();
     }
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(Screens, IconsOpenForTheLevelsInstrumentsInListOrderAndFollowTheTurns) {
     EXPECT_EQ(ScaleOf("Ear Location Screen/Instruments Panel"), 0.0f);
-    for (const char* t : {"Brush", "Hook", "Tweezers", "Laser"}) EXPECT_FALSE(IconOf(t).gameObject().ActiveSelf()) << t;
+    for (const char* t : {"Brush", "Hook", "Tweezers", "Laser"}) EXPECT_FALSE(IconOf(t).GetGameObject().ActiveSelf()) << t;
     PubSubManager::Publish(fw::ActivateNextInstrumentEvent{});  // no instrument in use yet: nothing
     PubSubManager::Publish(fw::UIInstrumentDoneEvent{});
 
@@ -91,35 +91,35 @@ TEST_F(Screens, IconsOpenForTheLevelsInstrumentsInListOrderAndFollowTheTurns) {
     EarLevelManager::AddElementsTypes(EarElementType::Pimple, 1);
     EarLevelManager::AddElementsTypes(EarElementType::Wax, 1);
     EarLevelManager::AllElementSpawned();
-    EXPECT_FALSE(IconOf("Brush").gameObject().ActiveSelf());
-    EXPECT_FALSE(IconOf("Tweezers").gameObject().ActiveSelf());
-    ASSERT_TRUE(IconOf("Hook").gameObject().ActiveSelf());
-    ASSERT_TRUE(IconOf("Laser").gameObject().ActiveSelf());
+    EXPECT_FALSE(IconOf("Brush").GetGameObject().ActiveSelf());
+    EXPECT_FALSE(IconOf("Tweezers").GetGameObject().ActiveSelf());
+    ASSERT_TRUE(IconOf("Hook").GetGameObject().ActiveSelf());
+    ASSERT_TRUE(IconOf("Laser").GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(IconOf("Hook").InitScale(), 0.8f);  // read from its authored scale
-    EXPECT_EQ(IconOf("Hook").transform().LocalScale().x, 0.0f);
+    EXPECT_EQ(IconOf("Hook").GetTransform().LocalScale().x, 0.0f);
 
     Frames(33);  // 0.55 s: the hook's opens at 0.5, the laser's at 0.6
-    EXPECT_GT(IconOf("Hook").transform().LocalScale().x, 0.0f);
-    EXPECT_EQ(IconOf("Laser").transform().LocalScale().x, 0.0f);
+    EXPECT_GT(IconOf("Hook").GetTransform().LocalScale().x, 0.0f);
+    EXPECT_EQ(IconOf("Laser").GetTransform().LocalScale().x, 0.0f);
     Frames(6);
-    EXPECT_GT(IconOf("Laser").transform().LocalScale().x, 0.0f);
+    EXPECT_GT(IconOf("Laser").GetTransform().LocalScale().x, 0.0f);
 
     Frames(60);  // the hook is in use: highlighted
     EXPECT_NEAR(ScaleOf("Ear Location Screen/Instruments Panel"), 1.0f, 1e-5f);
-    EXPECT_NEAR(IconOf("Hook").transform().LocalScale().x, 1.3f, 1e-5f);
+    EXPECT_NEAR(IconOf("Hook").GetTransform().LocalScale().x, 1.3f, 1e-5f);
     EXPECT_TRUE(Same(IconOf("Hook").BgImage()->Color(), kActive));
-    EXPECT_NEAR(IconOf("Laser").transform().LocalScale().x, 0.8f, 1e-5f);
+    EXPECT_NEAR(IconOf("Laser").GetTransform().LocalScale().x, 0.8f, 1e-5f);
     EXPECT_TRUE(Same(IconOf("Laser").BgImage()->Color(), kIdle));
-    EXPECT_EQ(IconOf("Hook").IsDoneIcon()->transform().LocalScale().x, 0.0f);
+    EXPECT_EQ(IconOf("Hook").IsDoneIcon()->GetTransform().LocalScale().x, 0.0f);
 
     EarLevelManager::EarElementCollected(EarElementType::Wax);  // the hook's turn ends, the laser's begins
     Frames(65);
-    EXPECT_NEAR(IconOf("Hook").transform().LocalScale().x, 0.8f, 1e-5f);
-    EXPECT_NEAR(IconOf("Hook").IsDoneIcon()->transform().LocalScale().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(IconOf("Hook").GetTransform().LocalScale().x, 0.8f, 1e-5f);
+    EXPECT_NEAR(IconOf("Hook").IsDoneIcon()->GetTransform().LocalScale().x, 1.0f, 1e-5f);
     EXPECT_TRUE(Same(IconOf("Hook").BgImage()->Color(), kActive));  // keeps the active colour
-    EXPECT_NEAR(IconOf("Laser").transform().LocalScale().x, 1.3f, 1e-5f);
+    EXPECT_NEAR(IconOf("Laser").GetTransform().LocalScale().x, 1.3f, 1e-5f);
     EXPECT_TRUE(Same(IconOf("Laser").BgImage()->Color(), kActive));
-    EXPECT_EQ(IconOf("Laser").IsDoneIcon()->transform().LocalScale().x, 0.0f);
+    EXPECT_EQ(IconOf("Laser").IsDoneIcon()->GetTransform().LocalScale().x, 0.0f);
 }
 
 TEST_F(Screens, DestroyedScreenLeavesNoHandlers) {
@@ -144,8 +144,8 @@ TEST_F(SpacedScreens, ShownIconsAreCentredInTheRow) {
     EarLevelManager::AddElementsTypes(EarElementType::Wax, 1);
     EarLevelManager::AddElementsTypes(EarElementType::Pimple, 1);
     EarLevelManager::AllElementSpawned();
-    EXPECT_FLOAT_EQ(IconOf("Hook").transform().LocalPosition().x, -80.0f);
-    EXPECT_FLOAT_EQ(IconOf("Laser").transform().LocalPosition().x, 80.0f);
+    EXPECT_FLOAT_EQ(IconOf("Hook").GetTransform().LocalPosition().x, -80.0f);
+    EXPECT_FLOAT_EQ(IconOf("Laser").GetTransform().LocalPosition().x, 80.0f);
 }
 
 struct CaptionCase {

@@ -43,7 +43,7 @@ protected:
                                   {"children", {Toggle("Toggle A"), Toggle("Toggle B"), idle, play}}}}}});
         ASSERT_TRUE(SceneManager::LoadNow(0));
     }
-    static GameObject& Obj(const std::string& path) { return GameObject::Find("Canvas")->transform().Find(path)->gameObject(); }
+    static GameObject& Obj(const std::string& path) { return GameObject::Find("Canvas")->GetTransform().Find(path)->GetGameObject(); }
     static Button& ButtonOf(const std::string& path) { return *Obj(path).GetComponent<Button>(); }
 
     static int Haptics() {
@@ -71,8 +71,8 @@ TEST_F(Widgets, TogglesShowTheOffIconsFromCreationAndStayInStepWhoeverChangesThe
 
 TEST_F(Widgets, AClickPopsTheButtonByItsDirectionAndTicksOnlyWhileVibrationIsOn) {
     Open(true);
-    Transform& a = Obj("Toggle A").transform();
-    Transform& b = Obj("Toggle B").transform();
+    Transform& a = Obj("Toggle A").GetTransform();
+    Transform& b = Obj("Toggle B").GetTransform();
     // The toggle's listener comes first on these objects: the pop's tick
     // follows the setting as the click leaves it.
     ButtonOf("Toggle B").Click();  // off: the pop runs, no tick
@@ -99,11 +99,11 @@ TEST_F(Widgets, TheIdleImageRestartsFromRestWithANewDelayEachTimeItIsShown) {
     Frames(90);
     EXPECT_TRUE(idle->ScaleTween().IsActive());
     EXPECT_TRUE(idle->RotationTween().IsActive());
-    EXPECT_LT(image.transform().LocalScale().x, 1.0f - 1e-4f);
+    EXPECT_LT(image.GetTransform().LocalScale().x, 1.0f - 1e-4f);
     image.SetActive(false);
     image.SetActive(true);
-    EXPECT_FLOAT_EQ(image.transform().LocalScale().x, 1.0f);
-    EXPECT_NEAR(glm::angle(image.transform().Rotation()), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(image.GetTransform().LocalScale().x, 1.0f);
+    EXPECT_NEAR(glm::angle(image.GetTransform().Rotation()), 0.0f, 1e-5f);
     EXPECT_NE(idle->Delay(), first);
     EXPECT_GE(idle->Delay(), 0.2f);
     EXPECT_LE(idle->Delay(), 0.5f);

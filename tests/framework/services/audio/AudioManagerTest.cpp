@@ -64,11 +64,11 @@ TEST_F(AudioManagerTest, LaunchMakesTheSourcesAndRestoresTheSwitch) {
     EXPECT_FALSE(SaveManager::Load<bool>(FenworkSaveKeys::IsMuted, true));
     GameObject* own = GameObject::Find("Audio Manager Behaviour");
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->transform().Parent(), FenworkCore::BehavioursHolder());
+    EXPECT_EQ(own->GetTransform().Parent(), FenworkCore::BehavioursHolder());
     EXPECT_NE(own->GetComponent<AudioSource>(), nullptr);
     ASSERT_NE(GameObject::Find("Music Audio Sources"), nullptr);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Music(i).gameObject().Name(), "Music Audio Source " + std::to_string(i + 1));
+        EXPECT_EQ(Music(i).GetGameObject().Name(), "Music Audio Source " + std::to_string(i + 1));
         EXPECT_TRUE(Music(i).Loop());
         EXPECT_FALSE(Music(i).PlayOnAwake());
         EXPECT_FALSE(Music(i).IsPlaying());

@@ -180,12 +180,12 @@ protected:
     UpgradeButton& MakeButton() {
         GameObject& root = GameObject::Create("Shop Button");
         auto& b = root.AddComponent<Button>();
-        auto text = [&](const char* name) { return RefTo(&GameObject::Create(name, &root.transform()).AddComponent<Text>()); };
+        auto text = [&](const char* name) { return RefTo(&GameObject::Create(name, &root.GetTransform()).AddComponent<Text>()); };
         auto& ub = root.AddComponent<UpgradeButton>();
         ub.upgradeNameText = text("Name");
         ub.levelText = text("Level");
         ub.priceText = text("Price");
-        ub.upgradeValuesParent = RefTo(&GameObject::Create("Values", &root.transform()));
+        ub.upgradeValuesParent = RefTo(&GameObject::Create("Values", &root.GetTransform()));
         ub.upgradeButton = RefTo(&b);
         return ub;
     }
@@ -204,10 +204,10 @@ TEST_F(UpgradeButtonTest, ShowsTheUpgradeAndItsRows) {
     EXPECT_EQ(grip->valueNameText->String(), "Grip");
     EXPECT_EQ(grip->valueText->String(), "1x");
     EXPECT_EQ(grip->valueProgressText->String(), "50%");
-    EXPECT_EQ(ub.upgradeValuesParent->transform().Children().size(), 2u);
+    EXPECT_EQ(ub.upgradeValuesParent->GetTransform().Children().size(), 2u);
     // A second Initialize is ignored.
     ub.Initialize(settings);
-    EXPECT_EQ(ub.upgradeValuesParent->transform().Children().size(), 2u);
+    EXPECT_EQ(ub.upgradeValuesParent->GetTransform().Children().size(), 2u);
 }
 
 TEST_F(UpgradeButtonTest, BuyingSpendsTheLevelsPriceAndStopsAtTheMaximum) {
@@ -262,7 +262,7 @@ TEST_F(UpgradeButtonTest, ADestroyedButtonLeavesNoListener) {
     UpgradeButton& ub = MakeButton();
     ub.Initialize(settings);
     EXPECT_EQ(settings->OnUpgradeIncrement().Count(), 2u);
-    GameObject::Destroy(ub.gameObject());
+    GameObject::Destroy(ub.GetGameObject());
     Frames(1);
     EXPECT_EQ(settings->OnUpgradeIncrement().Count(), 1u);
     settings->IncrementUpgrade();  // must not reach the destroyed button

@@ -20,7 +20,7 @@ protected:
     GameObject& Brush() { return Find("Instruments/Brush"); }
     GameObject& Hook() { return Find("Instruments/Hook"); }
     static IInstrumentMove& Move(GameObject& o) { return *o.GetComponent<InstrumentStateController>()->MoveController(); }
-    static float Depth(GameObject& o) { return o.transform().Position().z; }
+    static float Depth(GameObject& o) { return o.GetTransform().Position().z; }
     // Frames since `from` (a frame number) until `done` holds.
     template <class F> int FramesFrom(long long from, F done, int limit = 600) {
         EXPECT_TRUE(FramesUntil(done, limit));
@@ -49,7 +49,7 @@ TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
     ASSERT_TRUE(FramesUntil([] { return Count("ActivateNextInstrumentEvent") == 1; }));
     const long long firstTurn = LastEventFrame("ActivateNextInstrumentEvent");
     ExpectSeconds(FramesFrom(firstTurn, [&] { return Brush().ActiveSelf(); }), 0.5);
-    EXPECT_EQ(Find("Instruments/Brush/Model").transform().LocalScale(), glm::vec3(0.0f));
+    EXPECT_EQ(Find("Instruments/Brush/Model").GetTransform().LocalScale(), glm::vec3(0.0f));
     ExpectSeconds(FramesFrom(firstTurn, [&] { return Move(Brush()).CanUpdate(); }), 1.3);
     EXPECT_EQ(EarLevelManager::CurrentInstrument(), Brush().GetComponent<InstrumentStateController>());
 
@@ -60,7 +60,7 @@ TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
     // The collected debris ride on the brush.
     for (auto& e : Get<EarLevel>("Levels/Level 1").LevelElementList())
         if (e->ElementType() == EarElementType::Debris) {
-            EXPECT_TRUE(e->transform().IsChildOf(Brush().transform()));
+            EXPECT_TRUE(e->GetTransform().IsChildOf(Brush().GetTransform()));
         }
     // The brush withdraws at once and leaves the ear (1.1 s); the hook comes in after 0.5 s.
     EXPECT_FALSE(Brush().GetComponent<InstrumentStateController>()->sphereTrigger->Enabled());
@@ -75,7 +75,7 @@ TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
     ASSERT_TRUE(FramesUntil([] { return Count("EarElementIFocusEvent") == 1; }));
     auto& hookMove = Move(Hook());
     EXPECT_FALSE(hookMove.CanUpdateRotation());
-    EXPECT_TRUE(wax1.transform().IsChildOf(Hook().transform()));
+    EXPECT_TRUE(wax1.GetTransform().IsChildOf(Hook().GetTransform()));
     // Pull: −20 a frame adds 1 a frame (the frames of the way in pushed the
     // hidden sum below 0 first).
     Touch({0, -20});
@@ -93,9 +93,9 @@ TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
     // that (2.4 s after the collection; each of the two timers may end in an
     // earlier phase of its last frame, so they are measured one by one).
     ExpectSeconds(FramesFrom(wax1Out, [&] { return !Hook().ActiveSelf(); }), 1.1);
-    EXPECT_FALSE(wax1.gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(wax1.GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(Count("ClearEarElementsCollectedEvent"), 1);
-    EXPECT_FALSE(wax1.gameObject().ActiveSelf());  // hidden for good
+    EXPECT_FALSE(wax1.GetGameObject().ActiveSelf());  // hidden for good
     ExpectSeconds(FramesFrom(wax1Out, [&] { return Hook().ActiveSelf(); }), 1.6);
     const long long hookBack = Time::FrameCount();
     EXPECT_FLOAT_EQ(Depth(Hook()), 0.0f);

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(InstrumentCollect, EachDebrisCollectionStartsOneHeadWobbleReplacingARunningOne) {
-    auto& head = Find("Instruments/Brush/Model/Head").transform();
+    auto& head = Find("Instruments/Brush/Model/Head").GetTransform();
     const int before = Tweens::ActiveCount();
     Collected(EarElementType::Debris);
     EXPECT_EQ(Tweens::ActiveCount(), before + 1);
@@ -59,7 +59,7 @@ TEST_F(InstrumentCollect, EachDebrisCollectionStartsOneHeadWobbleReplacingARunni
 TEST_F(InstrumentCollect, TheHookPullsWaxOnlyAndOnlyWithADownwardDrag) {
     auto& hook = Get<HookCollectController>("Instruments/Hook");
     auto& move = Get<InstrumentMoveBase>("Instruments/Hook");
-    auto& tip = Find("Instruments/Hook/Model/Tip").transform();
+    auto& tip = Find("Instruments/Hook/Model/Tip").GetTransform();
     move.StartUpdateMovement();
 
     Focus(EarElementType::Hair);  // the tweezers' kind
@@ -105,7 +105,7 @@ TEST_F(InstrumentCollect, TheHookPullsWaxOnlyAndOnlyWithADownwardDrag) {
 
 TEST_F(InstrumentCollect, ResetWhenTheHookComesBackReenablesItsShake) {
     auto& hook = Get<HookCollectController>("Instruments/Hook");
-    auto& tip = Find("Instruments/Hook/Model/Tip").transform();
+    auto& tip = Find("Instruments/Hook/Model/Tip").GetTransform();
     Focus(EarElementType::Wax);
     Touch({0, -20});
     Frames(3);

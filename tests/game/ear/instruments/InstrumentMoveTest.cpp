@@ -23,10 +23,10 @@ protected:
         SceneLoader::LoadScene(std::make_shared<json>(std::move(doc)), "Move Test.json", TheWorld().ActiveScene());
         hook = &Get<HookIMoveController>("Instruments/Hook");
     }
-    static float Depth(InstrumentMoveBase& m) { return m.Body()->position().z; }
+    static float Depth(InstrumentMoveBase& m) { return m.Body()->Position().z; }
     // The body's turn about z in degrees, from its up axis: 0 is +y.
     static float Angle(InstrumentMoveBase& m) {
-        const glm::vec3 up = m.Body()->rotation() * glm::vec3(0, 1, 0);
+        const glm::vec3 up = m.Body()->Rotation() * glm::vec3(0, 1, 0);
         return glm::degrees(std::atan2(-up.x, up.y));
     }
     HookIMoveController* hook = nullptr;
@@ -54,8 +54,8 @@ TEST_F(InstrumentMove, DepthStaysBetweenTheEntryAndTheMaximum) {
     Frames(120);
     EXPECT_FLOAT_EQ(Depth(*hook), 0.0f);
     // Only z ever changes.
-    EXPECT_FLOAT_EQ(hook->Body()->position().x, 0.0f);
-    EXPECT_FLOAT_EQ(hook->Body()->position().y, 0.0f);
+    EXPECT_FLOAT_EQ(hook->Body()->Position().x, 0.0f);
+    EXPECT_FLOAT_EQ(hook->Body()->Position().y, 0.0f);
 }
 
 TEST_F(InstrumentMove, SpeedModes) {
@@ -111,13 +111,13 @@ TEST_F(InstrumentMove, AngularSpeedIsCappedAtTheNormalTurningSpeed) {
     Touch({4000, 0});
     for (int i = 0; i < 12; ++i) {
         Frames(1);
-        EXPECT_LE(glm::length(hook->Body()->angularVelocity()), hook->rotationSpeed + 1e-4f);
+        EXPECT_LE(glm::length(hook->Body()->AngularVelocity()), hook->rotationSpeed + 1e-4f);
     }
-    EXPECT_GT(glm::length(hook->Body()->angularVelocity()), 0.0f);
+    EXPECT_GT(glm::length(hook->Body()->AngularVelocity()), 0.0f);
     // Also while a slower speed is in use the cap is the normal speed.
     hook->SetSlowMoveSpeed();
     Frames(6);
-    EXPECT_LE(glm::length(hook->Body()->angularVelocity()), hook->rotationSpeed + 1e-4f);
+    EXPECT_LE(glm::length(hook->Body()->AngularVelocity()), hook->rotationSpeed + 1e-4f);
 }
 
 // The editor values: a drag over half the screen width (5000) turns about
@@ -141,7 +141,7 @@ TEST_F(InstrumentMove, TunedForAPhoneScreen) {
 
 TEST_F(InstrumentMove, ResetAfterAWithdrawal) {
     auto& state = Get<InstrumentStateController>("Instruments/Hook");
-    auto& model = Find("Instruments/Hook/Model").transform();
+    auto& model = Find("Instruments/Hook/Model").GetTransform();
     const glm::quat rest = model.LocalRotation();
     hook->StartUpdateMovement();
     Touch({0, 300});
@@ -162,7 +162,7 @@ TEST_F(InstrumentMove, BrushHeadSpinsFromEachStartAndKeepsSpinningWhenStopped) {
     Find("Instruments/Hook").SetActive(false);
     Find("Instruments/Brush").SetActive(true);
     auto& brush = Get<BrushIMoveController>("Instruments/Brush");
-    auto& model = Find("Instruments/Brush/Model").transform();
+    auto& model = Find("Instruments/Brush/Model").GetTransform();
     auto spin = [&] {
         const glm::vec3 right = model.Rotation() * glm::vec3(1, 0, 0);
         return glm::degrees(std::atan2(right.y, right.x));

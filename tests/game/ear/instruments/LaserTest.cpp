@@ -40,20 +40,20 @@ protected:
 };
 
 TEST_F(Laser, OnTheEarTheBeamRunsFromTheEmitterToTheWallAndSteeringIsNormal) {
-    EXPECT_FALSE(beam->gameObject().ActiveSelf());
+    EXPECT_FALSE(beam->GetGameObject().ActiveSelf());
     Touch({0, 0});
     Frames(1);
     EXPECT_TRUE(laser->LaserIsActive());
-    EXPECT_TRUE(beam->gameObject().ActiveSelf());
+    EXPECT_TRUE(beam->GetGameObject().ActiveSelf());
     EXPECT_EQ(laser->CurrentLaserHitVfx(), LaserHitVfxType::Ear);
-    const glm::vec3 emitter = Find("Instruments/Laser/Emitter").transform().Position();
+    const glm::vec3 emitter = Find("Instruments/Laser/Emitter").GetTransform().Position();
     EXPECT_NEAR(glm::distance(beam->GetPosition(0), emitter), 0.0f, 1e-5f);
     const glm::vec3 end = beam->GetPosition(1);
     EXPECT_NEAR(glm::length(glm::vec2(end.x, end.y)), 0.6f, 0.06f);  // on the canal wall
     EXPECT_GT(end.z, emitter.z);
     EXPECT_TRUE(earVfx->IsPlaying());
     EXPECT_FALSE(evaporateVfx->IsPlaying());
-    EXPECT_NEAR(glm::distance(earVfx->transform().Position(), end), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(earVfx->GetTransform().Position(), end), 0.0f, 1e-5f);
     EXPECT_EQ(move->CurrentMoveSpeed(), move->moveSpeed);
     EXPECT_EQ(pimple->PimpleHp(), 100.0f);
 }
@@ -72,14 +72,14 @@ TEST_F(Laser, APimpleLocksTheLaserUntilItIsGoneThenTheEarReleasesIt) {
     // nothing moves after it.
     Frames(1);
     ++frames;
-    const float z = move->Body()->position().z;
+    const float z = move->Body()->Position().z;
     while (!pimple->IsCollected() && frames < 300) {
         Frames(1);
         ++frames;
     }
     ASSERT_TRUE(pimple->IsCollected());
     EXPECT_NEAR(frames, 100, 1);  // two casts a frame, 0.5 points each
-    EXPECT_FLOAT_EQ(move->Body()->position().z, z);  // frozen throughout
+    EXPECT_FLOAT_EQ(move->Body()->Position().z, z);  // frozen throughout
     EXPECT_FALSE(pimple->ElementCollider()->Enabled());
     // The next cast reaches the ear: released.
     Frames(1);
@@ -95,7 +95,7 @@ TEST_F(Laser, LiftingTheFingerHidesTheBeamButKeepsTheLock) {
     const float hp = pimple->PimpleHp();
     Release();
     Frames(1);
-    EXPECT_FALSE(beam->gameObject().ActiveSelf());
+    EXPECT_FALSE(beam->GetGameObject().ActiveSelf());
     EXPECT_FALSE(evaporateVfx->IsPlaying());
     EXPECT_FALSE(earVfx->IsPlaying());
     EXPECT_TRUE(laser->IsLocked());
@@ -103,10 +103,10 @@ TEST_F(Laser, LiftingTheFingerHidesTheBeamButKeepsTheLock) {
     Frames(10);
     EXPECT_EQ(pimple->PimpleHp(), hp);  // no burn without the finger
     Touch({30, 40});  // drags do not move a locked laser
-    const glm::quat turn = move->Body()->rotation();
+    const glm::quat turn = move->Body()->Rotation();
     Frames(5);
     EXPECT_EQ(pimple->PimpleHp(), hp - 5.0f);
-    EXPECT_NEAR(glm::dot(move->Body()->rotation(), turn), 1.0f, 1e-6f);
+    EXPECT_NEAR(glm::dot(move->Body()->Rotation(), turn), 1.0f, 1e-6f);
     EXPECT_TRUE(evaporateVfx->IsPlaying());
 }
 
@@ -129,13 +129,13 @@ TEST_F(Laser, StoppingTheMovementSwitchesTheBeamOffMidBurn) {
     Frames(5);
     move->StopUpdateMovement();
     EXPECT_FALSE(laser->CanUpdateLaser());
-    EXPECT_FALSE(beam->gameObject().ActiveSelf());
+    EXPECT_FALSE(beam->GetGameObject().ActiveSelf());
     EXPECT_FALSE(evaporateVfx->IsPlaying());
     EXPECT_FALSE(earVfx->IsPlaying());
     const float hp = pimple->PimpleHp();
     Frames(5);  // still touching: nothing fires
     EXPECT_EQ(pimple->PimpleHp(), hp);
-    EXPECT_FALSE(beam->gameObject().ActiveSelf());
+    EXPECT_FALSE(beam->GetGameObject().ActiveSelf());
 }
 
 TEST_F(Laser, DestroyingTheLaserRemovesEveryTouchHandler) {

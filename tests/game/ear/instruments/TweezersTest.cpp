@@ -23,7 +23,7 @@ TEST_F(Tweezers, TheNeedleSwingsWithTheTouchAndStopsAtBothEnds) {
     LoadScene({"Tweezers"}, json::array());
     Frames(1);
     UITweezerPanel& panel = Panel();
-    ASSERT_EQ(panel.transform().LocalScale(), glm::vec3(0.0f));
+    ASSERT_EQ(panel.GetTransform().LocalScale(), glm::vec3(0.0f));
     OpenGauge();
     Touch({0, 0});
     Frames(29);  // opening: the needle stays at rest and nothing is in the zone
@@ -47,12 +47,12 @@ TEST_F(Tweezers, TheNeedleSwingsWithTheTouchAndStopsAtBothEnds) {
         (inside ? seenIn : seenOut) = true;
     }
     EXPECT_TRUE(seenIn && seenOut);
-    const glm::vec3 e = Find("Canvas/Tweezer Panel/Needle").transform().LocalEulerAngles();
+    const glm::vec3 e = Find("Canvas/Tweezer Panel/Needle").GetTransform().LocalEulerAngles();
     EXPECT_NEAR(e.z - 360.0f, panel.minAngle, 1e-3f);  // stopped at minAngle
 
     Release();
     Frames(300);
-    EXPECT_NEAR(Find("Canvas/Tweezer Panel/Needle").transform().LocalEulerAngles().z, panel.maxAngle, 1e-3f);
+    EXPECT_NEAR(Find("Canvas/Tweezer Panel/Needle").GetTransform().LocalEulerAngles().z, panel.maxAngle, 1e-3f);
     EXPECT_FALSE(UITweezerPanel::IsInGoodAngle());
 }
 
@@ -72,7 +72,7 @@ TEST_F(Tweezers, AWaxFocusOpensNeitherTheGaugeNorThePull) {
     std::function<void(float)> none = [](float) {};
     fw::PubSubManager::Publish(fw::EarElementIFocusEvent{fw::EarElementType::Wax, none});
     Frames(40);
-    EXPECT_EQ(Panel().transform().LocalScale(), glm::vec3(0.0f));
+    EXPECT_EQ(Panel().GetTransform().LocalScale(), glm::vec3(0.0f));
     EXPECT_FALSE(Panel().CanUpdate());
     auto& collect = Get<TweezerCollectController>("Instruments/Tweezers");
     EXPECT_FALSE(collect.HasElementInFocus());

@@ -28,7 +28,7 @@ protected:
         probe = &probeObject->AddComponent<SphereCollider>();
         probe->radius = 0.1f;
         probe->isTrigger = true;
-        probeObject->transform().SetPosition({0, -5, 0});
+        probeObject->GetTransform().SetPosition({0, -5, 0});
     }
     // Registers the kinds and starts the first turn.
     void StartTurns(std::initializer_list<std::pair<EarElementType, int>> kinds) {
@@ -38,7 +38,7 @@ protected:
     EarElementController& Make(const std::string& kind, glm::vec3 at = {0, 0.5f, 1}) {
         auto tmpl = Resources::LoadTemplate("Ear/Elements/" + kind);
         GameObject& o = GameObject::Instantiate(*tmpl);
-        o.transform().SetPosition(at);
+        o.GetTransform().SetPosition(at);
         return *o.GetComponent<EarElementController>();
     }
     // Camera shakes as (duration, strength), rounded to hundredths.
@@ -126,7 +126,7 @@ TEST_F(EarElement, APimpleBurstsOnItsFifthHurtAndTouchesDuringAJoltCountOnce) {
     EXPECT_EQ(vfx[5]["fields"]["SpawnRotation"], json({0.0, 0.0, 0.0}));
     // Burst: it shrinks away and never reacts again.
     Frames(15);
-    EXPECT_FLOAT_EQ(pimple.transform().LocalScale().x, 0.0f);
+    EXPECT_FLOAT_EQ(pimple.GetTransform().LocalScale().x, 0.0f);
     pimple.OnTriggerEnter(*probe);
     EXPECT_EQ(Count("SpawnVfxEvent"), 6);
     EXPECT_EQ(Count("EarLevelFailedEvent"), 1);
@@ -161,7 +161,7 @@ TEST_F(EarElement, PullProgressShowsOnlyNewHighs) {
                 EXPECT_FLOAT_EQ(shape->GetBlendShapeWeight(0), c.shown[i]) << "call " << i;
             }
         }
-        GameObject::Destroy(wax.gameObject());
+        GameObject::Destroy(wax.GetGameObject());
         Frames(1);
         trace::ClearCaptured();
     }
@@ -200,7 +200,7 @@ TEST_F(EarElement, APimpleEvaporatesIn200CallsAndCountsDownWithoutTheCollectedEv
     pimple.EvaporatePimple();                  // a cast after the end changes nothing
     EXPECT_EQ(Count("EarLevelDoneEvent"), 1);
     Frames(20);
-    EXPECT_FLOAT_EQ(pimple.transform().LocalScale().x, 0.0f);
+    EXPECT_FLOAT_EQ(pimple.GetTransform().LocalScale().x, 0.0f);
 }
 
 TEST_F(EarElement, ClearingHidesCollectedElementsOnly) {
@@ -209,8 +209,8 @@ TEST_F(EarElement, ClearingHidesCollectedElementsOnly) {
     auto& b = Make("Debris", {0, -0.5f, 1});
     a.OnTriggerEnter(*probe);
     fw::PubSubManager::Publish(fw::ClearEarElementsCollectedEvent{});
-    EXPECT_FALSE(a.gameObject().ActiveSelf());
-    EXPECT_TRUE(b.gameObject().ActiveSelf());
+    EXPECT_FALSE(a.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(b.GetGameObject().ActiveSelf());
 }
 
 }  // namespace

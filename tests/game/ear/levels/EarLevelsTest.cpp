@@ -22,7 +22,7 @@ TEST_F(EarLevels, ShowLevelByIndex) {
     auto shown = [&] {
         std::vector<int> out;
         for (std::size_t i = 0; i < controller.LevelsList().size(); ++i)
-            if (controller.LevelsList()[i]->gameObject().ActiveSelf()) out.push_back(static_cast<int>(i) + 1);
+            if (controller.LevelsList()[i]->GetGameObject().ActiveSelf()) out.push_back(static_cast<int>(i) + 1);
         return out;
     };
     // At creation: the level to load, 0-based, shown 1-based.
@@ -59,7 +59,7 @@ TEST_F(EarLevels, AShownLevelRegistersItsKindsInKindOrderAndHidesItsElements) {
     auto& level = Get<EarLevel>("Levels/Level 1");
     ASSERT_EQ(level.LevelElementList().size(), 4u);
     EXPECT_EQ(level.LevelElementList()[0]->ElementType(), EarElementType::Wax);
-    for (auto& e : level.LevelElementList()) EXPECT_EQ(e->transform().LocalScale(), glm::vec3(0.0f));
+    for (auto& e : level.LevelElementList()) EXPECT_EQ(e->GetTransform().LocalScale(), glm::vec3(0.0f));
 }
 
 TEST_F(EarLevels, ElementsGrowAfterTheCameraArrivesAndTheTurnsStartHalfwayThroughTheStagger) {
@@ -76,9 +76,9 @@ TEST_F(EarLevels, ElementsGrowAfterTheCameraArrivesAndTheTurnsStartHalfwayThroug
     EXPECT_EQ(EarLevelManager::CurrentInstrumentType(), InstrumentType::Brush);
     auto& level = Get<EarLevel>("Levels/Level 1");
     // The last one starts at 0.28 s and has grown by 0.78 s.
-    EXPECT_LT(level.LevelElementList()[9]->transform().LocalScale().x, 1.0f);
+    EXPECT_LT(level.LevelElementList()[9]->GetTransform().LocalScale().x, 1.0f);
     Frames(40);
-    for (auto& e : level.LevelElementList()) EXPECT_FLOAT_EQ(e->transform().LocalScale().x, 1.0f);
+    for (auto& e : level.LevelElementList()) EXPECT_FLOAT_EQ(e->GetTransform().LocalScale().x, 1.0f);
 }
 
 }  // namespace

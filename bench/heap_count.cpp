@@ -1,0 +1,124 @@
+// The bench binary's only replacement of the global operator new/delete.
+#include "bench/heap_count.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <execinfo.h>
+#include <link.h>
+#include <unistd.h>
+
+namespace ec::bench {
+namespace {
+
+std::atomic<std::uint64_t> gHeapAllocations{0};
+
+// Code ranges, found once: this executable's, and the C++ runtime's (an
+// allocation made inside std::string or std::vector code that is not
+// inlined is charged to whoever called the runtime).
+struct Range {
+    std::uintptr_t begin = 0, end = 0;
+};
+constexpr int kMaxRanges = 16;
+struct Ranges {
+    Range ours[kMaxRanges];
+    Range runtime[kMaxRanges];
+    int nOurs = 0, nRuntime = 0;
+};
+Ranges gRanges;
+std::uintptr_t gMainBase = 0;  // where this executable is loaded
+bool gRangesFound = false;
+
+int AddRanges(dl_phdr_info* info, std::size_t, void*) {
+    const char* name = info->dlpi_name ? info->dlpi_name : "";
+    const bool main = name[0] == '\0';
+    const bool runtime = std::strstr(name, "libstdc++") || std::strstr(name, "libgcc_s");
+    if (!main && !runtime) return 0;
+    if (main) gMainBase = info->dlpi_addr;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
+        const Range r{info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz};
+        if (main && gRanges.nOurs < kMaxRanges) gRanges.ours[gRanges.nOurs++] = r;
+        else if (runtime && gRanges.nRuntime < kMaxRanges) gRanges.runtime[gRanges.nRuntime++] = r;
+    }
+    return 0;
+}
+
+bool In(const Range* ranges, int n, std::uintptr_t a) {
+    for (int i = 0; i < n; ++i)
+        if (a >= ranges[i].begin && a < ranges[i].end) return true;
+    return false;
+}
+
+thread_local bool tAttributing = false;
+thread_local bool tInHook = false;  // backtrace may allocate the first time
+thread_local Allocations tCount;
+thread_local bool tStacks = false;
+int gStacksLeft = -1;
+
+// Out of line, so that the stack reads: this, operator new, its caller.
+[[gnu::noinline]] void Attribute() {
+    if (tInHook) return;
+    tInHook = true;
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    bool ours = false;
+    for (int i = 2; i < n; ++i) {
+        const auto a = reinterpret_cast<std::uintptr_t>(frames[i]);
+        if (In(gRanges.runtime, gRanges.nRuntime, a)) continue;
+        ours = In(gRanges.ours, gRanges.nOurs, a);
+        break;
+    }
+    (ours ? tCount.ours : tCount.others)++;
+    if (ours && tStacks && gStacksLeft > 0) {
+        --gStacksLeft;
+        std::fprintf(stderr, "-- allocation of ours:\n");
+        for (int i = 2; i < n; ++i) {
+            const auto a = reinterpret_cast<std::uintptr_t>(frames[i]);
+            if (In(gRanges.ours, gRanges.nOurs, a)) std::fprintf(stderr, "  ec_bench+0x%zx\n", static_cast<std::size_t>(a - gMainBase));
+            else std::fprintf(stderr, "  %p\n", frames[i]);
+        }
+    }
+    tInHook = false;
+}
+
+}  // namespace
+
+std::uint64_t HeapAllocationCount() { return gHeapAllocations.load(std::memory_order_relaxed); }
+
+AttributedAllocations::AttributedAllocations(bool stacks) {
+    if (!gRangesFound) {
+        gRangesFound = true;
+        dl_iterate_phdr(AddRanges, nullptr);
+        void* warm[4];
+        tInHook = true;
+        backtrace(warm, 4);  // loads the unwinder now, not inside a count
+        tInHook = false;
+        if (const char* n = std::getenv("EC_ALLOC_STACKS")) gStacksLeft = std::atoi(n);
+    }
+    tCount = {};
+    tStacks = stacks;
+    tAttributing = true;
+}
+
+AttributedAllocations::~AttributedAllocations() { tAttributing = false; }
+
+Allocations AttributedAllocations::Count() const { return tCount; }
+
+}  // namespace ec::bench
+
+// GCC sees malloc behind new once inlined and warns on free in delete.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ec::bench::gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (ec::bench::tAttributing) ec::bench::Attribute();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
