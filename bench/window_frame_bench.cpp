@@ -103,7 +103,7 @@ void BM_WindowedEarFrames(benchmark::State& state) {
     int left = -1;
     WindowedFrames(state, o, [&](long long) {
         const auto* in = game::EarLevelManager::CurrentInstrument();
-        const bool steering = in && in->gameObject().ActiveInHierarchy() && in->MoveController() &&
+        const bool steering = in && in->GetGameObject().ActiveInHierarchy() && in->MoveController() &&
                               in->MoveController()->CanUpdate() && game::EarLevelManager::CurrentInstrumentType() == in->Type();
         const bool steady = steering && wasSteering && Left() == left;
         wasSteering = steering;
