@@ -183,18 +183,20 @@ void TweenSystem::Startup(Record& r) {
 
 namespace {
 
-void Write(Record& r, const glm::vec4& v) {
+[[gnu::noinline]] void CallSetter(Record& r, const glm::vec4& v) { r.cold->setter(v); }
+
+// Inlined into the advance: most tweens move a transform.
+[[gnu::always_inline]] inline void Write(Record& r, const glm::vec4& v) {
     switch (r.direct) {
         case Direct::Position: r.transform->SetPosition(glm::vec3(v)); return;
         case Direct::LocalPosition: r.transform->SetLocalPosition(glm::vec3(v)); return;
         case Direct::LocalScale: r.transform->SetLocalScale(glm::vec3(v)); return;
-        case Direct::None: r.cold->setter(v); return;
+        case Direct::None: CallSetter(r, v); return;
     }
 }
 
-}  // namespace
-
-void TweenSystem::Apply(Record& r) {
+// The value of r at its current time, written to its target.
+[[gnu::always_inline]] inline void ApplyValue(Record& r) {
     if (r.motion == Motion::Call || !r.hasSetter) return;
     int loopIndex = r.completedLoops;
     float t = r.duration > 0.0f ? static_cast<float>(r.loopElapsed / static_cast<double>(r.duration)) : 1.0f;
@@ -213,28 +215,54 @@ void TweenSystem::Apply(Record& r) {
         const glm::vec3 offset = r.motion == Motion::Punch
                                      ? tween_shapes::PunchOffset(dir, e, n, c.elasticity)
                                      : tween_shapes::ShakeOffset(dir, e, n, c.randomness, c.fadeOut, c.seed);
-        if (r.kind == ValueKind::Quat) Write(r, FromQuat(ToQuat(r.start) * Transform::EulerToQuat(offset)));
-        else Write(r, r.start + glm::vec4(offset, 0.0f));
+        Write(r, r.kind == ValueKind::Quat ? FromQuat(ToQuat(r.start) * Transform::EulerToQuat(offset))
+                                           : r.start + glm::vec4(offset, 0.0f));
         return;
     }
 
+    glm::vec4 v;
     switch (r.kind) {
         case ValueKind::Quat: {
             glm::quat q = glm::slerp(ToQuat(r.start), ToQuat(r.end), e);
             if (increments > 0.0f) q = QuatPower(ToQuat(r.change), increments) * q;
-            Write(r, FromQuat(glm::normalize(q)));
+            v = FromQuat(glm::normalize(q));
             break;
         }
         case ValueKind::Int: {
-            const float v = r.start.x + r.change.x * (increments + e);
-            Write(r, glm::vec4(static_cast<float>(std::lround(v)), 0.0f, 0.0f, 0.0f));
+            const float x = r.start.x + r.change.x * (increments + e);
+            v = glm::vec4(static_cast<float>(std::lround(x)), 0.0f, 0.0f, 0.0f);
             break;
         }
         default:
-            Write(r, r.start + r.change * (increments + e));
+            v = r.start + r.change * (increments + e);
             break;
     }
+    Write(r, v);
 }
+
+// Step's path for the common frame, inlined into the loop: a started transform
+// tween without callbacks that stays inside its loop. Says false, having
+// changed nothing, for anything else.
+[[gnu::always_inline]] inline bool AdvanceWithin(Record& r, double dt) {
+    if (r.paused || !r.delayDone || !r.started || r.hasOnUpdate || r.direct == Direct::None ||
+        r.motion != Motion::To || r.kind == ValueKind::Quat || r.kind == ValueKind::Int ||
+        r.loopType == LoopType::Incremental || !(r.duration > 0.0f) ||
+        (r.linked && r.aliveAt != GameObject::LatestEnding()))
+        return false;
+    const double elapsed = r.loopElapsed + (dt > 0.0 ? dt : 0.0);
+    if (Time::Reached(elapsed, r.duration)) return false;
+    r.loopElapsed = elapsed;
+    float t = static_cast<float>(elapsed / static_cast<double>(r.duration));
+    if (r.loopType == LoopType::Yoyo && r.completedLoops % 2 == 1) t = 1.0f - t;
+    const float e = EaseValue(r.ease, t, r.overshoot, r.period);
+    const float increments = 0.0f;  // as ApplyValue's sum, to the last bit
+    Write(r, r.start + r.change * (increments + e));
+    return true;
+}
+
+}  // namespace
+
+void TweenSystem::Apply(Record& r) { ApplyValue(r); }
 
 void TweenSystem::Finish(Record& r) {
     if (!Fire(r, r.cold->onStepComplete)) return;
@@ -296,7 +324,7 @@ void TweenSystem::Step(Record& r, double dt) {
         }
     }
 
-    Apply(r);
+    ApplyValue(r);
     if (!FireUpdate(r)) return;
     for (int i = 0; i < std::min(steps, 1000); ++i)
         if (!Fire(r, r.cold->onStepComplete)) return;
@@ -313,7 +341,8 @@ void TweenSystem::Update(double gameDelta, double unscaledDelta) {
     for (std::size_t i = 0; i < n; ++i) {
         Record& r = At(active_[i]);
         if (r.state != State::Alive) continue;
-        Guarded(r, [&] { Step(r, r.unscaled ? unscaledDelta : gameDelta); });
+        const double dt = r.unscaled ? unscaledDelta : gameDelta;
+        if (!AdvanceWithin(r, dt)) Guarded(r, [&] { Step(r, dt); });
     }
     --busy_;
     Compact();
