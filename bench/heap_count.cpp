@@ -56,8 +56,15 @@ bool In(const Range* ranges, int n, std::uintptr_t a) {
 thread_local bool tAttributing = false;
 thread_local bool tInHook = false;  // backtrace may allocate the first time
 thread_local Allocations tCount;
-thread_local bool tStacks = false;
-int gStacksLeft = -1;
+int gStacksLeft = 0;  // EC_ALLOC_STACKS
+// The stacks of ours in the count being made, until it says whether to print them.
+constexpr int kKeptStacks = 64, kDepth = 24;
+struct KeptStack {
+    std::uintptr_t frames[kDepth];
+    int depth = 0;
+};
+thread_local KeptStack tStacks[kKeptStacks];
+thread_local int tKept = 0;
 
 // Out of line, so that the stack reads: this, operator new, its caller.
 [[gnu::noinline]] void Attribute() {
@@ -73,14 +80,10 @@ int gStacksLeft = -1;
         break;
     }
     (ours ? tCount.ours : tCount.others)++;
-    if (ours && tStacks && gStacksLeft > 0) {
-        --gStacksLeft;
-        std::fprintf(stderr, "-- allocation of ours:\n");
-        for (int i = 2; i < n; ++i) {
-            const auto a = reinterpret_cast<std::uintptr_t>(frames[i]);
-            if (In(gRanges.ours, gRanges.nOurs, a)) std::fprintf(stderr, "  ec_bench+0x%zx\n", static_cast<std::size_t>(a - gMainBase));
-            else std::fprintf(stderr, "  %p\n", frames[i]);
-        }
+    if (ours && gStacksLeft > 0 && tKept < kKeptStacks) {
+        KeptStack& k = tStacks[tKept++];
+        k.depth = 0;
+        for (int i = 2; i < n && k.depth < kDepth; ++i) k.frames[k.depth++] = reinterpret_cast<std::uintptr_t>(frames[i]);
     }
     tInHook = false;
 }
@@ -89,7 +92,7 @@ int gStacksLeft = -1;
 
 std::uint64_t HeapAllocationCount() { return gHeapAllocations.load(std::memory_order_relaxed); }
 
-AttributedAllocations::AttributedAllocations(bool stacks) {
+AttributedAllocations::AttributedAllocations() {
     if (!gRangesFound) {
         gRangesFound = true;
         dl_iterate_phdr(AddRanges, nullptr);
@@ -100,13 +103,24 @@ AttributedAllocations::AttributedAllocations(bool stacks) {
         if (const char* n = std::getenv("EC_ALLOC_STACKS")) gStacksLeft = std::atoi(n);
     }
     tCount = {};
-    tStacks = stacks;
+    tKept = 0;
     tAttributing = true;
 }
 
 AttributedAllocations::~AttributedAllocations() { tAttributing = false; }
 
 Allocations AttributedAllocations::Count() const { return tCount; }
+
+void AttributedAllocations::PrintStacks() const {
+    for (int s = 0; s < tKept && gStacksLeft > 0; ++s, --gStacksLeft) {
+        std::fprintf(stderr, "-- allocation of ours:\n");
+        for (int i = 0; i < tStacks[s].depth; ++i) {
+            const std::uintptr_t a = tStacks[s].frames[i];
+            if (In(gRanges.ours, gRanges.nOurs, a)) std::fprintf(stderr, "  ec_bench+0x%zx\n", static_cast<std::size_t>(a - gMainBase));
+            else std::fprintf(stderr, "  0x%zx\n", static_cast<std::size_t>(a));
+        }
+    }
+}
 
 }  // namespace ec::bench
 

@@ -5,9 +5,9 @@
 // is in this executable, where every layer of ours is linked) or a shared
 // library (the GL driver's LLVM, OpenAL, SDL's C++ parts). Plain malloc
 // (most of Mesa and SDL) is not counted at all.
-// EC_ALLOC_STACKS=N prints the call stacks of the first N of ours to stderr
-// (in counts made with `stacks`)
-// (addresses: resolve with addr2line -f -C -e build/release/ec_bench).
+// EC_ALLOC_STACKS=N lets PrintStacks() print the call stacks of ours, N at
+// most in the run, to stderr (addresses: resolve them with
+// addr2line -f -C -e build/release/ec_bench).
 #pragma once
 #include <cstdint>
 
@@ -22,13 +22,14 @@ struct Allocations {
 
 class AttributedAllocations {
 public:
-    // `stacks`: these may print their stacks (EC_ALLOC_STACKS).
-    explicit AttributedAllocations(bool stacks = false);
+    AttributedAllocations();
     ~AttributedAllocations();
     AttributedAllocations(const AttributedAllocations&) = delete;
     AttributedAllocations& operator=(const AttributedAllocations&) = delete;
     // Since this object was made.
     Allocations Count() const;
+    // The stacks of ours in this count (the first 64), with EC_ALLOC_STACKS.
+    void PrintStacks() const;
 };
 
 }  // namespace ec::bench

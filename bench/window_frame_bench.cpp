@@ -21,6 +21,7 @@
 #include "bench/heap_count.h"
 #include "engine/core/Callable.h"
 #include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
 #include "game/ear/instruments/IInstrumentMove.h"
@@ -81,11 +82,14 @@ template <class Steady> void WindowedFrames(benchmark::State& state, Options o, 
         long long sinceLoad = 0;
         for (long long frame = 0;; ++frame) {
             gSceneLoaded = false;
-            const bench::AttributedAllocations counting(sinceLoad >= kWarmFrames);
+            const bench::AttributedAllocations counting;
             const bool more = run.Step(Time::kFrameSeconds);
             const bench::Allocations a = counting.Count();
             sinceLoad = gSceneLoaded ? 0 : sinceLoad + 1;
-            if (sinceLoad > kWarmFrames && steady(frame)) tally.Add(a);
+            if (sinceLoad > kWarmFrames && steady(frame)) {
+                tally.Add(a);
+                counting.PrintStacks();
+            }
             if (!more) break;
         }
         run.Shutdown();

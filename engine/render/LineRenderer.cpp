@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace ec {
 
@@ -38,13 +39,14 @@ glm::vec4 LineRenderer::EndColor() const {
     return (endColor.r < 0.0f || endColor.g < 0.0f || endColor.b < 0.0f || endColor.a < 0.0f) ? color : endColor;
 }
 
-std::vector<glm::vec3> LineRenderer::WorldPositions() const {
-    if (useWorldSpace) return positions;
-    std::vector<glm::vec3> out;
-    out.reserve(positions.size());
+void LineRenderer::WorldPositions(std::vector<glm::vec3>& out) const {
+    out.clear();
+    if (useWorldSpace) {
+        out.insert(out.end(), positions.begin(), positions.end());
+        return;
+    }
     const glm::mat4 m = GetTransform().LocalToWorldMatrix();
     for (const glm::vec3& p : positions) out.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
-    return out;
 }
 
 }  // namespace ec

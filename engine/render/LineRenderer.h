@@ -37,8 +37,8 @@ public:
 
     float EndWidth() const { return endWidth < 0.0f ? width : endWidth; }
     glm::vec4 EndColor() const;
-    // The points in world space.
-    std::vector<glm::vec3> WorldPositions() const;
+    // The points in world space, into `out` (its storage reused: drawn every frame).
+    void WorldPositions(std::vector<glm::vec3>& out) const;
 };
 
 }  // namespace ec

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -22,6 +23,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererState.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace ec::render {
 namespace {
@@ -159,12 +161,13 @@ struct FrameLights {
 
 FrameLights GatherLights(const Camera& cam, const glm::mat4& viewProj) {
     FrameLights f;
-    std::vector<const Light*> lights;
+    // Directional lights first, then the others that reach anywhere.
+    std::array<const Light*, Light::kMaxLights> lights{};
     for (const Light* l : RenderLists::Get().lights)
-        if (l->lightType == LightType::Directional) lights.push_back(l);
+        if (l->lightType == LightType::Directional && f.count < Light::kMaxLights) lights[static_cast<std::size_t>(f.count++)] = l;
     for (const Light* l : RenderLists::Get().lights)
-        if (l->lightType != LightType::Directional && l->range > 0.0f) lights.push_back(l);
-    f.count = std::min<int>(static_cast<int>(lights.size()), Light::kMaxLights);
+        if (l->lightType != LightType::Directional && l->range > 0.0f && f.count < Light::kMaxLights)
+            lights[static_cast<std::size_t>(f.count++)] = l;
     for (int i = 0; i < f.count; ++i) {
         const Light& l = *lights[static_cast<std::size_t>(i)];
         const auto k = static_cast<std::size_t>(i);
@@ -280,6 +283,39 @@ struct Batch {
     std::vector<const MeshItem*> items;
 };
 
+// A particle's quad, drawn far to near unless additive.
+struct Sprite {
+    glm::vec3 p;
+    float half;
+    glm::vec4 c;
+    float depth;
+};
+
+// The scene draw's lists, kept between frames and refilled by each, so that
+// a steady frame allocates nothing. Batches past `*Used` are spares kept
+// for their item lists.
+struct SceneScratch {
+    std::vector<MeshItem> opaque, transparent;
+    std::vector<Batch> opaqueBatches, transparentBatches;
+    std::size_t opaqueUsed = 0, transparentUsed = 0;
+    std::vector<std::pair<std::uint64_t, std::size_t>> slots;  // batch key -> opaque batch (open addressing)
+    std::vector<glm::vec3> linePoints, lineLeft, lineRight;
+    std::vector<glm::vec4> lineColors;
+    std::vector<Sprite> sprites;
+};
+
+SceneScratch& Scratch() {
+    static SceneScratch scratch;
+    return scratch;
+}
+
+Batch& NextBatch(std::vector<Batch>& pool, std::size_t& used) {
+    if (used == pool.size()) pool.emplace_back();
+    Batch& b = pool[used++];
+    b.items.clear();
+    return b;
+}
+
 // GL state of the mesh pass, set only on change (each change costs the
 // software driver a state validation on the next draw).
 struct MeshPassState {
@@ -311,22 +347,35 @@ void DrawBatch(State& s, const FrameLights& lights, const Batch& b, MeshPassStat
 // Opaque objects sharing vertices and culling go into one batch; batches are
 // drawn in the order of their nearest object, so hidden pixels mostly fail
 // the depth test early.
-std::vector<Batch> OpaqueBatches(std::vector<MeshItem>& opaque) {
+std::span<Batch> OpaqueBatches(SceneScratch& m) {
+    std::vector<MeshItem>& opaque = m.opaque;
     std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
-    std::vector<Batch> batches;
-    std::unordered_map<std::uint64_t, std::size_t> index;
+    constexpr std::size_t kNone = ~std::size_t{0};
+    std::size_t size = 16;
+    while (size < opaque.size() * 2) size *= 2;
+    m.slots.assign(size, {0, kNone});
+    m.opaqueUsed = 0;
     for (const MeshItem& item : opaque) {
         const bool two = item.renderer->material.doubleSided;
         const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(item.gpu) * 4u + (two ? 2u : 0u) + (item.mirrored ? 1u : 0u)) * 64u +
                                   static_cast<std::uint64_t>(item.features);
-        auto [it, added] = index.try_emplace(key, batches.size());
-        if (added) batches.push_back(Batch{item.gpu, two, item.mirrored, item.features, 0, {}});
-        batches[it->second].items.push_back(&item);
+        std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
+        while (m.slots[i].second != kNone && m.slots[i].first != key) i = (i + 1) & (size - 1);
+        if (m.slots[i].second == kNone) {
+            m.slots[i] = {key, m.opaqueUsed};
+            Batch& b = NextBatch(m.opaqueBatches, m.opaqueUsed);
+            b.gpu = item.gpu;
+            b.doubleSided = two;
+            b.mirrored = item.mirrored;
+            b.features = item.features;
+            b.first = 0;
+        }
+        m.opaqueBatches[m.slots[i].second].items.push_back(&item);
     }
-    return batches;
+    return {m.opaqueBatches.data(), m.opaqueUsed};
 }
 
-void UploadInstances(State& s, std::vector<Batch>& opaque, std::vector<Batch>& transparent) {
+void UploadInstances(State& s, std::span<Batch> opaque, std::span<Batch> transparent) {
     std::vector<float>& data = s.scratch;
     data.clear();
     std::size_t n = 0;
@@ -387,7 +436,11 @@ void DrawContactShadows(State& s, const Camera& cam, const Frustum& frustum, con
 
 void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::mat4& viewProj) {
     const Frustum frustum(viewProj);
-    std::vector<MeshItem> opaque, transparent;
+    SceneScratch& m = Scratch();
+    std::vector<MeshItem>& opaque = m.opaque;
+    std::vector<MeshItem>& transparent = m.transparent;
+    opaque.clear();
+    transparent.clear();
     for (const MeshRenderer* r : RenderLists::Get().meshes) {
         const std::shared_ptr<const MeshData>& mesh = r->SharedMesh();
         if (!mesh || mesh->indices.empty() || r->material.color.a <= 0.0f) continue;
@@ -410,12 +463,20 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
         MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z, mirrored, FeaturesOf(r->material)};
         (r->material.Transparent() ? transparent : opaque).push_back(item);
     }
-    std::vector<Batch> opaqueBatches = OpaqueBatches(opaque);
+    const std::span<Batch> opaqueBatches = OpaqueBatches(m);
     // Transparent objects keep their far-to-near order: one draw each.
     std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
-    std::vector<Batch> transparentBatches;
-    for (const MeshItem& item : transparent)
-        transparentBatches.push_back(Batch{item.gpu, item.renderer->material.doubleSided, item.mirrored, item.features, 0, {&item}});
+    m.transparentUsed = 0;
+    for (const MeshItem& item : transparent) {
+        Batch& b = NextBatch(m.transparentBatches, m.transparentUsed);
+        b.gpu = item.gpu;
+        b.doubleSided = item.renderer->material.doubleSided;
+        b.mirrored = item.mirrored;
+        b.features = item.features;
+        b.first = 0;
+        b.items.push_back(&item);
+    }
+    const std::span<Batch> transparentBatches{m.transparentBatches.data(), m.transparentUsed};
     if (!opaqueBatches.empty() || !transparentBatches.empty()) UploadInstances(s, opaqueBatches, transparentBatches);
 
     s.sceneDraws++;
@@ -456,13 +517,19 @@ void FlushSprites(State& s, std::vector<float>& v, int shape, bool additive) {
 }
 
 void AddLine(const LineRenderer& l, const glm::vec3& eye, std::vector<float>& v) {
-    const std::vector<glm::vec3> pts = l.WorldPositions();
+    SceneScratch& m = Scratch();
+    std::vector<glm::vec3>& pts = m.linePoints;
+    l.WorldPositions(pts);
     if (pts.size() < 2) return;
     float total = 0.0f;
     for (std::size_t i = 1; i < pts.size(); ++i) total += glm::distance(pts[i - 1], pts[i]);
     if (total <= 0.0f) return;
-    std::vector<glm::vec3> left, right;
-    std::vector<glm::vec4> colors;
+    std::vector<glm::vec3>& left = m.lineLeft;
+    std::vector<glm::vec3>& right = m.lineRight;
+    std::vector<glm::vec4>& colors = m.lineColors;
+    left.clear();
+    right.clear();
+    colors.clear();
     float along = 0.0f;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         if (i > 0) along += glm::distance(pts[i - 1], pts[i]);
@@ -516,13 +583,7 @@ void DrawLinesAndParticles(State& s, const Camera& cam, const glm::mat4& view, c
 
     const glm::quat camRot = cam.GetTransform().Rotation();
     const glm::vec3 right = camRot * glm::vec3{1.0f, 0.0f, 0.0f}, up = camRot * glm::vec3{0.0f, 1.0f, 0.0f};
-    struct Sprite {
-        glm::vec3 p;
-        float half;
-        glm::vec4 c;
-        float depth;
-    };
-    std::vector<Sprite> sprites;
+    std::vector<Sprite>& sprites = Scratch().sprites;
     for (const ParticleSystem* ps : lists.particles) {
         if (ps->Particles().empty()) continue;
         const glm::mat4 toWorld = ps->worldSpace ? glm::mat4(1.0f) : ps->GetTransform().LocalToWorldMatrix();

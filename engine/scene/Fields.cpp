@@ -1,6 +1,7 @@
 #include "engine/scene/Fields.h"
 
 #include <fmt/format.h>
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace ec {
@@ -112,6 +113,16 @@ void Fields::ReadValue(const nlohmann::json& j, glm::quat& q) {
     glm::vec3 e{0.0f};
     ReadValue(j, e);
     q = Transform::EulerToQuat(e);
+}
+
+void Fields::ReadValue(const nlohmann::json& j, Ref<GameObject>& r) { r = RefTo(ResolveObject(j)); }
+
+Component* Fields::ResolveComponent(const nlohmann::json& j, bool (*is)(const Component&)) {
+    GameObject* o = ResolveObject(j);
+    if (!o) return nullptr;
+    for (auto& c : o->Components())
+        if (!c->IsDestroyed() && is(*c)) return c.get();
+    Fail(field_, "names an object without the component this field needs");
 }
 
 GameObject* Fields::ResolveObject(const nlohmann::json& j) {

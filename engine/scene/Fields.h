@@ -27,7 +27,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include "engine/core/EnumNames.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace ec {
 
@@ -199,16 +200,16 @@ private:
         sub.prefix_ = prefix_ + field_ + ".";
         sub.ReadInto(v);
     }
-    void ReadValue(const nlohmann::json& j, Ref<GameObject>& r) { r = RefTo(ResolveObject(j)); }
+    void ReadValue(const nlohmann::json& j, Ref<GameObject>& r);
     template <class T>
         requires std::is_base_of_v<Component, T>
     void ReadValue(const nlohmann::json& j, Ref<T>& r) {
-        GameObject* o = ResolveObject(j);
-        T* c = o ? o->GetComponent<T>() : nullptr;
-        if (o && !c) Fail(field_, "names an object without the component this field needs");
-        r = RefTo(c);
+        r = RefTo(dynamic_cast<T*>(ResolveComponent(j, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; })));
     }
     GameObject* ResolveObject(const nlohmann::json& j);
+    // The first live component of the named object that `is` accepts; null for a
+    // null path, a failure for an object without one.
+    Component* ResolveComponent(const nlohmann::json& j, bool (*is)(const Component&));
 
     const nlohmann::json& json_;
     std::string file_;

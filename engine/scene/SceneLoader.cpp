@@ -12,6 +12,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
 namespace ec {

@@ -17,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec::test {
@@ -108,9 +109,13 @@ TEST_F(RenderComponents, LinePointsAreKeptInWorldOrObjectSpace) {
     EXPECT_EQ(line.PositionCount(), 2);
     EXPECT_EQ(line.GetPosition(1), glm::vec3(0, 0, 2));
     EXPECT_EQ(line.GetPosition(7), glm::vec3(0.0f));
-    EXPECT_EQ(line.WorldPositions()[1], glm::vec3(0, 0, 2));
+    std::vector<glm::vec3> world{{7, 7, 7}, {7, 7, 7}, {7, 7, 7}};  // refilled, not appended to
+    line.WorldPositions(world);
+    EXPECT_EQ(world, (std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 2}}));
     line.useWorldSpace = false;
-    EXPECT_EQ(line.WorldPositions()[1], glm::vec3(1, 0, 2));
+    line.WorldPositions(world);
+    ASSERT_EQ(world.size(), 2u);
+    EXPECT_EQ(world[1], glm::vec3(1, 0, 2));
     EXPECT_EQ(line.EndColor(), line.color);
     EXPECT_EQ(line.EndWidth(), line.width);
     // Hidden lines leave the draw list.
