@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/RunState.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 
 namespace ec::bench {
