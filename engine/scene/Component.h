@@ -13,7 +13,6 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
-#include "engine/core/Routine.h"
 #include "engine/scene/Ref.h"
 
 namespace ec {
@@ -22,6 +21,8 @@ class GameObject;
 class Transform;
 class Fields;
 class Collider;
+class Routine;
+class RoutineHandle;
 
 // The per-frame hooks a component type overrides: the world visits only those.
 enum ComponentHooks : unsigned {
