@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -42,7 +43,7 @@ struct Build {
     SharedFile file;
     std::vector<GameObject*> tops;
     std::vector<Pending> components;
-    std::vector<std::string> paths;  // per object that has components
+    std::deque<std::string> paths;  // per object that has components; kept in place
     // Children and components an include entry adds to a template: they were
     // written in the including file, which their messages name.
     std::map<const nlohmann::json*, SharedFile> addedFrom;
@@ -233,7 +234,11 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
         if (!it->is_string()) Bad(b, ChildPath(parentPath, "?"), "name", "should be a string");
         name = it->get_ref<const std::string&>();
     }
-    const std::string path = ChildPath(parentPath, name);
+    // Objects with components keep their path for the messages of the read.
+    const bool keepPath = keys.components && keys.components->is_array() && !keys.components->empty();
+    if (keepPath) b.paths.push_back(ChildPath(parentPath, name));
+    const std::string localPath = keepPath ? std::string() : ChildPath(parentPath, name);
+    const std::string& path = keepPath ? b.paths.back() : localPath;
     if (keys.unknown) RejectUnknownKeys(b, j, kObjectKeys, path, "an object", "template");
     if (b.objectDepth >= kMaxObjectDepth)
         Bad(b, path, "children", fmt::format("nest objects more than {} deep", kMaxObjectDepth));
@@ -274,7 +279,6 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
 
     if (const nlohmann::json* it = keys.components) {
         if (!it->is_array()) Bad(b, path, "components", "should be an array");
-        if (!it->empty()) b.paths.push_back(path);
         for (const auto& cj : *it) {
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
                 Bad(b, path, "components", "should hold objects with a \"type\" name");
