@@ -1,11 +1,12 @@
 #include "engine/scene/Component.h"
 
+#include "engine/core/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace ec {
 
-Component::~Component() = default;
+Component::~Component() { GameObject::NoteEnding(); }
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
