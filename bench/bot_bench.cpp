@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include "engine/core/Time.h"
 #include "app/GameRun.h"
+#include "engine/scene/GameObject.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/progression/EarLevelManager.h"

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"

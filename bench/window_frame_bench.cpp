@@ -22,6 +22,7 @@
 #include "bench/heap_count.h"
 #include "engine/core/Callable.h"
 #include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
 #include "game/ear/instruments/IInstrumentMove.h"

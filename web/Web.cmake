@@ -17,18 +17,37 @@ foreach(d nlohmann glm spdlog fmt CLI stb)
   endif()
 endforeach()
 
-add_library(ec_web_third_party INTERFACE)
-target_include_directories(ec_web_third_party SYSTEM INTERFACE
-  ${CMAKE_SOURCE_DIR}/web/compat ${EC_WEB_HEADERS} ${EC_WEB_HEADERS}/stb
-  ${EC_WEB_SDL2}/include/SDL2 ${EC_WEB_BULLET}/include/bullet ${EC_WEB_SQLITE}/include
-  ${EC_WEB_IMGUI}/include/imgui)
-target_compile_definitions(ec_web_third_party INTERFACE FMT_HEADER_ONLY IMGUI_IMPL_OPENGL_ES3)
-target_link_libraries(ec_web_third_party INTERFACE
-  ${EC_WEB_IMGUI}/lib/libimgui.a ${EC_WEB_SDL2}/lib/libSDL2.a
-  ${EC_WEB_BULLET}/lib/libBulletDynamics.a ${EC_WEB_BULLET}/lib/libBulletCollision.a
-  ${EC_WEB_BULLET}/lib/libLinearMath.a ${EC_WEB_SQLITE}/lib/libsqlite3.a)
-target_link_options(ec_web_third_party INTERFACE -lopenal -fexceptions)
-set(EC_THIRD_PARTY ec_web_third_party)
+# One interface target per library, so that each is linked by its owner only
+# (see "Who owns which library" in the top CMakeLists).
+function(ec_web_library name)
+  cmake_parse_arguments(L "" "" "INCLUDES;LIBS;OPTIONS;DEFINES" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} SYSTEM INTERFACE ${L_INCLUDES})
+  target_link_libraries(${name} INTERFACE ${L_LIBS})
+  target_link_options(${name} INTERFACE ${L_OPTIONS})
+  target_compile_definitions(${name} INTERFACE ${L_DEFINES})
+endfunction()
+ec_web_library(ec_web_common INCLUDES ${CMAKE_SOURCE_DIR}/web/compat ${EC_WEB_HEADERS}
+  DEFINES FMT_HEADER_ONLY OPTIONS -fexceptions)
+ec_web_library(ec_web_sdl2 INCLUDES ${EC_WEB_SDL2}/include/SDL2 LIBS ${EC_WEB_SDL2}/lib/libSDL2.a)
+ec_web_library(ec_web_bullet INCLUDES ${EC_WEB_BULLET}/include/bullet
+  LIBS ${EC_WEB_BULLET}/lib/libBulletDynamics.a ${EC_WEB_BULLET}/lib/libBulletCollision.a
+       ${EC_WEB_BULLET}/lib/libLinearMath.a)
+ec_web_library(ec_web_sqlite INCLUDES ${EC_WEB_SQLITE}/include LIBS ${EC_WEB_SQLITE}/lib/libsqlite3.a)
+ec_web_library(ec_web_imgui INCLUDES ${EC_WEB_IMGUI}/include/imgui LIBS ${EC_WEB_IMGUI}/lib/libimgui.a
+  DEFINES IMGUI_IMPL_OPENGL_ES3)
+ec_web_library(ec_web_openal OPTIONS -lopenal)
+ec_web_library(ec_web_stb INCLUDES ${EC_WEB_HEADERS}/stb)
+# WebGL 2 is linked by ec_web_executable; CLI11 is header-only, in ec_web_common's folder.
+set(EC_LIB_COMMON ec_web_common)
+set(EC_LIB_SDL2 ec_web_sdl2)
+set(EC_LIB_GL "")
+set(EC_LIB_BULLET ec_web_bullet)
+set(EC_LIB_SQLITE ec_web_sqlite)
+set(EC_LIB_OPENAL ec_web_openal)
+set(EC_LIB_IMGUI ec_web_imgui)
+set(EC_LIB_STB ec_web_stb)
+set(EC_LIB_CLI11 "")
 
 # Exceptions are part of the game's error handling (routines, tweens, loading).
 add_compile_options(-fexceptions)
@@ -46,6 +65,7 @@ set(EC_WEB_SOURCES ${CMAKE_SOURCE_DIR}/web/StbImplementation.c)
 function(ec_web_executable target)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   target_sources(${target} PRIVATE ${EC_WEB_SOURCES})
+  target_link_libraries(${target} PRIVATE ec_web_stb)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1

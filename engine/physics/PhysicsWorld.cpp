@@ -8,6 +8,7 @@
 #include "engine/core/RunState.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace ec {
 

@@ -22,6 +22,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererState.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace ec::render {
 namespace {

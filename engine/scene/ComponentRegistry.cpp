@@ -4,8 +4,8 @@
 
 namespace ec {
 
-std::map<std::string, ComponentRegistry::Factory, std::less<>>& ComponentRegistry::Table() {
-    static std::map<std::string, Factory, std::less<>> table;
+ComponentRegistry::TableType& ComponentRegistry::Table() {
+    static TableType table;
     return table;
 }
 

@@ -2,7 +2,8 @@
 // Register in the component's .cpp:  EC_REGISTER_COMPONENT(EarLevel);
 #pragma once
 #include <functional>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,13 @@ public:
     static bool Has(std::string_view name);
 
 private:
-    static std::map<std::string, Factory, std::less<>>& Table();
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Hashed: a level load makes thousands of components by name.
+    using TableType = std::unordered_map<std::string, Factory, NameHash, std::equal_to<>>;
+    static TableType& Table();
 };
 
 #define EC_REGISTER_COMPONENT(Type)                                                              \

@@ -1,6 +1,7 @@
 #include "engine/scene/Fields.h"
 
 #include <fmt/format.h>
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace ec {
@@ -8,6 +9,8 @@ namespace {
 
 constexpr std::size_t kPreviewChars = 40;
 constexpr int kPreviewDepth = 3;
+// Room for the names a large component asks for, made once per read.
+constexpr std::size_t kAskedReserve = 384;
 
 // Appends a short rendering of `j`, never descending more than a few levels,
 // so that a hostile value cannot make the message huge or the stack deep.
@@ -55,7 +58,10 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 std::string Fields::Preview(const nlohmann::json& j) {
     std::string out;
     AppendPreview(j, 0, out);
-    if (out.size() > kPreviewChars) out = out.substr(0, kPreviewChars - 3) + "...";
+    if (out.size() > kPreviewChars) {
+        out.resize(kPreviewChars - 3);
+        out += "...";
+    }
     return out;
 }
 
@@ -74,6 +80,50 @@ std::string NearestName(std::string_view name, const std::vector<std::string>& c
     return best;
 }
 
+void Fields::IndexKeys() {
+    if (!json_.is_object() || json_.size() > kIndexedKeys) return;
+    for (auto it = json_.begin(); it != json_.end(); ++it) keys_[keyCount_++] = Key{it.key(), &*it};
+    indexed_ = true;
+}
+
+const nlohmann::json* Fields::Lookup(std::string_view name) {
+    if (asked_.capacity() < kAskedReserve) asked_.reserve(kAskedReserve);
+    asked_.append(name);
+    asked_ += '\n';
+    if (indexed_) {
+        for (std::size_t i = 0; i < keyCount_; ++i)
+            if (keys_[i].name.size() == name.size() &&
+                std::char_traits<char>::compare(keys_[i].name.data(), name.data(), name.size()) == 0) {
+                seen_ |= std::uint32_t{1} << i;
+                return keys_[i].value;
+            }
+        return nullptr;
+    }
+    if (!json_.is_object()) return nullptr;
+    auto it = json_.find(name);
+    return it == json_.end() ? nullptr : &*it;
+}
+
+bool Fields::Asked(std::string_view key) const {
+    for (std::size_t at = 0; at < asked_.size();) {
+        const std::size_t end = asked_.find('\n', at);
+        if (std::string_view(asked_).substr(at, end - at) == key) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+std::vector<std::string> Fields::AskedNames() const {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < asked_.size();) {
+        const std::size_t end = asked_.find('\n', at);
+        std::string name = asked_.substr(at, end - at);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        at = end + 1;
+    }
+    return names;
+}
+
 void Fields::Unknown(const std::string& key, const std::string& near, std::string_view owner) const {
     std::string what = owner.empty() ? std::string("is not a known field") : fmt::format("is not a field of {}", owner);
     if (!near.empty()) what += fmt::format("; did you mean '{}'?", near);
@@ -82,30 +132,52 @@ void Fields::Unknown(const std::string& key, const std::string& near, std::strin
 
 void Fields::RejectUnknown(std::string_view owner) const {
     if (!json_.is_object()) return;
+    if (indexed_) {
+        if (keyCount_ == 0 || seen_ == (~std::uint32_t{0} >> (32 - keyCount_))) return;
+        for (std::size_t i = 0; i < keyCount_; ++i)
+            if (!(seen_ & (std::uint32_t{1} << i)))
+                Unknown(std::string(keys_[i].name), NearestName(keys_[i].name, AskedNames()), owner);
+        return;
+    }
     for (auto it = json_.begin(); it != json_.end(); ++it)
-        if (std::find(asked_.begin(), asked_.end(), it.key()) == asked_.end())
-            Unknown(it.key(), NearestName(it.key(), asked_), owner);
+        if (!Asked(it.key())) Unknown(it.key(), NearestName(it.key(), AskedNames()), owner);
 }
 
 void Fields::RejectMisspelt(std::string_view owner) const {
     if (!json_.is_object()) return;
     std::vector<std::string> missing;
-    for (const std::string& name : asked_)
+    for (const std::string& name : AskedNames())
         if (!json_.contains(name)) missing.push_back(name);
     for (auto it = json_.begin(); it != json_.end(); ++it) {
-        if (std::find(asked_.begin(), asked_.end(), it.key()) != asked_.end()) continue;
+        if (Asked(it.key())) continue;
         // One edit at most: the read stopped early, so a key it would have
         // asked for later may look like a name it asked for and missed.
         if (const std::string near = NearestName(it.key(), missing, 1); !near.empty()) Unknown(it.key(), near, owner);
     }
 }
 
+std::string Fields::Prefix() const {
+    if (!parent_) return {};
+    return parent_->FieldPath(parent_->field_) + ".";
+}
+
+std::string Fields::FieldPath(std::string_view field) const {
+    std::string path = Prefix();
+    path += field;
+    for (std::size_t i : indices_) path += fmt::format("[{}]", i);
+    return path;
+}
+
 void Fields::Fail(std::string_view field, std::string_view what) const {
-    throw DataError(fmt::format("{}: object '{}': field '{}{}' {}", file_, object_, prefix_, field, what));
+    throw DataError(fmt::format("{}: object '{}': field '{}{}' {}", file_, object_, Prefix(), field, what));
+}
+
+void Fields::FailHere(std::string_view what) const {
+    throw DataError(fmt::format("{}: object '{}': field '{}' {}", file_, object_, FieldPath(field_), what));
 }
 
 void Fields::Expected(const char* what, const nlohmann::json& got) const {
-    Fail(field_, fmt::format("should be {}, not {}", what, Preview(got)));
+    FailHere(fmt::format("should be {}, not {}", what, Preview(got)));
 }
 
 void Fields::ReadValue(const nlohmann::json& j, glm::quat& q) {
@@ -114,12 +186,22 @@ void Fields::ReadValue(const nlohmann::json& j, glm::quat& q) {
     q = Transform::EulerToQuat(e);
 }
 
+void Fields::ReadValue(const nlohmann::json& j, Ref<GameObject>& r) { r = RefTo(ResolveObject(j)); }
+
+Component* Fields::ResolveComponent(const nlohmann::json& j, bool (*is)(const Component&)) {
+    GameObject* o = ResolveObject(j);
+    if (!o) return nullptr;
+    for (auto& c : o->Components())
+        if (!c->IsDestroyed() && is(*c)) return c.get();
+    FailHere("names an object without the component this field needs");
+}
+
 GameObject* Fields::ResolveObject(const nlohmann::json& j) {
     if (!j.is_string()) Expected("an object path", j);
-    const std::string path = j.get<std::string>();
+    const std::string& path = j.get_ref<const std::string&>();
     if (path.empty()) return nullptr;
-    GameObject* o = resolver_ ? resolver_(path) : nullptr;
-    if (!o) Fail(field_, fmt::format("names '{}', which is not in the file", path));
+    GameObject* o = *resolver_ ? (*resolver_)(path) : nullptr;
+    if (!o) FailHere(fmt::format("names '{}', which is not in the file", path));
     return o;
 }
 

@@ -14,6 +14,7 @@
 // the component found on that object), and Ref<Transform>-like ObjectPath.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include "engine/core/EnumNames.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace ec {
 
@@ -46,7 +48,21 @@ public:
     using Resolver = std::function<GameObject*(std::string_view path)>;
 
     Fields(const nlohmann::json& json, std::string file, std::string object, Resolver resolver = {})
-        : json_(json), file_(std::move(file)), object_(std::move(object)), resolver_(std::move(resolver)) {}
+        : json_(json), ownFile_(std::move(file)), ownObject_(std::move(object)), ownResolver_(std::move(resolver)) {
+        file_ = ownFile_;
+        object_ = ownObject_;
+        resolver_ = &ownResolver_;
+        IndexKeys();
+    }
+    // Borrows the file, object and resolver, which must outlive the read (a
+    // loader that reads many components of one build).
+    struct Borrowed {};
+    Fields(Borrowed, const nlohmann::json& json, std::string_view file, std::string_view object, const Resolver& resolver)
+        : json_(json), file_(file), object_(object), resolver_(&resolver) {
+        IndexKeys();
+    }
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
 
     template <class T> void operator()(std::string_view name, T& out) {
         const nlohmann::json* j = Find(name);
@@ -65,20 +81,14 @@ public:
         if (!Has(name)) Fail(name, "is required");
         (*this)(name, out);
     }
-    bool Has(std::string_view name) {
-        Ask(name);
-        return json_.contains(name);
-    }
+    bool Has(std::string_view name) { return Lookup(name) != nullptr; }
     // The raw value of a field the caller reads itself; null when absent or null.
     const nlohmann::json* Find(std::string_view name) {
-        Ask(name);
-        auto it = json_.find(name);
-        return it == json_.end() || it->is_null() ? nullptr : &*it;
+        const nlohmann::json* j = Lookup(name);
+        return j && !j->is_null() ? j : nullptr;
     }
     // Marks a key as known without reading it (one the caller has read).
-    void Ask(std::string_view name) {
-        if (std::find(asked_.begin(), asked_.end(), name) == asked_.end()) asked_.emplace_back(name);
-    }
+    void Ask(std::string_view name) { Lookup(name); }
     // Reads `target` (anything with Read(Fields&)) and then rejects every key
     // it did not ask for. When the read itself fails, a key that looks like a
     // misspelling of a name it asked for and did not find is reported instead:
@@ -95,17 +105,30 @@ public:
     // Throws for the first key that no one asked for, naming `owner` (the
     // component type) when given and the nearest asked name when one is close.
     void RejectUnknown(std::string_view owner = {}) const;
-    const std::string& File() const { return file_; }
-    const std::string& Object() const { return object_; }
+    std::string_view File() const { return file_; }
+    std::string_view Object() const { return object_; }
     [[noreturn]] void Fail(std::string_view field, std::string_view what) const;
 
 private:
+    // Asks for a name and returns its value (null when absent). Names asked are
+    // kept for the messages about unknown keys; the keys of a small object are
+    // indexed once, so that asking for a field most components leave out costs
+    // a few length compares.
+    const nlohmann::json* Lookup(std::string_view name);
+    void IndexKeys();
+    bool Asked(std::string_view key) const;
+    std::vector<std::string> AskedNames() const;
+    // The field being read as its message names it: prefix, name and indices.
+    std::string FieldPath(std::string_view field) const;
+    std::string Prefix() const;
+
     [[noreturn]] void Expected(const char* what, const nlohmann::json& got) const;
     void RejectMisspelt(std::string_view owner) const;
     [[noreturn]] void Unknown(const std::string& key, const std::string& near, std::string_view owner) const;
     template <class N> [[noreturn]] void OutOfRange(const nlohmann::json& got, N min, N max) const {
-        Fail(field_, fmt::format("should be an integer from {} to {}, not {}", min, max, Preview(got)));
+        FailHere(fmt::format("should be an integer from {} to {}, not {}", min, max, Preview(got)));
     }
+    [[noreturn]] void FailHere(std::string_view what) const;
     static std::string Preview(const nlohmann::json& j);
 
     void ReadValue(const nlohmann::json& j, bool& v) {
@@ -114,7 +137,7 @@ private:
     }
     void ReadValue(const nlohmann::json& j, std::string& v) {
         if (!j.is_string()) Expected("a string", j);
-        v = j.get<std::string>();
+        v = j.get_ref<const std::string&>();
     }
     // Integers never narrow: a value outside T's range is an error, as is a
     // fraction. 2.0 reads as 2.
@@ -167,7 +190,7 @@ private:
     void ReadValue(const nlohmann::json& j, glm::quat& q);
     template <NamedEnum E> void ReadValue(const nlohmann::json& j, E& v) {
         if (j.is_string()) {
-            auto e = EnumFromName<E>(j.get<std::string>());
+            auto e = EnumFromName<E>(j.get_ref<const std::string&>());
             if (!e) Expected("a known name", j);
             v = *e;
         } else if (j.is_number_integer()) {
@@ -182,41 +205,55 @@ private:
         if (!j.is_array()) Expected("an array", j);
         v.clear();
         v.reserve(j.size());
-        const std::string base = field_;
+        indices_.push_back(0);
         for (std::size_t i = 0; i < j.size(); ++i) {
-            field_ = base + "[" + std::to_string(i) + "]";
+            indices_.back() = i;
             T item{};
             ReadValue(j[i], item);
             v.push_back(std::move(item));
         }
-        field_ = base;
+        indices_.pop_back();
     }
     template <class T>
         requires requires(T& t, Fields& f) { t.Read(f); }
     void ReadValue(const nlohmann::json& j, T& v) {
         if (!j.is_object()) Expected("an object", j);
-        Fields sub(j, file_, object_, resolver_);
-        sub.prefix_ = prefix_ + field_ + ".";
+        Fields sub(Borrowed{}, j, file_, object_, *resolver_);
+        sub.parent_ = this;
         sub.ReadInto(v);
     }
-    void ReadValue(const nlohmann::json& j, Ref<GameObject>& r) { r = RefTo(ResolveObject(j)); }
+    void ReadValue(const nlohmann::json& j, Ref<GameObject>& r);
     template <class T>
         requires std::is_base_of_v<Component, T>
     void ReadValue(const nlohmann::json& j, Ref<T>& r) {
-        GameObject* o = ResolveObject(j);
-        T* c = o ? o->GetComponent<T>() : nullptr;
-        if (o && !c) Fail(field_, "names an object without the component this field needs");
-        r = RefTo(c);
+        r = RefTo(dynamic_cast<T*>(ResolveComponent(j, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; })));
     }
     GameObject* ResolveObject(const nlohmann::json& j);
+    // The first live component of the named object that `is` accepts; null for a
+    // null path, a failure for an object without one.
+    Component* ResolveComponent(const nlohmann::json& j, bool (*is)(const Component&));
+
+    struct Key {
+        std::string_view name;
+        const nlohmann::json* value;
+    };
+    static constexpr std::size_t kIndexedKeys = 32;
 
     const nlohmann::json& json_;
-    std::string file_;
-    std::string object_;
-    std::string prefix_;
-    std::string field_;
-    Resolver resolver_;
-    std::vector<std::string> asked_;
+    std::string ownFile_;
+    std::string ownObject_;
+    Resolver ownResolver_;
+    std::string_view file_;
+    std::string_view object_;
+    const Resolver* resolver_ = nullptr;
+    const Fields* parent_ = nullptr;  // the record's owner, whose field this is
+    std::string_view field_;  // the caller's name, for the read it is in
+    std::vector<std::size_t> indices_;  // the element being read, per array level
+    std::array<Key, kIndexedKeys> keys_;
+    std::size_t keyCount_ = 0;
+    bool indexed_ = false;
+    std::uint32_t seen_ = 0;  // indexed keys asked for
+    std::string asked_;       // every name asked, each followed by '\n'
 };
 
 }  // namespace ec

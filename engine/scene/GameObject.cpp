@@ -1,16 +1,17 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
 namespace ec {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(std::make_unique<Transform>(*this)) {}
 
 GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->Parent())
+    for (const Transform* t = transform_.get(); t; t = t->Parent())
         if (!t->GetGameObject().activeSelf_) return false;
     return true;
 }
@@ -31,8 +32,15 @@ Component& GameObject::Attach(std::unique_ptr<Component> c, bool deferAwake) {
     return ref;
 }
 
+std::size_t GameObject::ChildCount() const { return transform_->ChildCount(); }
+GameObject& GameObject::Child(std::size_t i) const { return transform_->Children()[i]->GetGameObject(); }
+const GameObject* GameObject::ParentObject() const {
+    const Transform* p = transform_->Parent();
+    return p ? &p->GetGameObject() : nullptr;
+}
+
 void GameObject::OnParentChanged() {
-    if (Transform* p = transform_.Parent()) scene_ = p->GetGameObject().scene_;
+    if (Transform* p = transform_->Parent()) scene_ = p->GetGameObject().scene_;
     TheWorld().RefreshActivation(*this);
 }
 

@@ -3,17 +3,19 @@
 // within a frame and by Ref<> across frames. Destroy() takes effect at the end
 // of the frame (hooks run then: OnDisable, then OnDestroy, children first).
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <glm/fwd.hpp>
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Transform.h"
 
 namespace ec {
 
 class ObjectTemplate;
+class Transform;
 
 class GameObject {
 public:
@@ -34,8 +36,8 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
 
-    Transform& GetTransform() { return transform_; }
-    const Transform& GetTransform() const { return transform_; }
+    Transform& GetTransform() { return *transform_; }
+    const Transform& GetTransform() const { return *transform_; }
 
     // Which scene the object lives in (-1: persistent across loads).
     int SceneHandle() const;
@@ -61,8 +63,8 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (includeInactive || ActiveInHierarchy())
             if (auto* t = GetComponent<T>()) return t;
-        for (Transform* ch : transform_.Children())
-            if (auto* t = ch->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        for (std::size_t i = 0, n = ChildCount(); i < n; ++i)
+            if (auto* t = Child(i).GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
@@ -70,7 +72,7 @@ public:
             for (auto& c : components_)
                 if (!c->destroyed_)
                     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* ch : transform_.Children()) ch->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
+        for (std::size_t i = 0, n = ChildCount(); i < n; ++i) Child(i).GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -78,8 +80,8 @@ public:
         return out;
     }
     template <class T> T* GetComponentInParent() const {
-        for (const Transform* t = &transform_; t; t = t->Parent())
-            if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
+        for (const GameObject* o = this; o; o = o->ParentObject())
+            if (auto* c = o->GetComponent<T>()) return c;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -108,6 +110,10 @@ private:
     friend class Transform;
     friend class SceneLoader;
     void OnParentChanged();
+    // The hierarchy as objects, so that the templates above need no Transform.
+    std::size_t ChildCount() const;
+    GameObject& Child(std::size_t i) const;
+    const GameObject* ParentObject() const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -116,7 +122,7 @@ private:
     bool destroyed_ = false;
     bool inHierarchyCache_ = true;
     int scene_ = 0;
-    Transform transform_;
+    std::unique_ptr<Transform> transform_;  // held apart, so that this header needs no Transform
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::shared_ptr<const ObjectTemplate> source_;

@@ -12,6 +12,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
 namespace ec {
@@ -25,18 +26,28 @@ struct Scope {
     bool awaitingRoot = false;  // the next object made is the root
 };
 
+using SharedFile = std::shared_ptr<const std::string>;
+
+// A component made by the build, read once every object is made.
+struct Pending {
+    Component* component;
+    const nlohmann::json* json;
+    std::size_t path;   // object path, for messages
+    SharedFile file;    // file its fields were written in, for messages
+    std::size_t scope;  // where its paths resolve
+};
+
 struct Build {
     std::shared_ptr<const nlohmann::json> doc;
-    std::string file;
+    SharedFile file;
     std::vector<GameObject*> tops;
-    std::vector<std::pair<Component*, const nlohmann::json*>> components;
-    std::vector<std::string> paths;  // object path per component, for messages
-    std::vector<std::string> files;  // file per component, for messages
+    std::vector<Pending> components;
+    std::vector<std::string> paths;  // per object that has components
     // Children and components an include entry adds to a template: they were
     // written in the including file, which their messages name.
-    std::map<const nlohmann::json*, std::string> addedFrom;
-    std::vector<Scope> scopes;       // scope per component
-    Scope scope;                     // the scope being built
+    std::map<const nlohmann::json*, SharedFile> addedFrom;
+    std::vector<Scope> scopes;  // every scope of the build; components name theirs
+    std::size_t scope = 0;      // the scope being built
     int includeDepth = 0;
     int objectDepth = 0;
     int objects = 0;   // made so far by this load
@@ -54,8 +65,8 @@ const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", 
                                               "components", "children"};
 
 [[noreturn]] void Bad(const Build& b, const std::string& object, const std::string& field, const std::string& what) {
-    if (object.empty()) throw DataError(fmt::format("{}: field '{}' {}", b.file, field, what));
-    throw DataError(fmt::format("{}: object '{}': field '{}' {}", b.file, object, field, what));
+    if (object.empty()) throw DataError(fmt::format("{}: field '{}' {}", *b.file, field, what));
+    throw DataError(fmt::format("{}: object '{}': field '{}' {}", *b.file, object, field, what));
 }
 
 // A key no object reads is a misspelling: name it with the nearest real key.
@@ -63,7 +74,10 @@ void RejectUnknownKeys(const Build& b, const nlohmann::json& j, const std::vecto
                        std::string_view owner, std::string_view extra = {}) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == extra || std::find(known.begin(), known.end(), key) != known.end()) continue;
+        if (key == extra || std::any_of(known.begin(), known.end(), [&key](const std::string& k) {
+                return k.size() == key.size() && k == key;
+            }))
+            continue;
         std::vector<std::string> candidates = known;
         candidates.emplace_back(extra);
         std::string what = fmt::format("is not a field of {}", owner);
@@ -149,31 +163,33 @@ GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, 
         const auto& list = holder->at(k);
         for (std::size_t i = list.size() - added->size(); i < list.size(); ++i) b.addedFrom[&list[i]] = b.file;
     }
-    const Scope outer = b.scope;
-    const std::string outerFile = b.file;
-    auto outerDoc = b.doc;
-    b.scope = Scope{nullptr, tmpl->Name(), true};
-    b.file = tmpl->File();
+    const std::size_t outer = b.scope;
+    SharedFile outerFile = std::move(b.file);
+    auto outerDoc = std::move(b.doc);
+    b.scopes.push_back(Scope{nullptr, tmpl->Name(), true});
+    b.scope = b.scopes.size() - 1;
+    b.file = tmpl->SharedFile();
     b.doc = holder;
     b.includeDepth++;
     GameObject& obj = BuildObject(*holder, parent, b, parentPath);
     b.includeDepth--;
     b.scope = outer;
-    b.file = outerFile;
-    b.doc = outerDoc;
+    b.file = std::move(outerFile);
+    b.doc = std::move(outerDoc);
     return obj;
 }
 
 GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath) {
     if (!j.is_object()) Bad(b, parentPath, parentPath.empty() ? "objects" : "children", "should hold objects");
     // An object an include entry added is reported in the including file.
-    std::optional<std::string> ownFile;
-    if (auto from = b.addedFrom.find(&j); from != b.addedFrom.end()) ownFile = std::exchange(b.file, from->second);
+    std::optional<SharedFile> ownFile;
+    if (!b.addedFrom.empty())
+        if (auto from = b.addedFrom.find(&j); from != b.addedFrom.end()) ownFile = std::exchange(b.file, from->second);
     struct Restore {
         Build& b;
-        std::optional<std::string>& file;
+        std::optional<SharedFile>& file;
         ~Restore() {
-            if (file) b.file = *file;
+            if (file) b.file = std::move(*file);
         }
     } restore{b, ownFile};
     if (j.contains("template")) return BuildIncluded(j, parent, b, parentPath);
@@ -190,9 +206,9 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
         Bad(b, path, "children", fmt::format("make one object too many: a load may build at most {} objects", kMaxObjectsPerLoad));
     GameObject& obj = TheWorld().CreateObject(name, parent);
     if (!parent) b.tops.push_back(&obj);  // a top-level object of the file, included or not
-    if (b.scope.awaitingRoot) {
-        b.scope.root = &obj;
-        b.scope.awaitingRoot = false;
+    if (Scope& scope = b.scopes[b.scope]; scope.awaitingRoot) {
+        scope.root = &obj;
+        scope.awaitingRoot = false;
     }
     obj.SetSource(std::make_shared<ObjectTemplate>(b.doc, &j, b.file));
 
@@ -223,10 +239,11 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
 
     if (auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) Bad(b, path, "components", "should be an array");
+        if (!it->empty()) b.paths.push_back(path);
         for (const auto& cj : *it) {
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
                 Bad(b, path, "components", "should hold objects with a \"type\" name");
-            const std::string type = cj["type"].get<std::string>();
+            const std::string& type = cj["type"].get_ref<const std::string&>();
             auto c = ComponentRegistry::Make(type);
             if (!c) Bad(b, path, "components", "names an unknown component type '" + type + "'");
             if (auto en = cj.find("enabled"); en != cj.end()) {
@@ -234,11 +251,9 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
                 c->SetEnabled(en->get<bool>());
             }
             Component& ref = obj.Attach(std::move(c), true);
-            b.components.emplace_back(&ref, &cj);
-            b.paths.push_back(path);
-            auto from = b.addedFrom.find(&cj);
-            b.files.push_back(from != b.addedFrom.end() ? from->second : b.file);
-            b.scopes.push_back(b.scope);
+            auto from = b.addedFrom.empty() ? b.addedFrom.end() : b.addedFrom.find(&cj);
+            b.components.push_back(
+                Pending{&ref, &cj, b.paths.size() - 1, from != b.addedFrom.end() ? from->second : b.file, b.scope});
         }
     }
     if (auto it = j.find("children"); it != j.end()) {
@@ -276,11 +291,11 @@ GameObject* Resolve(const Build& b, const Scope& scope, std::string_view path) {
 void ReadAndWake(Build& b) {
     World::BuildGuard guard;
     try {
-        for (std::size_t i = 0; i < b.components.size(); ++i) {
-            auto [c, j] = b.components[i];
-            const Scope& scope = b.scopes[i];
-            Fields f(*j, b.files[i], b.paths[i],
-                     [&b, &scope](std::string_view p) { return Resolve(b, scope, p); });
+        for (const Pending& p : b.components) {
+            Component* c = p.component;
+            const Scope& scope = b.scopes[p.scope];
+            const Fields::Resolver resolve = [&b, &scope](std::string_view path) { return Resolve(b, scope, path); };
+            Fields f(Fields::Borrowed{}, *p.json, *p.file, b.paths[p.path], resolve);
             f.Ask("type");  // read by the loader itself
             f.Ask("enabled");
             f.ReadInto(*c, c->TypeName());
@@ -299,7 +314,8 @@ void ReadAndWake(Build& b) {
 void SceneLoader::LoadScene(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle) {
     Build b;
     b.doc = doc;
-    b.file = file;
+    b.file = std::make_shared<const std::string>(file);
+    b.scopes.emplace_back();
     if (!doc->is_object()) throw DataError(file + ": a scene should be a JSON object with an \"objects\" array");
     RejectUnknownKeys(b, *doc, {"name", "objects"}, "", "a scene");
     const auto objects = doc->find("objects");
@@ -322,7 +338,8 @@ GameObject& SceneLoader::Instantiate(const ObjectTemplate& tmpl, Transform* pare
                                      const glm::quat* rotation) {
     Build b;
     b.doc = tmpl.Document();
-    b.file = tmpl.File();
+    b.file = tmpl.SharedFile();
+    b.scopes.emplace_back();
     GameObject* root = nullptr;
     try {
         World::BuildGuard guard;

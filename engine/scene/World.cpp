@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RunState.h"
+#include "engine/scene/Transform.h"
 
 namespace ec {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "engine/core/RunState.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -13,11 +13,14 @@
 // Not here: the Room's own screen elements (RoomLocationScreen).
 #pragma once
 #include <string_view>
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
 #include "framework/core/SharedTypes.h"
 #include "framework/flow/ScreenPanel.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -1,6 +1,7 @@
 #include "game/presentation/CameraController.h"
 
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 
 namespace ec::game {
 

@@ -10,8 +10,11 @@
 // Not here: what each location's camera does (the derived controllers).
 #pragma once
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/events/RoomEvents.h"

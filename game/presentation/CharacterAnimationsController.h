@@ -15,10 +15,13 @@
 #include <string_view>
 #include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/presentation/CharacterAnimationState.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

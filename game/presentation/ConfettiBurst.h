@@ -19,7 +19,10 @@
 #include <vector>
 #include <glm/glm.hpp>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/pooling/PoolingManager.h"
 #include "game/ear/levels/EarElementController.h"

@@ -32,10 +32,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Ref.h"
 #include "game/presentation/ElementReach.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -18,10 +18,13 @@
 #pragma once
 #include <vector>
 #include "engine/core/Multicast.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "framework/flow/ScreenPanel.h"
 #include "game/presentation/UIInstrumentTypeEL.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

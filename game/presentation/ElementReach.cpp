@@ -1,4 +1,5 @@
 #include "game/ear/CanalGeometry.h"
+#include "engine/scene/Transform.h"
 #include "game/presentation/ElementReach.h"
 
 #include <algorithm>

@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/SharedTypes.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

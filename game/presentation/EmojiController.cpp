@@ -3,6 +3,8 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/presentation/EmojiTypeState.h"
 

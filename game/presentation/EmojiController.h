@@ -17,10 +17,13 @@
 #pragma once
 #include <vector>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/SharedTypes.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -3,6 +3,7 @@
 #include "engine/core/RunState.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "game/presentation/EmojiController.h"
 
 namespace ec::game {

@@ -15,9 +15,12 @@
 #include <vector>
 #include "engine/core/Multicast.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/SharedTypes.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -32,11 +32,14 @@
 #include <glm/vec3.hpp>
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "framework/core/events/EarEvents.h"
 #include "game/presentation/GameSoundsSettings.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -22,12 +22,15 @@
 #include <vector>
 #include <glm/glm.hpp>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "framework/core/SharedTypes.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -19,12 +19,15 @@
 #pragma once
 #include <vector>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/UIInstrumentType.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

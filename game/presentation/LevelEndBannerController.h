@@ -14,9 +14,12 @@
 #pragma once
 #include <vector>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/presentation/ConfettiBurst.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -12,10 +12,13 @@
 // Not here: which icons a level shows and when (EarLocationScreen).
 #pragma once
 #include <glm/glm.hpp>
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
 #include "game/presentation/UIInstrumentType.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

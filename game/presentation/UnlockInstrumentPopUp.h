@@ -15,11 +15,14 @@
 #pragma once
 #include <vector>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "game/presentation/UIInstrumentType.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

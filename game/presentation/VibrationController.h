@@ -8,9 +8,12 @@
 #pragma once
 #include <vector>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -4,6 +4,7 @@
 #include "catalogs/ResourceCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/flow/GameFadeSettings.h"
 #include "game/progression/InstrumentEarElementTargetsData.h"
 #include "tests/support/EngineFixture.h"

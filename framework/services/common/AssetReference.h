@@ -39,7 +39,7 @@ std::shared_ptr<T> ReadAssetReference(Fields& f, const nlohmann::json& value, st
         return ReadChecked(sub, make);
     }
     if (value.is_object()) {
-        Fields sub(value, f.File(), f.Object() + "/" + std::string(label));
+        Fields sub(value, std::string(f.File()), std::string(f.Object()) + "/" + std::string(label));
         return ReadChecked(sub, make);
     }
     f.Fail(label, "should be a resource path or an object");

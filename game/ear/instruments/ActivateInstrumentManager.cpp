@@ -4,6 +4,7 @@
 #include "engine/core/RunState.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
 #include "game/progression/EarLevelManager.h"

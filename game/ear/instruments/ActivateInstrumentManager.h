@@ -16,10 +16,13 @@
 #pragma once
 #include <vector>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/events/EarEvents.h"
 #include "game/ear/instruments/InstrumentStateController.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -4,10 +4,13 @@
 //
 //   {"type": "BrushCollectController", "hookParent": "Brush/Model/Head"}
 #pragma once
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/ear/instruments/InstrumentCollectBase.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

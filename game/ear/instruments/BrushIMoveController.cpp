@@ -1,6 +1,7 @@
 #include "game/ear/instruments/BrushIMoveController.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 
 namespace ec::game {

@@ -7,10 +7,13 @@
 //
 //   {"type": "HookCollectController", "hookParent": "Hook/Model/Tip"}
 #pragma once
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/ear/instruments/InstrumentCollectBase.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

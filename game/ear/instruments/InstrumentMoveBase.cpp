@@ -4,6 +4,7 @@
 #include <glm/gtx/norm.hpp>
 #include "engine/core/Time.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/input/InputUpdateManager.h"
 

@@ -17,9 +17,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/ear/instruments/IInstrumentMove.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -3,6 +3,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"

@@ -16,10 +16,13 @@
 #pragma once
 #include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/SharedTypes.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

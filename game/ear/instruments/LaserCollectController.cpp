@@ -2,6 +2,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/input/InputUpdateManager.h"
 #include "game/ear/levels/EarElementController.h"
 

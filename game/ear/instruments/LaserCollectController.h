@@ -31,7 +31,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/ear/instruments/InstrumentCollectBase.h"
 
@@ -103,6 +102,8 @@ private:
 }  // namespace ec::game
 
 namespace ec {
+class GameObject;
+
 template <> struct EnumNames<game::LaserHitVfxType> {
     static constexpr std::array<std::string_view, 2> names{"Ear", "EarElement"};
 };

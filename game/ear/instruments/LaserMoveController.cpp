@@ -1,6 +1,7 @@
 #include "game/ear/instruments/LaserMoveController.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "game/ear/instruments/LaserCollectController.h"
 
 namespace ec::game {

@@ -14,10 +14,13 @@
 // (EarElementController), the steering (TweezerMoveController).
 #pragma once
 #include "engine/render/BlendShapes.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/ear/instruments/InstrumentCollectBase.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

@@ -3,6 +3,7 @@
 #include <array>
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"

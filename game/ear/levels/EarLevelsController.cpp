@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {

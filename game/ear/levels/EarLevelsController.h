@@ -11,9 +11,12 @@
 #pragma once
 #include <vector>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/ear/levels/EarLevel.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

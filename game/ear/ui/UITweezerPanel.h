@@ -21,10 +21,13 @@
 #pragma once
 #include <glm/glm.hpp>
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/events/EarEvents.h"
+
+namespace ec {
+class GameObject;
+}
 
 namespace ec::game {
 

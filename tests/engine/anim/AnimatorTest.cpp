@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec {

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec::test {

@@ -17,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec::test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/EngineFixture.h"

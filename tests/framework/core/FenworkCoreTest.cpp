@@ -3,6 +3,7 @@
 #include <vector>
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "app/LaunchRegistry.h"
 #include "framework/core/FenworkCore.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/core/Events.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "framework/flow/GameStateManager.h"
 #include "framework/flow/ScreenPanel.h"
 #include "framework/flow/UIManager.h"

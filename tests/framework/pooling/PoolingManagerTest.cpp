@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "framework/pooling/PoolingManager.h"
 #include "tests/support/EngineFixture.h"

@@ -5,6 +5,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/utilities/TriggerListeners.h"
 #include "tests/support/EngineFixture.h"
 

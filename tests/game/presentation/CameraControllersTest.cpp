@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/events/EarEvents.h"
 #include "framework/core/events/RoomEvents.h"

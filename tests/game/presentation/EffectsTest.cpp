@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/pooling/PoolingManager.h"

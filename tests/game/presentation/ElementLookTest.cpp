@@ -8,6 +8,7 @@
 #include <vector>
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Transform.h"
 #include "framework/pooling/PoolingManager.h"
 #include "game/ear/instruments/InstrumentMoveBase.h"
 #include "game/ear/levels/EarElementController.h"

@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/presentation/EmojiController.h"
 #include "game/presentation/EmojiManager.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "game/presentation/CameraRoomLocationController.h"

@@ -7,6 +7,7 @@
 #include <map>
 #include <unistd.h>
 #include <vector>
+#include "engine/scene/Transform.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/vibration/VibrationManager.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "engine/render/Light.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"

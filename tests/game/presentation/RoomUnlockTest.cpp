@@ -3,6 +3,7 @@
 // last unlock, every instrument open, and the Play button's click.
 #include <gtest/gtest.h>
 #include <optional>
+#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/InstrumentPanelController.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/SaveKeys.h"

@@ -4,6 +4,7 @@
 // timings of each hand-over are measured on the headless frame clock.
 #include <string>
 #include <vector>
+#include "engine/scene/Transform.h"
 #include "game/ear/instruments/ActivateInstrumentManager.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentCollectBase.h"

@@ -2,6 +2,7 @@
 // the events themselves (the element is a recorder of the increments).
 #include <vector>
 #include "engine/resources/Resources.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/ear/instruments/HookCollectController.h"
 #include "game/ear/instruments/InstrumentMoveBase.h"

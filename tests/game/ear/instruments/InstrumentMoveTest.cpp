@@ -3,6 +3,7 @@
 // spin, and the tuning for a phone screen (half a width turns half a turn, a
 // third of the height goes through the whole depth).
 #include <cmath>
+#include "engine/scene/Transform.h"
 #include "game/ear/instruments/BrushIMoveController.h"
 #include "game/ear/instruments/HookIMoveController.h"
 #include "game/ear/instruments/InstrumentStateController.h"

@@ -1,5 +1,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Transform.h"
 #include "game/ear/instruments/LaserCollectController.h"
 #include "game/ear/instruments/LaserMoveController.h"
 #include "game/ear/levels/EarElementController.h"

@@ -8,6 +8,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Transform.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/presentation/EmojiManager.h"
 #include "tests/support/EarTestSupport.h"

@@ -2,6 +2,7 @@
 // elements, and how they grow in and start the turns after the camera arrives.
 #include <string>
 #include <vector>
+#include "engine/scene/Transform.h"
 #include "game/ear/levels/EarLevelsController.h"
 #include "tests/support/EarTestSupport.h"
 
