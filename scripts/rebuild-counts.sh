@@ -29,7 +29,7 @@ fi
 
 headers=("$@")
 if [ ${#headers[@]} -eq 0 ]; then
-  headers=(engine/scene/Transform.h engine/scene/GameObject.h engine/scene/Component.h)
+  headers=(engine/scene/Transform.h engine/scene/GameObject.h engine/core/Routine.h)
 fi
 
 # A dry run of build.ninja itself always stops at re-checking CMake's globs;

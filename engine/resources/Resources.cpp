@@ -4,7 +4,10 @@
 #include <fstream>
 #include <map>
 #include "engine/core/JsonParse.h"
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/ObjectTemplate.h"
 
 namespace ec {
 namespace {
@@ -14,7 +17,28 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templates;
 };
 ResourceState& S() { return RunState::Get<ResourceState>(); }
+
+// An asset behind its type-erased Read, for Fields::ReadInto.
+struct ErasedAsset {
+    void* asset;
+    void (*read)(void*, Fields&);
+    void Read(Fields& f) { read(asset, f); }
+};
 }  // namespace
+
+bool Resources::ReadAsset(const nlohmann::json& doc, const std::string& file, void* asset, void (*read)(void*, Fields&)) {
+    try {
+        if (!doc.is_object()) throw DataError(file + ": should hold a JSON object");
+        Fields f(doc, file, StringOr(doc, "name", "settings"));
+        f.Ask("name");  // the asset's own name, shown in messages
+        ErasedAsset erased{asset, read};
+        f.ReadInto(erased);
+    } catch (const DataError& e) {
+        log::Error("{}", e.what());
+        return false;
+    }
+    return true;
+}
 
 void Resources::SetRoot(std::filesystem::path root) {
     S().root = std::move(root);

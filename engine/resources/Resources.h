@@ -10,12 +10,11 @@
 #include <string_view>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "engine/core/JsonParse.h"
-#include "engine/core/Log.h"
-#include "engine/scene/Fields.h"
-#include "engine/scene/ObjectTemplate.h"
 
 namespace ec {
+
+class Fields;
+class ObjectTemplate;
 
 class Resources {
 public:
@@ -51,17 +50,15 @@ public:
 
     template <class T> static std::shared_ptr<T> ReadAs(const nlohmann::json& doc, const std::string& file) {
         auto asset = std::make_shared<T>();
-        try {
-            if (!doc.is_object()) throw DataError(file + ": should hold a JSON object");
-            Fields f(doc, file, StringOr(doc, "name", "settings"));
-            f.Ask("name");  // the asset's own name, shown in messages
-            f.ReadInto(*asset);
-        } catch (const DataError& e) {
-            log::Error("{}", e.what());
-            return nullptr;
-        }
+        if (!ReadAsset(doc, file, asset.get(), [](void* a, Fields& f) { static_cast<T*>(a)->Read(f); })) return nullptr;
         return asset;
     }
+
+private:
+    // Reads a settings asset's fields through `read` (the asset's own Read), as
+    // Fields::ReadInto does; a data error is logged and gives false. Out of
+    // line, so that a header that loads assets needs no Fields.
+    static bool ReadAsset(const nlohmann::json& doc, const std::string& file, void* asset, void (*read)(void*, Fields&));
 };
 
 }  // namespace ec

@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "engine/core/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

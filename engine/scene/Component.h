@@ -12,7 +12,6 @@
 #pragma once
 #include <memory>
 #include <string_view>
-#include "engine/core/Routine.h"
 #include "engine/scene/Ref.h"
 
 namespace ec {
@@ -21,6 +20,8 @@ class GameObject;
 class Transform;
 class Fields;
 class Collider;
+class Routine;
+class RoutineHandle;
 
 // Declares the registered type name; use inside every concrete component.
 #define EC_COMPONENT(Type)                                       \

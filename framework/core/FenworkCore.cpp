@@ -1,5 +1,6 @@
 #include "framework/core/FenworkCore.h"
 
+#include <regex>
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 

@@ -5,7 +5,6 @@
 // get a companion component on a child of the holder.
 #pragma once
 #include <functional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>

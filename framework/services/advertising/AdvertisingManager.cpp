@@ -1,4 +1,5 @@
 #include "framework/services/advertising/AdvertisingManager.h"
+#include "engine/core/Routine.h"
 
 namespace ec::fw {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/SaveKeys.h"

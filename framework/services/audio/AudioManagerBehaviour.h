@@ -10,6 +10,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 

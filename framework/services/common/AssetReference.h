@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include "engine/core/JsonParse.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Fields.h"
 

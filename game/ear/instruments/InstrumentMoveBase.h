@@ -15,6 +15,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
