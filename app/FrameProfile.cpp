@@ -1,11 +1,52 @@
 #include "app/FrameProfile.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#ifdef __linux__
+#include <time.h>
+#include <unistd.h>
+#endif
 
 namespace ec::app {
 namespace {
 double Ms(FrameProfile::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Taken during static initialisation: the fallback where the kernel does not
+// say when the process started (it misses exec and dynamic loading).
+const FrameProfile::Clock::time_point kStaticInit = FrameProfile::Clock::now();
+
+// How long ago the process started, from the kernel's record: /proc/self/stat
+// field 22 (clock ticks since boot) against CLOCK_BOOTTIME, the clock it is
+// counted on. This includes exec and dynamic loading, which a clock read in
+// main or at static init cannot see; the tick (usually 10 ms) is its
+// resolution. Negative when it cannot be read.
+double ProcessAgeSeconds() {
+#ifdef __linux__
+    std::ifstream in("/proc/self/stat");
+    std::string line;
+    if (!std::getline(in, line)) return -1.0;
+    // The command name (field 2) may hold spaces and parentheses: skip past its last ')'.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22) startTicks = std::stoull(field);
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (startTicks == 0 || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+    const double age = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+                       static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+    return age >= 0.0 ? age : -1.0;
+#else
+    return -1.0;
+#endif
+}
 
 void Line(const char* name, std::vector<double> v) {
     if (v.empty()) return;
@@ -14,6 +55,17 @@ void Line(const char* name, std::vector<double> v) {
     std::printf("%-28s p50 %.3f ms  p99 %.3f ms  max %.3f ms  (%zu frames)\n", name, at(50), at(99), v.back(), v.size());
 }
 }  // namespace
+
+void FrameProfile::Start() {
+    const Clock::time_point now = Clock::now();
+    double age = -1.0;
+    try {
+        age = ProcessAgeSeconds();
+    } catch (const std::exception&) {  // a malformed field: fall back
+    }
+    start_ = age >= 0.0 ? now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(age))
+                        : kStaticInit;
+}
 
 void FrameProfile::Drawn(double submitMs, double presentMs, double renderWallMs) {
     submitMs_.push_back(submitMs);

@@ -2,8 +2,9 @@
 // end of the swap (the wait for the next frame's turn is not in it). Update
 // is the engine's frame without drawing; submission is the renderer's CPU
 // time; present is the swap, with the GPU's (here: software GL's) work
-// waited for; the whole frame is all three. Cold start runs from the launch
-// to the end of the first drawn frame. Printed once at the end of a run, with
+// waited for; the whole frame is all three. Cold start runs from the start of
+// the process (exec, dynamic loading and static init included) to the end of
+// the first drawn frame. Printed once at the end of a run, with
 // p50, p99 and max per line.
 #pragma once
 #include <chrono>
@@ -15,7 +16,8 @@ class FrameProfile {
 public:
     using Clock = std::chrono::steady_clock;
 
-    void Start() { start_ = Clock::now(); }
+    // Reads when the process started; call once, early in the launch.
+    void Start();
     void FrameBegin() { frameStart_ = Clock::now(); }
     void Drawn(double submitMs, double presentMs, double renderWallMs);
     void FrameEnd();

@@ -1,9 +1,9 @@
-// Tween library costs: one frame's advance of 10,000 running position tweens
-// (target: under 1 ms per frame), and heap allocations per tween created once
-// the pool is warm (counter "allocs_per_tween", expected 0).
+// Tween library costs: one frame's advance of 10,000 and 100,000 running
+// position tweens beside the same motion written by hand (scripts/bench.sh
+// prints the ratio; target: within 2x), and heap allocations per tween created
+// once the pool is warm (counter "allocs_per_tween", expected 0).
 // Heap allocations are counted by the bench binary's operator new replacement
 // (bench/pubsub_bench.cpp).
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/RunState.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 
 namespace ec::bench {
@@ -28,28 +29,67 @@ std::vector<std::unique_ptr<GameObject>> MakeObjects(int n) {
     return objects;
 }
 
-void BM_TweenUpdate10kPositionTweens(benchmark::State& state) {
+constexpr double kFrame = Time::kFrameSeconds;
+
+float Duration(int i) { return 1.0f + 0.001f * static_cast<float>(i); }
+glm::vec3 Goal(int i) { return {static_cast<float>(i), 1.0f, 2.0f}; }
+
+void BM_TweenUpdate(benchmark::State& state) {
     RunState::Reset();
     const int n = static_cast<int>(state.range(0));
     auto objects = MakeObjects(n);
+    Tweens::Reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         // Endless yoyo so that every tween keeps running for the whole bench.
-        Tweens::Move(objects[static_cast<std::size_t>(i)]->GetTransform(), {static_cast<float>(i), 1.0f, 2.0f}, 1.0f + 0.001f * i)
+        Tweens::Move(objects[static_cast<std::size_t>(i)]->GetTransform(), Goal(i), Duration(i))
             .SetEase(Ease::InOutSine)
             .SetLoops(-1, LoopType::Yoyo);
     }
-    Tweens::Update(static_cast<float>(Time::kFrameSeconds), static_cast<float>(Time::kFrameSeconds));  // start them: start values read
-    const auto begin = std::chrono::steady_clock::now();
+    Tweens::Update(kFrame, kFrame);  // start them: start values read
     for (auto _ : state) {
-        Tweens::Update(static_cast<float>(Time::kFrameSeconds), static_cast<float>(Time::kFrameSeconds));
+        Tweens::Update(kFrame, kFrame);
         benchmark::ClobberMemory();
     }
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
-    state.counters["us_per_frame"] = us / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     RunState::Reset();
 }
-BENCHMARK(BM_TweenUpdate10kPositionTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenUpdate)->ArgName("tweens")->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same motion written by hand over the same transforms
+// (time summed in double, the same ease, a lerp of the world position, an
+// endless yoyo), with nothing a library adds.
+void BM_TweenHandWritten(benchmark::State& state) {
+    RunState::Reset();
+    const int n = static_cast<int>(state.range(0));
+    auto objects = MakeObjects(n);
+    struct Motion {
+        Transform* target;
+        glm::vec3 from, change;
+        double elapsed, duration;
+        bool backwards;
+    };
+    std::vector<Motion> motions;
+    motions.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Transform& t = objects[static_cast<std::size_t>(i)]->GetTransform();
+        motions.push_back({&t, t.Position(), Goal(i) - t.Position(), 0.0, Duration(i), false});
+    }
+    for (auto _ : state) {
+        for (Motion& m : motions) {
+            m.elapsed += kFrame;
+            if (m.elapsed >= m.duration) {
+                m.elapsed -= m.duration;
+                m.backwards = !m.backwards;
+            }
+            float u = static_cast<float>(m.elapsed / m.duration);
+            if (m.backwards) u = 1.0f - u;
+            m.target->SetPosition(m.from + m.change * EaseValue(Ease::InOutSine, u));
+        }
+        benchmark::ClobberMemory();
+    }
+    RunState::Reset();
+}
+BENCHMARK(BM_TweenHandWritten)->ArgName("tweens")->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Creating the game's usual kinds of tween with small callbacks, in a warm pool.
 void BM_TweenCreateWarmPool(benchmark::State& state) {

@@ -16,7 +16,8 @@ skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "thre
         "aggregate_name", "aggregate_unit", "error_occurred", "error_message"}
 # A figure measured against a reference from the same run: the ratio is
 # printed under it (same arguments, e.g. "/elements:600").
-references = {"BM_PhysicsRaycast": "BM_BulletRayTest", "BM_PhysicsRaycastAfterMove": "BM_BulletRayTest"}
+references = {"BM_PhysicsRaycast": "BM_BulletRayTest", "BM_PhysicsRaycastAfterMove": "BM_BulletRayTest",
+              "BM_TweenUpdate": "BM_TweenHandWritten", "BM_UpdatePass": "BM_UpdatePassUpdatersOnly"}
 times = {b["name"]: b["real_time"] for b in data["benchmarks"]}
 for b in data["benchmarks"]:
     if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":

@@ -6,7 +6,7 @@
 
 namespace ec {
 
-Component::~Component() = default;
+Component::~Component() { GameObject::NoteEnding(); }
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 

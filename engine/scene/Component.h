@@ -12,6 +12,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include "engine/scene/Ref.h"
 
 namespace ec {
@@ -23,11 +24,26 @@ class Collider;
 class Routine;
 class RoutineHandle;
 
-// Declares the registered type name; use inside every concrete component.
-#define EC_COMPONENT(Type)                                       \
-public:                                                          \
-    static constexpr std::string_view StaticTypeName = #Type;    \
-    std::string_view TypeName() const override { return StaticTypeName; }
+// The per-frame hooks a component type overrides: the world visits only those.
+enum ComponentHooks : unsigned {
+    kHookUpdate = 1u << 0,
+    kHookFixedUpdate = 1u << 1,
+    kAllHooks = kHookUpdate | kHookFixedUpdate,
+};
+
+// Declares the registered type name and which hooks the type overrides; use
+// inside every concrete component. A hook the type does not declare (nor a
+// base between it and Component) names Component's own, empty one.
+#define EC_COMPONENT(Type)                                                                     \
+public:                                                                                        \
+    static constexpr std::string_view StaticTypeName = #Type;                                  \
+    std::string_view TypeName() const override { return StaticTypeName; }                      \
+    unsigned OverriddenHooks() const override {                                                \
+        using Self = std::remove_cvref_t<decltype(*this)>;                                     \
+        using Base = void (::ec::Component::*)();                                              \
+        return (std::is_same_v<decltype(&Self::Update), Base> ? 0u : ::ec::kHookUpdate) |      \
+               (std::is_same_v<decltype(&Self::FixedUpdate), Base> ? 0u : ::ec::kHookFixedUpdate); \
+    }
 
 class Component {
 public:
@@ -37,6 +53,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     virtual std::string_view TypeName() const = 0;
+    // ComponentHooks bits; a type without EC_COMPONENT is visited for every hook.
+    virtual unsigned OverriddenHooks() const { return kAllHooks; }
 
     GameObject& GetGameObject() const { return *owner_; }
     Transform& GetTransform() const;

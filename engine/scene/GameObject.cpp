@@ -8,7 +8,7 @@ namespace ec {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(std::make_unique<Transform>(*this)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { NoteEnding(); }
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = transform_.get(); t; t = t->Parent())

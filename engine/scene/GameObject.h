@@ -4,6 +4,7 @@
 // of the frame (hooks run then: OnDisable, then OnDestroy, children first).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ public:
     int SceneHandle() const;
     bool IsDestroyed() const { return destroyed_; }
     std::weak_ptr<void> AliveToken() const { return alive_; }
+    // The stamp of the latest destroy of any object or component (flagged or
+    // freed): a liveness check made at an unchanged stamp still holds.
+    static std::uint64_t LatestEnding() { return endings_; }
 
     template <class T, class... A> T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
@@ -109,11 +113,15 @@ private:
     friend class World;
     friend class Transform;
     friend class SceneLoader;
+    friend class Component;
     void OnParentChanged();
     // The hierarchy as objects, so that the templates above need no Transform.
     std::size_t ChildCount() const;
     GameObject& Child(std::size_t i) const;
     const GameObject* ParentObject() const;
+    static void NoteEnding() { ++endings_; }
+
+    static inline std::uint64_t endings_ = 0;
 
     std::string name_;
     std::string tag_ = "Untagged";

@@ -16,6 +16,8 @@ World::World() = default;
 World::~World() {
     // A run ends without scene-unload hooks; just release everything.
     components_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
     objects_.clear();
 }
 
@@ -42,6 +44,9 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 
 void World::Register(GameObject& obj, Component& c, bool deferAwake) {
     components_.push_back(&c);
+    const unsigned hooks = c.OverriddenHooks();
+    if (hooks & kHookUpdate) updaters_.push_back(&c);
+    if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
     if (!deferAwake) RefreshActivation(obj);
 }
 
@@ -99,21 +104,17 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->enabledCalled_) Invoke(*c, "Update", &Component::Update);
+// Components added during the pass wait for the next one.
+void World::RunHook(const std::vector<Component*>& list, const char* hook, void (Component::*fn)()) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && !c->destroyed_ && c->enabledCalled_) Invoke(*c, hook, fn);
     }
 }
 
-void World::RunFixedUpdates() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->enabledCalled_) Invoke(*c, "FixedUpdate", &Component::FixedUpdate);
-    }
-}
+void World::RunUpdates() { RunHook(updaters_, "Update", &Component::Update); }
+void World::RunFixedUpdates() { RunHook(fixedUpdaters_, "FixedUpdate", &Component::FixedUpdate); }
 
 void World::ForEachActiveComponent(const std::function<void(Component&)>& f) {
     const std::size_t n = components_.size();
@@ -146,6 +147,7 @@ void World::DestroyNow(GameObject& obj) {
     const std::vector<Transform*> children = obj.GetTransform().Children();
     for (Transform* ch : children) DestroyNow(ch->GetGameObject());
     obj.destroyed_ = true;
+    GameObject::NoteEnding();
     for (auto& up : obj.components_) {
         Component& c = *up;
         if (c.destroyed_) continue;
@@ -155,6 +157,7 @@ void World::DestroyNow(GameObject& obj) {
         }
         DestroyHooks(c);
         c.destroyed_ = true;
+        GameObject::NoteEnding();
         if (c.awoken_) Invoke(c, "OnDestroy", &Component::OnDestroy);
     }
 }
@@ -174,6 +177,7 @@ void World::FlushDestroyed() {
             }
             DestroyHooks(*c);
             c->destroyed_ = true;
+            GameObject::NoteEnding();
             if (c->awoken_) Invoke(*c, "OnDestroy", &Component::OnDestroy);
         }
         std::vector<Ref<GameObject>> objs;
@@ -185,7 +189,10 @@ void World::FlushDestroyed() {
             }
     }
     // Release: components first (from the dispatch list), then objects.
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    const auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(fixedUpdaters_, gone);
     for (auto& o : objects_)
         if (!o->destroyed_)
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });

@@ -62,10 +62,14 @@ public:
 
 private:
     void DestroyNow(GameObject& obj);
+    static void RunHook(const std::vector<Component*>& list, const char* hook, void (Component::*fn)());
     void Adopt(std::unique_ptr<GameObject> obj);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;
+    std::vector<Component*> components_;  // creation order
+    // The components whose type overrides Update / FixedUpdate, in creation order.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startRunning_;  // the queue being started
     std::vector<Transform*> walk_;  // RefreshActivation's copies of child lists

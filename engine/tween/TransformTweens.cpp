@@ -8,9 +8,22 @@ namespace ec {
 
 using namespace tween_detail;
 
+namespace {
+
+// The shortcut writes straight to the transform (its setter stays for the record's sake).
+Tween WriteDirect(Tween t, Transform& target, tween_detail::Direct where) {
+    if (Record* r = TweenSystem::Current().Resolve(t)) {
+        r->transform = &target;
+        r->direct = where;
+    }
+    return t;
+}
+
+}  // namespace
+
 Tween Tweens::OnTransform(Tween t, Transform& target) {
     t.SetTarget(target.GetGameObject());  // ends with the object
-    if (Record* r = TweenSystem::Current().Resolve(t)) r->target = &target;  // keyed by the transform
+    if (Record* r = TweenSystem::Current().Resolve(t)) r->cold->target = &target;  // keyed by the transform
     return t;
 }
 
@@ -29,13 +42,17 @@ Setter EulerSetter(Transform* t, bool world) {
 
 Tween Tweens::Move(Transform& t, const glm::vec3& to, float duration) {
     Transform* p = &t;
-    return OnTransform(To([p] { return p->Position(); }, [p](const glm::vec3& v) { p->SetPosition(v); }, to, duration), t);
+    return WriteDirect(
+        OnTransform(To([p] { return p->Position(); }, [p](const glm::vec3& v) { p->SetPosition(v); }, to, duration), t),
+        t, Direct::Position);
 }
 
 Tween Tweens::LocalMove(Transform& t, const glm::vec3& to, float duration) {
     Transform* p = &t;
-    return OnTransform(
-        To([p] { return p->LocalPosition(); }, [p](const glm::vec3& v) { p->SetLocalPosition(v); }, to, duration), t);
+    return WriteDirect(OnTransform(To([p] { return p->LocalPosition(); }, [p](const glm::vec3& v) { p->SetLocalPosition(v); },
+                                 to, duration),
+                              t),
+                  t, Direct::LocalPosition);
 }
 
 namespace {
@@ -68,7 +85,7 @@ Tween Tweens::Rotate(Transform& t, const glm::vec3& toEuler, float duration, Rot
     Tween tw = OnTransform(Make(Motion::To, ValueKind::Euler, EulerGetter(&t, true), EulerSetter(&t, true),
                                 glm::vec4(toEuler, 0.0f), duration),
                            t);
-    if (Record* r = TweenSystem::Current().Resolve(tw)) r->rotateMode = mode;
+    if (Record* r = TweenSystem::Current().Resolve(tw)) r->cold->rotateMode = mode;
     return tw;
 }
 
@@ -76,7 +93,7 @@ Tween Tweens::LocalRotate(Transform& t, const glm::vec3& toEuler, float duration
     Tween tw = OnTransform(Make(Motion::To, ValueKind::Euler, EulerGetter(&t, false), EulerSetter(&t, false),
                                 glm::vec4(toEuler, 0.0f), duration),
                            t);
-    if (Record* r = TweenSystem::Current().Resolve(tw)) r->rotateMode = mode;
+    if (Record* r = TweenSystem::Current().Resolve(tw)) r->cold->rotateMode = mode;
     return tw;
 }
 
@@ -93,8 +110,9 @@ Tween Tweens::LocalRotate(Transform& t, const glm::quat& to, float duration) {
 
 Tween Tweens::Scale(Transform& t, const glm::vec3& to, float duration) {
     Transform* p = &t;
-    return OnTransform(To([p] { return p->LocalScale(); }, [p](const glm::vec3& v) { p->SetLocalScale(v); }, to, duration),
-                       t);
+    return WriteDirect(
+        OnTransform(To([p] { return p->LocalScale(); }, [p](const glm::vec3& v) { p->SetLocalScale(v); }, to, duration), t),
+        t, Direct::LocalScale);
 }
 
 Tween Tweens::Scale(Transform& t, float to, float duration) { return Scale(t, glm::vec3(to), duration); }
@@ -128,12 +146,12 @@ Setter LocalRotationSetter(Transform* p) {
 
 Tween Tweens::PunchPosition(Transform& t, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
     LocalPositionAccess a{&t};
-    return OnTransform(Punch(a, a, punch, duration, vibrato, elasticity), t);
+    return WriteDirect(OnTransform(Punch(a, a, punch, duration, vibrato, elasticity), t), t, Direct::LocalPosition);
 }
 
 Tween Tweens::PunchScale(Transform& t, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
     LocalScaleAccess a{&t};
-    return OnTransform(Punch(a, a, punch, duration, vibrato, elasticity), t);
+    return WriteDirect(OnTransform(Punch(a, a, punch, duration, vibrato, elasticity), t), t, Direct::LocalScale);
 }
 
 Tween Tweens::PunchRotation(Transform& t, const glm::vec3& punchDegrees, float duration, int vibrato, float elasticity) {
@@ -147,13 +165,13 @@ Tween Tweens::PunchRotation(Transform& t, const glm::vec3& punchDegrees, float d
 Tween Tweens::ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato, float randomness,
                             bool fadeOut) {
     LocalPositionAccess a{&t};
-    return OnTransform(Shake(a, a, duration, strength, vibrato, randomness, fadeOut), t);
+    return WriteDirect(OnTransform(Shake(a, a, duration, strength, vibrato, randomness, fadeOut), t), t, Direct::LocalPosition);
 }
 
 Tween Tweens::ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato, float randomness,
                          bool fadeOut) {
     LocalScaleAccess a{&t};
-    return OnTransform(Shake(a, a, duration, strength, vibrato, randomness, fadeOut), t);
+    return WriteDirect(OnTransform(Shake(a, a, duration, strength, vibrato, randomness, fadeOut), t), t, Direct::LocalScale);
 }
 
 Tween Tweens::ShakeRotation(Transform& t, float duration, const glm::vec3& strengthDegrees, int vibrato,

@@ -47,7 +47,7 @@ Tween Tween::SetEase(Ease ease, float overshoot, float period) const {
 
 Tween Tween::SetDelay(float seconds) const {
     return Modify(*this, [&](Record& r) {
-        if (!r.delayDone) r.delay = seconds > 0.0f ? seconds : 0.0f;
+        if (!r.delayDone) r.cold->delay = seconds > 0.0f ? seconds : 0.0f;
     });
 }
 
@@ -64,12 +64,12 @@ Tween Tween::SetUnscaledTime(bool unscaled) const {
 
 Tween Tween::SetRelative(bool relative) const {
     return Modify(*this, [&](Record& r) {
-        if (!r.started) r.relative = relative;
+        if (!r.started) r.cold->relative = relative;
     });
 }
 
 Tween Tween::SetTarget(const void* target) const {
-    return Modify(*this, [&](Record& r) { r.target = target; });
+    return Modify(*this, [&](Record& r) { r.cold->target = target; });
 }
 
 namespace {
@@ -90,40 +90,55 @@ tween_detail::Link LinkTo(const Component& component) {
 
 Tween Tween::SetTarget(const GameObject& object) const {
     return Modify(*this, [&](Record& r) {
-        r.target = &object;
-        r.targetLink = LinkTo(object);
+        r.cold->target = &object;
+        r.cold->targetLink = LinkTo(object);
+        r.linked = true;
+        r.aliveAt = Record::kUnchecked;
     });
 }
 
 Tween Tween::SetTarget(const Component& component) const {
     return Modify(*this, [&](Record& r) {
-        r.target = &component;
-        r.targetLink = LinkTo(component);
+        r.cold->target = &component;
+        r.cold->targetLink = LinkTo(component);
+        r.linked = true;
+        r.aliveAt = Record::kUnchecked;
     });
 }
 
 Tween Tween::SetLink(const GameObject& object) const {
-    return Modify(*this, [&](Record& r) { r.link = LinkTo(object); });
+    return Modify(*this, [&](Record& r) {
+        r.cold->link = LinkTo(object);
+        r.linked = true;
+        r.aliveAt = Record::kUnchecked;
+    });
 }
 
 Tween Tween::SetLink(const Component& component) const {
-    return Modify(*this, [&](Record& r) { r.link = LinkTo(component); });
+    return Modify(*this, [&](Record& r) {
+        r.cold->link = LinkTo(component);
+        r.linked = true;
+        r.aliveAt = Record::kUnchecked;
+    });
 }
 
 Tween Tween::OnStart(TweenCallback cb) const {
-    return Modify(*this, [&](Record& r) { r.onStart = std::move(cb); });
+    return Modify(*this, [&](Record& r) { r.cold->onStart = std::move(cb); });
 }
 Tween Tween::OnUpdate(TweenCallback cb) const {
-    return Modify(*this, [&](Record& r) { r.onUpdate = std::move(cb); });
+    return Modify(*this, [&](Record& r) {
+        r.cold->onUpdate = std::move(cb);
+        r.hasOnUpdate = static_cast<bool>(r.cold->onUpdate);
+    });
 }
 Tween Tween::OnStepComplete(TweenCallback cb) const {
-    return Modify(*this, [&](Record& r) { r.onStepComplete = std::move(cb); });
+    return Modify(*this, [&](Record& r) { r.cold->onStepComplete = std::move(cb); });
 }
 Tween Tween::OnComplete(TweenCallback cb) const {
-    return Modify(*this, [&](Record& r) { r.onComplete = std::move(cb); });
+    return Modify(*this, [&](Record& r) { r.cold->onComplete = std::move(cb); });
 }
 Tween Tween::OnKill(TweenCallback cb) const {
-    return Modify(*this, [&](Record& r) { r.onKill = std::move(cb); });
+    return Modify(*this, [&](Record& r) { r.cold->onKill = std::move(cb); });
 }
 
 void Tween::Kill(bool complete) const {
@@ -171,7 +186,7 @@ float Tween::Duration(bool includeLoops) const {
 
 float Tween::Delay() const {
     const Record* r = Find(*this);
-    return r ? r->delay : 0.0f;
+    return r ? r->cold->delay : 0.0f;
 }
 
 int Tween::Loops() const {

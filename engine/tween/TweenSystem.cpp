@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/PunchShake.h"
 
@@ -56,6 +57,8 @@ TweenSystem& TweenSystem::Current() { return RunState::Get<TweenSystem>(); }
 void TweenSystem::Grow() {
     const auto base = static_cast<std::uint32_t>(chunks_.size() * kChunk);
     chunks_.push_back(std::make_unique<Chunk>());
+    coldChunks_.push_back(std::make_unique<ColdChunk>());
+    for (std::uint32_t i = 0; i < kChunk; ++i) (*chunks_.back())[i].cold = &(*coldChunks_.back())[i];
     free_.reserve(Capacity());
     active_.reserve(Capacity());
     released_.reserve(Capacity());
@@ -117,12 +120,23 @@ bool TweenSystem::Fire(Record& r, TweenCallback& cb) {
     return r.state == State::Alive;
 }
 
-void TweenSystem::MarkDead(Record& r) {
-    r.state = State::Dead;
-    Fire(r, r.onKill);
+bool TweenSystem::FireUpdate(Record& r) {
+    if (!r.hasOnUpdate) return r.state == State::Alive;
+    const bool alive = Fire(r, r.cold->onUpdate);
+    r.hasOnUpdate = static_cast<bool>(r.cold->onUpdate);
+    return alive;
 }
 
-void TweenSystem::KillSilently(Record& r) { r.state = State::Dead; }
+void TweenSystem::MarkDead(Record& r) {
+    r.state = State::Dead;
+    anyDead_ = true;
+    Fire(r, r.cold->onKill);
+}
+
+void TweenSystem::KillSilently(Record& r) {
+    r.state = State::Dead;
+    anyDead_ = true;
+}
 
 template <class F> void TweenSystem::Guarded(Record& r, F&& step) {
     try {
@@ -138,36 +152,52 @@ template <class F> void TweenSystem::Guarded(Record& r, F&& step) {
 
 void TweenSystem::Startup(Record& r) {
     r.started = true;
-    if (r.motion == Motion::Call || !r.getter) return;
-    r.start = r.getter();
+    Cold& c = *r.cold;
+    if (r.motion == Motion::Call || !c.getter) return;
+    r.start = c.getter();
     if (r.motion != Motion::To) return;
     switch (r.kind) {
         case ValueKind::Quat: {
             const glm::quat s = ToQuat(r.start);
             glm::quat e = ToQuat(r.end);
-            if (r.relative) e = glm::normalize(s * e);
+            if (c.relative) e = glm::normalize(s * e);
             r.end = FromQuat(e);
             r.change = FromQuat(glm::normalize(e * glm::inverse(s)));
             break;
         }
         case ValueKind::Euler:
-            if (r.relative) {
+            if (c.relative) {
                 r.change = r.end;
             } else {
                 r.change = r.end - r.start;
-                if (r.rotateMode == RotateMode::Fast)
+                if (c.rotateMode == RotateMode::Fast)
                     for (int i = 0; i < 3; ++i) r.change[i] = Wrap180(r.change[i]);
             }
             r.change.w = 0.0f;
             break;
         default:
-            r.change = r.relative ? r.end : r.end - r.start;
+            r.change = c.relative ? r.end : r.end - r.start;
             break;
     }
 }
 
-void TweenSystem::Apply(Record& r) {
-    if (r.motion == Motion::Call || !r.setter) return;
+namespace {
+
+[[gnu::noinline]] void CallSetter(Record& r, const glm::vec4& v) { r.cold->setter(v); }
+
+// Inlined into the advance: most tweens move a transform.
+[[gnu::always_inline]] inline void Write(Record& r, const glm::vec4& v) {
+    switch (r.direct) {
+        case Direct::Position: r.transform->SetPosition(glm::vec3(v)); return;
+        case Direct::LocalPosition: r.transform->SetLocalPosition(glm::vec3(v)); return;
+        case Direct::LocalScale: r.transform->SetLocalScale(glm::vec3(v)); return;
+        case Direct::None: CallSetter(r, v); return;
+    }
+}
+
+// The value of r at its current time, written to its target.
+[[gnu::always_inline]] inline void ApplyValue(Record& r) {
+    if (r.motion == Motion::Call || !r.hasSetter) return;
     int loopIndex = r.completedLoops;
     float t = r.duration > 0.0f ? static_cast<float>(r.loopElapsed / static_cast<double>(r.duration)) : 1.0f;
     if (r.finished) {
@@ -179,58 +209,89 @@ void TweenSystem::Apply(Record& r) {
     const float increments = r.loopType == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
 
     if (r.motion == Motion::Punch || r.motion == Motion::Shake) {
-        const int n = tween_shapes::SwingCount(r.vibrato, r.duration);
+        const Cold& c = *r.cold;
+        const int n = tween_shapes::SwingCount(c.vibrato, r.duration);
         const glm::vec3 dir(r.end);
         const glm::vec3 offset = r.motion == Motion::Punch
-                                     ? tween_shapes::PunchOffset(dir, e, n, r.elasticity)
-                                     : tween_shapes::ShakeOffset(dir, e, n, r.randomness, r.fadeOut, r.seed);
-        if (r.kind == ValueKind::Quat) r.setter(FromQuat(ToQuat(r.start) * Transform::EulerToQuat(offset)));
-        else r.setter(r.start + glm::vec4(offset, 0.0f));
+                                     ? tween_shapes::PunchOffset(dir, e, n, c.elasticity)
+                                     : tween_shapes::ShakeOffset(dir, e, n, c.randomness, c.fadeOut, c.seed);
+        Write(r, r.kind == ValueKind::Quat ? FromQuat(ToQuat(r.start) * Transform::EulerToQuat(offset))
+                                           : r.start + glm::vec4(offset, 0.0f));
         return;
     }
 
+    glm::vec4 v;
     switch (r.kind) {
         case ValueKind::Quat: {
             glm::quat q = glm::slerp(ToQuat(r.start), ToQuat(r.end), e);
             if (increments > 0.0f) q = QuatPower(ToQuat(r.change), increments) * q;
-            r.setter(FromQuat(glm::normalize(q)));
+            v = FromQuat(glm::normalize(q));
             break;
         }
         case ValueKind::Int: {
-            const float v = r.start.x + r.change.x * (increments + e);
-            r.setter(glm::vec4(static_cast<float>(std::lround(v)), 0.0f, 0.0f, 0.0f));
+            const float x = r.start.x + r.change.x * (increments + e);
+            v = glm::vec4(static_cast<float>(std::lround(x)), 0.0f, 0.0f, 0.0f);
             break;
         }
         default:
-            r.setter(r.start + r.change * (increments + e));
+            v = r.start + r.change * (increments + e);
             break;
     }
+    Write(r, v);
 }
 
+// Step's path for the common frame, inlined into the loop: a started transform
+// tween without callbacks that stays inside its loop. Says false, having
+// changed nothing, for anything else.
+[[gnu::always_inline]] inline bool AdvanceWithin(Record& r, double dt) {
+    if (r.paused || !r.delayDone || !r.started || r.hasOnUpdate || r.direct == Direct::None ||
+        r.motion != Motion::To || r.kind == ValueKind::Quat || r.kind == ValueKind::Int ||
+        r.loopType == LoopType::Incremental || !(r.duration > 0.0f) ||
+        (r.linked && r.aliveAt != GameObject::LatestEnding()))
+        return false;
+    const double elapsed = r.loopElapsed + (dt > 0.0 ? dt : 0.0);
+    if (Time::Reached(elapsed, r.duration)) return false;
+    r.loopElapsed = elapsed;
+    float t = static_cast<float>(elapsed / static_cast<double>(r.duration));
+    if (r.loopType == LoopType::Yoyo && r.completedLoops % 2 == 1) t = 1.0f - t;
+    const float e = EaseValue(r.ease, t, r.overshoot, r.period);
+    const float increments = 0.0f;  // as ApplyValue's sum, to the last bit
+    Write(r, r.start + r.change * (increments + e));
+    return true;
+}
+
+}  // namespace
+
+void TweenSystem::Apply(Record& r) { ApplyValue(r); }
+
 void TweenSystem::Finish(Record& r) {
-    if (!Fire(r, r.onStepComplete)) return;
-    if (!Fire(r, r.onComplete)) return;
+    if (!Fire(r, r.cold->onStepComplete)) return;
+    if (!Fire(r, r.cold->onComplete)) return;
     MarkDead(r);
 }
 
 void TweenSystem::Step(Record& r, double dt) {
     if (r.paused) return;
-    if (!r.targetLink.Alive() || !r.link.Alive()) {
-        KillSilently(r);
-        return;
+    if (r.linked && r.aliveAt != GameObject::LatestEnding()) {
+        if (!r.cold->targetLink.Alive() || !r.cold->link.Alive()) {
+            KillSilently(r);
+            return;
+        }
+        r.aliveAt = GameObject::LatestEnding();
     }
     if (!(dt > 0.0)) dt = 0.0;
     if (!r.delayDone) {
-        const double delay = r.delay;
-        r.delayElapsed += dt;
-        if (!Time::Reached(r.delayElapsed, delay)) return;
-        dt = std::max(0.0, r.delayElapsed - delay);
-        r.delayElapsed = delay;
+        Cold& c = *r.cold;
+        const double delay = c.delay;
+        c.delayElapsed += dt;
+        if (!Time::Reached(c.delayElapsed, delay)) return;
+        dt = std::max(0.0, c.delayElapsed - delay);
+        c.delayElapsed = delay;
         r.delayDone = true;
     }
     if (!r.started) {
         Startup(r);
-        if (!Fire(r, r.onStart)) return;
+        if (!Fire(r, r.cold->onStart)) return;
     }
 
     int steps = 0;
@@ -263,10 +324,10 @@ void TweenSystem::Step(Record& r, double dt) {
         }
     }
 
-    Apply(r);
-    if (!Fire(r, r.onUpdate)) return;
+    ApplyValue(r);
+    if (!FireUpdate(r)) return;
     for (int i = 0; i < std::min(steps, 1000); ++i)
-        if (!Fire(r, r.onStepComplete)) return;
+        if (!Fire(r, r.cold->onStepComplete)) return;
     if (r.finished) Finish(r);
 }
 
@@ -280,13 +341,16 @@ void TweenSystem::Update(double gameDelta, double unscaledDelta) {
     for (std::size_t i = 0; i < n; ++i) {
         Record& r = At(active_[i]);
         if (r.state != State::Alive) continue;
-        Guarded(r, [&] { Step(r, r.unscaled ? unscaledDelta : gameDelta); });
+        const double dt = r.unscaled ? unscaledDelta : gameDelta;
+        if (!AdvanceWithin(r, dt)) Guarded(r, [&] { Step(r, dt); });
     }
     --busy_;
     Compact();
 }
 
 void TweenSystem::Compact() {
+    if (!anyDead_) return;
+    anyDead_ = false;
     std::size_t w = 0;
     for (std::size_t i = 0; i < active_.size(); ++i) {
         const std::uint32_t index = active_[i];
@@ -299,7 +363,10 @@ void TweenSystem::Compact() {
     ++busy_;
     for (std::size_t i = 0; i < released_.size(); ++i) {
         Record& r = At(released_[i]);
+        tween_detail::Cold* cold = r.cold;
         r = Record{};
+        r.cold = cold;
+        *cold = tween_detail::Cold{};
     }
     --busy_;
     for (std::uint32_t index : released_) free_.push_back(index);
@@ -308,7 +375,7 @@ void TweenSystem::Compact() {
 
 void TweenSystem::Kill(Record& r, bool complete) {
     if (r.state != State::Alive) return;
-    if (!r.targetLink.Alive() || !r.link.Alive()) {
+    if (!r.cold->targetLink.Alive() || !r.cold->link.Alive()) {
         KillSilently(r);
         return;
     }
@@ -323,14 +390,14 @@ void TweenSystem::Kill(Record& r, bool complete) {
         bool alive = true;
         if (!r.started) {
             Startup(r);
-            alive = Fire(r, r.onStart);
+            alive = Fire(r, r.cold->onStart);
         }
         if (alive) {
             r.completedLoops = r.loops;
             r.loopElapsed = r.duration;
             r.finished = true;
             Apply(r);
-            if (Fire(r, r.onUpdate)) Finish(r);
+            if (FireUpdate(r)) Finish(r);
         }
     });
     --busy_;
@@ -342,7 +409,7 @@ int TweenSystem::KillTarget(const void* target, bool complete) {
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Record& r = At(active_[i]);
-        if (r.state == State::Alive && r.target == target) {
+        if (r.state == State::Alive && r.cold->target == target) {
             Kill(r, complete);
             ++count;
         }
@@ -369,7 +436,7 @@ int TweenSystem::KillAll(bool complete) {
 bool TweenSystem::IsTweening(const void* target) const {
     for (std::uint32_t index : active_) {
         const Record& r = At(index);
-        if (r.state == State::Alive && r.target == target) return true;
+        if (r.state == State::Alive && r.cold->target == target) return true;
     }
     return false;
 }

@@ -4,6 +4,9 @@
 //
 // Records live in fixed chunks (stable addresses) and are recycled through a
 // free list, so once the pool is warm creating a tween allocates nothing. A
+// record is split in two: what every frame's advance reads (Record, two cache
+// lines) and the rest (Cold: callbacks, getter and setter, links, shapes), so
+// that advancing many tweens streams through memory. A
 // killed record is only recycled at the end of an Update, never while one of
 // its callbacks may still be running: callbacks may create, kill or complete
 // any tween, their own included.
@@ -20,6 +23,8 @@
 #include "engine/tween/Tween.h"
 
 namespace ec {
+
+class Transform;
 
 namespace tween_detail {
 
@@ -51,37 +56,58 @@ struct Link {
     bool Alive() const { return !destroyed || (!token.expired() && !destroyed(object)); }
 };
 
-// Hot fields first: the per-frame advance reads the top of the record only.
-struct Record {
-    std::uint32_t generation = 0;
-    State state = State::Free;
-    Motion motion = Motion::To;
-    ValueKind kind = ValueKind::None;
-    Ease ease = kDefaultEase;
-    LoopType loopType = LoopType::Restart;
-    RotateMode rotateMode = RotateMode::Fast;
-    bool unscaled = false;
-    bool relative = false;
-    bool paused = false;
-    bool delayDone = false;
-    bool started = false;
-    bool finished = false;
-    bool fadeOut = true;
+// Where a transform shortcut writes its value: straight to the transform, with
+// no setter call (None: through the setter).
+enum class Direct : std::uint8_t { None, Position, LocalPosition, LocalScale };
 
-    float duration = 0.0f;
+// What a record needs only at its start, at the end of a loop, at a kill or
+// for a punch or shake: kept apart, so that a frame's advance does not read it.
+struct Cold {
+    Link targetLink;  // the tweened object (set by the shortcuts)
+    Link link;        // SetLink
+    const void* target = nullptr;
+    Getter getter;
+    Setter setter;
+    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
     float delay = 0.0f;
-    // Summed in double, as the engine's clocks are: a float sum of 1/60 s
-    // steps drifts a frame late.
-    double delayElapsed = 0.0;
-    double loopElapsed = 0.0;
-    float overshoot = kDefaultOvershoot;
-    float period = kDefaultPeriod;
-    int loops = 1;  // negative: endless
-    int completedLoops = 0;
+    double delayElapsed = 0.0;  // in double as loopElapsed
+    RotateMode rotateMode = RotateMode::Fast;
+    bool relative = false;
+    bool fadeOut = true;
     int vibrato = 10;
     float elasticity = 1.0f;   // punch
     float randomness = 90.0f;  // shake, degrees
     std::uint32_t seed = 0;    // shake
+};
+
+// Everything a frame's advance of a running tween reads, in two cache lines.
+struct alignas(64) Record {
+    // Summed in double, as the engine's clocks are: a float sum of 1/60 s
+    // steps drifts a frame late.
+    double loopElapsed = 0.0;
+    float duration = 0.0f;
+    std::uint32_t generation = 0;
+    // The links were alive at this GameObject::LatestEnding(); until it moves
+    // they need no check.
+    std::uint64_t aliveAt = kUnchecked;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;  // negative: endless
+    int completedLoops = 0;
+    float overshoot = kDefaultOvershoot;
+    float period = kDefaultPeriod;
+    State state = State::Free;
+    Motion motion = Motion::To;
+    ValueKind kind = ValueKind::None;
+    Direct direct = Direct::None;
+    bool unscaled = false;
+    bool paused = false;
+    bool delayDone = false;
+    bool started = false;
+    bool finished = false;
+    bool linked = false;     // cold->targetLink or cold->link is set
+    bool hasSetter = false;  // direct or cold->setter
+    bool hasOnUpdate = false;
 
     // To: start/end/change of the value (Quat: change = end * inverse(start)).
     // Punch: end = punch. Shake: end = strength.
@@ -89,14 +115,10 @@ struct Record {
     glm::vec4 end{0.0f};
     glm::vec4 change{0.0f};
 
-    Link targetLink;  // the tweened object (set by the shortcuts)
-    Link link;        // SetLink
-    Setter setter;
-    TweenCallback onUpdate;
+    Transform* transform = nullptr;  // with direct
+    Cold* cold = nullptr;            // set once, with the pool
 
-    const void* target = nullptr;
-    Getter getter;
-    TweenCallback onStart, onStepComplete, onComplete, onKill;
+    static constexpr std::uint64_t kUnchecked = ~std::uint64_t{0};
 };
 
 }  // namespace tween_detail
@@ -141,6 +163,7 @@ public:
 private:
     static constexpr std::uint32_t kChunk = 256;
     using Chunk = std::array<Record, kChunk>;
+    using ColdChunk = std::array<tween_detail::Cold, kChunk>;
 
     Record& At(std::uint32_t i) { return (*chunks_[i / kChunk])[i % kChunk]; }
     const Record& At(std::uint32_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
@@ -152,14 +175,17 @@ private:
     // Runs a step of r's value; a failure goes to the log and ends r silently.
     template <class F> void Guarded(Record& r, F&& step);
     bool Fire(Record& r, TweenCallback& cb);
+    bool FireUpdate(Record& r);
     void Compact();
     void MarkDead(Record& r);
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
+    std::vector<std::unique_ptr<ColdChunk>> coldChunks_;
     std::vector<std::uint32_t> free_;    // LIFO
     std::vector<std::uint32_t> active_;  // creation order
     std::vector<std::uint32_t> released_;  // scratch of Compact
     int busy_ = 0;  // > 0 while iterating records or running callbacks: no recycling
+    bool anyDead_ = false;  // a record died since the last Compact
     std::function<float()> randomSource_;
     std::mt19937 random_;
 };

@@ -14,23 +14,24 @@ Tween Tweens::Make(Motion motion, ValueKind kind, Getter getter, Setter setter, 
     r.kind = kind;
     r.end = end;
     r.duration = duration > 0.0f ? duration : 0.0f;
-    r.getter = std::move(getter);
-    r.setter = std::move(setter);
+    r.hasSetter = static_cast<bool>(setter);
+    r.cold->getter = std::move(getter);
+    r.cold->setter = std::move(setter);
     if (motion == Motion::Shake) {
         // Two draws make the seed, so the shake depends on the source's stream only.
         const auto a = static_cast<std::uint32_t>(sys.NextRandom() * 16777216.0f);
         const auto b = static_cast<std::uint32_t>(sys.NextRandom() * 16777216.0f);
-        r.seed = a * 0x9E3779B1U ^ b;
+        r.cold->seed = a * 0x9E3779B1U ^ b;
     }
     return handle;
 }
 
 void Tweens::SetShape(const Tween& t, int vibrato, float elasticity, float randomness, bool fadeOut) {
     if (Record* r = TweenSystem::Current().Resolve(t)) {
-        r->vibrato = vibrato;
-        r->elasticity = elasticity;
-        r->randomness = randomness;
-        r->fadeOut = fadeOut;
+        r->cold->vibrato = vibrato;
+        r->cold->elasticity = elasticity;
+        r->cold->randomness = randomness;
+        r->cold->fadeOut = fadeOut;
     }
 }
 

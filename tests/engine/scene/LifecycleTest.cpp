@@ -74,6 +74,45 @@ TEST_F(Lifecycle, DestroyDuringFrameTakesEffectAtItsEndChildrenFirst) {
     EXPECT_FALSE(ref);
 }
 
+// The per-frame passes visit only the types that override a hook, found from
+// the type itself: an override in a base between it and Component counts.
+class FixedOnly : public Component {
+    EC_COMPONENT(FixedOnly)
+public:
+    void FixedUpdate() override { g_log.push_back("FixedUpdate F"); }
+};
+class Quiet : public Component {
+    EC_COMPONENT(Quiet)
+};
+class UpdatingBase : public Component {
+public:
+    void Update() override { g_log.push_back("Update " + GetGameObject().Name()); }
+};
+class Inherits : public UpdatingBase {
+    EC_COMPONENT(Inherits)
+};
+
+TEST_F(Lifecycle, PassesVisitOverridesOnlyInCreationOrder) {
+    EXPECT_EQ(GameObject::Create("q").AddComponent<Quiet>().OverriddenHooks(), 0u);
+    GameObject::Create("f").AddComponent<FixedOnly>();
+    GameObject& a = GameObject::Create("A");
+    a.AddComponent<Probe>().label = "A";
+    EXPECT_EQ(GameObject::Create("I").AddComponent<Inherits>().OverriddenHooks(), unsigned{kHookUpdate});
+    GameObject::Create("B").AddComponent<Probe>().label = "B";
+    Frames(2);  // the second frame has a physics step
+    Take();
+    a.GetComponent<Probe>()->SetEnabled(false);
+    Take();
+    Frames(2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"FixedUpdate F", "FixedUpdate B", "Update I", "Update B",
+                                                "FixedUpdate F", "FixedUpdate B", "Update I", "Update B"}));
+    a.GetComponent<Probe>()->SetEnabled(true);
+    Take();
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"FixedUpdate F", "FixedUpdate A", "FixedUpdate B", "Update A",
+                                                "Update I", "Update B"}));
+}
+
 TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivation) {
     WriteAsset("scenes/Test Scene A", {{"objects", {Obj("Root", {Obj("Hidden")}, true)}}});
     auto scene = nlohmann::json{{"objects", {Obj("Root", {Obj("Hidden", nlohmann::json::array(), false)})}}};
