@@ -337,6 +337,11 @@ void TweenSystem::Step(Record& r, double dt, bool linksKnown) {
     if (r.finished) Finish(r);
 }
 
+namespace {
+constexpr std::size_t kRecordsAhead = 16;
+constexpr std::size_t kTargetsAhead = 8;
+}  // namespace
+
 void TweenSystem::Update(double gameDelta, double unscaledDelta) {
     if (busy_ != 0) {
         log::Error("Tweens::Update called from inside a tween callback; ignored");
@@ -350,6 +355,10 @@ void TweenSystem::Update(double gameDelta, double unscaledDelta) {
     const bool trusted = ending == verifiedEnding_ && edits == verifiedEdits_;
     const std::size_t n = active_.size();  // tweens made during this update start next frame
     for (std::size_t i = 0; i < n; ++i) {
+        // Many tweens outgrow the caches: ask for records and targets ahead.
+        if (i + kRecordsAhead < n) __builtin_prefetch(&At(active_[i + kRecordsAhead]), 1);
+        if (i + kTargetsAhead < n)
+            if (const Transform* ahead = At(active_[i + kTargetsAhead]).transform) __builtin_prefetch(ahead, 1);
         Record& r = At(active_[i]);
         if (r.state != State::Alive) continue;
         const double dt = r.unscaled ? unscaledDelta : gameDelta;
