@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
 #include <unistd.h>
@@ -77,6 +78,10 @@ thread_local int tKept = 0;
         const auto a = reinterpret_cast<std::uintptr_t>(frames[i]);
         if (In(gRanges.runtime, gRanges.nRuntime, a)) continue;
         ours = In(gRanges.ours, gRanges.nOurs, a);
+        // Library code this executable exports (std::string members a shared
+        // library's calls were bound to) is runtime too: ours is never exported.
+        Dl_info info;
+        if (ours && dladdr(frames[i], &info) && info.dli_sname) continue;
         break;
     }
     (ours ? tCount.ours : tCount.others)++;

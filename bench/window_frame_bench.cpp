@@ -3,9 +3,10 @@
 // whole frame (update, draw submission, present) as GameRun steps it.
 // Allocations are counted by the bench's operator new (see heap_count.h) on
 // the frame's thread and split by call stack: "allocs_per_frame" is our
-// code's (target 0), "driver_allocs_per_frame" the C++ allocations of the
-// shared libraries (the GL driver's LLVM, OpenAL); plain malloc, where most of
-// the driver allocates, is not counted. Frames with a scene load and the
+// code's (target 0), with "frames_that_allocate" and "max_allocs_in_a_frame";
+// "driver_allocs_per_frame" the C++ allocations of the shared libraries (the
+// GL driver's LLVM, OpenAL); plain malloc, where most of the driver
+// allocates, is not counted. Frames with a scene load and the
 // 60 after it (warm-up) are left out.
 // BM_WindowedEarFrames: the bot playing level 25 (all four instruments);
 // a steady frame is one where an instrument answers the finger this frame
@@ -45,9 +46,10 @@ bool gSceneLoaded = false;
 void NoteSceneLoaded(const SceneInfo&) { gSceneLoaded = true; }
 
 struct Tally {
-    double frames = 0, ours = 0, others = 0, worst = 0;
+    double frames = 0, ours = 0, others = 0, worst = 0, allocating = 0;
     void Add(const bench::Allocations& a) {
         ++frames;
+        if (a.ours > 0) ++allocating;
         ours += static_cast<double>(a.ours);
         others += static_cast<double>(a.others);
         worst = std::max(worst, static_cast<double>(a.ours));
@@ -57,6 +59,7 @@ struct Tally {
         state.counters["steady_frames"] = frames;
         state.counters["allocs_per_frame"] = ours / n;
         state.counters["max_allocs_in_a_frame"] = worst;
+        state.counters["frames_that_allocate"] = allocating;
         state.counters["driver_allocs_per_frame"] = others / n;
     }
 };

@@ -99,39 +99,47 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
 
-std::vector<ParticleSystem*> ParticleSystem::Systems(bool withChildren) {
-    if (!withChildren) return {this};
-    std::vector<ParticleSystem*> all = GetGameObject().GetComponentsInChildren<ParticleSystem>(true);
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.insert(all.begin(), this);
-    return all;
+namespace {
+template <class F> void VisitBelow(const GameObject& o, const ParticleSystem* self, F& f) {
+    for (const auto& c : o.Components())
+        if (auto* s = dynamic_cast<ParticleSystem*>(c.get()); s && s != self && !s->IsDestroyed()) f(s);
+    for (const Transform* ch : o.GetTransform().Children()) VisitBelow(ch->GetGameObject(), self, f);
+}
+}  // namespace
+
+template <class F> void ParticleSystem::ForEachSystem(bool withChildren, F f) {
+    f(this);
+    if (withChildren) VisitBelow(GetGameObject(), this, f);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* s : Systems(withChildren)) {
-        if (s->playing_ && s->emitting_) continue;  // already playing: goes on
+    ForEachSystem(withChildren, [](ParticleSystem* s) {
+        if (s->playing_ && s->emitting_) return;  // already playing: goes on
         s->playing_ = true;
         s->emitting_ = true;
         s->time_ = 0.0f;
         s->rateCarry_ = 0.0f;
-    }
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
-    for (ParticleSystem* s : Systems(withChildren)) {
+    ForEachSystem(withChildren, [clear](ParticleSystem* s) {
         s->emitting_ = false;
         s->playing_ = false;
         if (clear) s->particles_.clear();
-    }
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* s : Systems(withChildren)) s->particles_.clear();
+    ForEachSystem(withChildren, [](ParticleSystem* s) { s->particles_.clear(); });
 }
 
 void ParticleSystem::Emit(int count) {
     const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
     const glm::quat rot = GetTransform().Rotation();
     const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
+    // Room for all at the first emission, not a growth at each of the next few.
+    if (count > 0 && particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
         p.lifetime = startLifetime.Pick();

@@ -115,7 +115,9 @@ public:
     float SizeOf(const Particle& p) const;
 
 private:
-    std::vector<ParticleSystem*> Systems(bool withChildren);
+    // This system, then with children every other one below its object
+    // (inactive ones too); a visit, not a list: vfx start and stop in play.
+    template <class F> void ForEachSystem(bool withChildren, F f);
     void EmitBursts(float from, float to);
     void Finish();
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <span>
 #include <unordered_map>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -279,8 +278,10 @@ struct Batch {
     bool doubleSided;
     bool mirrored;
     int features;
-    std::size_t first = 0;  // in the frame's instance buffer
-    std::vector<const MeshItem*> items;
+    // Its objects: from `first` in SceneScratch::batched, and its instances
+    // from `first` in the frame's instance buffer (the same order).
+    std::size_t first = 0;
+    std::size_t count = 0;
 };
 
 // A particle's quad, drawn far to near unless additive.
@@ -292,12 +293,12 @@ struct Sprite {
 };
 
 // The scene draw's lists, kept between frames and refilled by each, so that
-// a steady frame allocates nothing. Batches past `*Used` are spares kept
-// for their item lists.
+// a steady frame allocates nothing.
 struct SceneScratch {
     std::vector<MeshItem> opaque, transparent;
     std::vector<Batch> opaqueBatches, transparentBatches;
-    std::size_t opaqueUsed = 0, transparentUsed = 0;
+    std::vector<const MeshItem*> batched;  // every batch's objects, batch after batch
+    std::vector<std::size_t> batchOf;      // each opaque object's batch
     std::vector<std::pair<std::uint64_t, std::size_t>> slots;  // batch key -> opaque batch (open addressing)
     std::vector<glm::vec3> linePoints, lineLeft, lineRight;
     std::vector<glm::vec4> lineColors;
@@ -309,12 +310,6 @@ SceneScratch& Scratch() {
     return scratch;
 }
 
-Batch& NextBatch(std::vector<Batch>& pool, std::size_t& used) {
-    if (used == pool.size()) pool.emplace_back();
-    Batch& b = pool[used++];
-    b.items.clear();
-    return b;
-}
 
 // GL state of the mesh pass, set only on change (each change costs the
 // software driver a state validation on the next draw).
@@ -337,7 +332,7 @@ void DrawBatch(State& s, const FrameLights& lights, const Batch& b, MeshPassStat
     }
     glBindVertexArray(b.gpu->vao);
     BindInstances(s, b.first);
-    const auto count = static_cast<GLsizei>(b.items.size());
+    const auto count = static_cast<GLsizei>(b.count);
     glDrawElementsInstanced(GL_TRIANGLES, b.gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
     s.stats.drawCalls++;
     s.stats.meshes += count;
@@ -347,14 +342,16 @@ void DrawBatch(State& s, const FrameLights& lights, const Batch& b, MeshPassStat
 // Opaque objects sharing vertices and culling go into one batch; batches are
 // drawn in the order of their nearest object, so hidden pixels mostly fail
 // the depth test early.
-std::span<Batch> OpaqueBatches(SceneScratch& m) {
+void OpaqueBatches(SceneScratch& m) {
     std::vector<MeshItem>& opaque = m.opaque;
     std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
     constexpr std::size_t kNone = ~std::size_t{0};
     std::size_t size = 16;
     while (size < opaque.size() * 2) size *= 2;
     m.slots.assign(size, {0, kNone});
-    m.opaqueUsed = 0;
+    std::vector<Batch>& batches = m.opaqueBatches;
+    batches.clear();
+    m.batchOf.clear();
     for (const MeshItem& item : opaque) {
         const bool two = item.renderer->material.doubleSided;
         const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(item.gpu) * 4u + (two ? 2u : 0u) + (item.mirrored ? 1u : 0u)) * 64u +
@@ -362,29 +359,30 @@ std::span<Batch> OpaqueBatches(SceneScratch& m) {
         std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
         while (m.slots[i].second != kNone && m.slots[i].first != key) i = (i + 1) & (size - 1);
         if (m.slots[i].second == kNone) {
-            m.slots[i] = {key, m.opaqueUsed};
-            Batch& b = NextBatch(m.opaqueBatches, m.opaqueUsed);
-            b.gpu = item.gpu;
-            b.doubleSided = two;
-            b.mirrored = item.mirrored;
-            b.features = item.features;
-            b.first = 0;
+            m.slots[i] = {key, batches.size()};
+            batches.push_back(Batch{item.gpu, two, item.mirrored, item.features, 0, 0});
         }
-        m.opaqueBatches[m.slots[i].second].items.push_back(&item);
+        batches[m.slots[i].second].count++;
+        m.batchOf.push_back(m.slots[i].second);
     }
-    return {m.opaqueBatches.data(), m.opaqueUsed};
+    // Batch after batch, each batch's objects nearest first.
+    std::size_t at = 0;
+    for (Batch& b : batches) {
+        b.first = at;
+        at += b.count;
+        b.count = 0;
+    }
+    m.batched.resize(opaque.size());
+    for (std::size_t k = 0; k < opaque.size(); ++k) {
+        Batch& b = batches[m.batchOf[k]];
+        m.batched[b.first + b.count++] = &opaque[k];
+    }
 }
 
-void UploadInstances(State& s, std::span<Batch> opaque, std::span<Batch> transparent) {
+void UploadInstances(State& s, const std::vector<const MeshItem*>& batched) {
     std::vector<float>& data = s.scratch;
     data.clear();
-    std::size_t n = 0;
-    for (auto* list : {&opaque, &transparent})
-        for (Batch& b : *list) {
-            b.first = n;
-            for (const MeshItem* item : b.items) WriteInstance(*item, data);
-            n += b.items.size();
-        }
+    for (const MeshItem* item : batched) WriteInstance(*item, data);
     const std::size_t bytes = data.size() * sizeof(float);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
     if (bytes > s.instanceCapacity) s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
@@ -463,21 +461,18 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
         MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z, mirrored, FeaturesOf(r->material)};
         (r->material.Transparent() ? transparent : opaque).push_back(item);
     }
-    const std::span<Batch> opaqueBatches = OpaqueBatches(m);
+    OpaqueBatches(m);
+    const std::vector<Batch>& opaqueBatches = m.opaqueBatches;
     // Transparent objects keep their far-to-near order: one draw each.
     std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
-    m.transparentUsed = 0;
+    std::vector<Batch>& transparentBatches = m.transparentBatches;
+    transparentBatches.clear();
     for (const MeshItem& item : transparent) {
-        Batch& b = NextBatch(m.transparentBatches, m.transparentUsed);
-        b.gpu = item.gpu;
-        b.doubleSided = item.renderer->material.doubleSided;
-        b.mirrored = item.mirrored;
-        b.features = item.features;
-        b.first = 0;
-        b.items.push_back(&item);
+        transparentBatches.push_back(
+            Batch{item.gpu, item.renderer->material.doubleSided, item.mirrored, item.features, m.batched.size(), 1});
+        m.batched.push_back(&item);
     }
-    const std::span<Batch> transparentBatches{m.transparentBatches.data(), m.transparentUsed};
-    if (!opaqueBatches.empty() || !transparentBatches.empty()) UploadInstances(s, opaqueBatches, transparentBatches);
+    if (!m.batched.empty()) UploadInstances(s, m.batched);
 
     s.sceneDraws++;
     const FrameLights lights = GatherLights(cam, viewProj);

@@ -80,23 +80,50 @@ std::string NearestName(std::string_view name, const std::vector<std::string>& c
     return best;
 }
 
-void Fields::IndexKeys() {
+// Spare buffers for the names a read asks for: a load reads thousands of
+// components, each of which would otherwise allocate its own.
+static std::vector<std::string>& SpareAskedBuffers() {
+    thread_local std::vector<std::string> spare;
+    return spare;
+}
+
+Fields::~Fields() {
+    auto& spare = SpareAskedBuffers();
+    if (asked_.capacity() >= kAskedReserve && spare.size() < 8) {
+        asked_.clear();
+        spare.push_back(std::move(asked_));
+    }
+}
+
+void Fields::Prepare() {
+    if (auto& spare = SpareAskedBuffers(); !spare.empty()) {
+        asked_ = std::move(spare.back());
+        spare.pop_back();
+    } else {
+        asked_.reserve(kAskedReserve);
+    }
     if (!json_.is_object() || json_.size() > kIndexedKeys) return;
-    for (auto it = json_.begin(); it != json_.end(); ++it) keys_[keyCount_++] = Key{it.key(), &*it};
+    for (auto it = json_.begin(); it != json_.end(); ++it) {
+        const std::size_t i = keyCount_++;
+        keys_[i] = Key{it.key(), &*it};
+        const std::size_t b = Bucket(keys_[i].name);
+        next_[i] = buckets_[b];
+        buckets_[b] = static_cast<std::uint8_t>(i + 1);
+    }
     indexed_ = true;
 }
 
 const nlohmann::json* Fields::Lookup(std::string_view name) {
-    if (asked_.capacity() < kAskedReserve) asked_.reserve(kAskedReserve);
     asked_.append(name);
     asked_ += '\n';
     if (indexed_) {
-        for (std::size_t i = 0; i < keyCount_; ++i)
-            if (keys_[i].name.size() == name.size() &&
-                std::char_traits<char>::compare(keys_[i].name.data(), name.data(), name.size()) == 0) {
-                seen_ |= std::uint32_t{1} << i;
-                return keys_[i].value;
+        for (std::size_t e = buckets_[Bucket(name)]; e != 0; e = next_[e - 1]) {
+            const Key& k = keys_[e - 1];
+            if (k.name.size() == name.size() && std::char_traits<char>::compare(k.name.data(), name.data(), name.size()) == 0) {
+                seen_ |= std::uint32_t{1} << (e - 1);
+                return k.value;
             }
+        }
         return nullptr;
     }
     if (!json_.is_object()) return nullptr;

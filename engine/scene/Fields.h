@@ -52,17 +52,18 @@ public:
         file_ = ownFile_;
         object_ = ownObject_;
         resolver_ = &ownResolver_;
-        IndexKeys();
+        Prepare();
     }
     // Borrows the file, object and resolver, which must outlive the read (a
     // loader that reads many components of one build).
     struct Borrowed {};
     Fields(Borrowed, const nlohmann::json& json, std::string_view file, std::string_view object, const Resolver& resolver)
         : json_(json), file_(file), object_(object), resolver_(&resolver) {
-        IndexKeys();
+        Prepare();
     }
     Fields(const Fields&) = delete;
     Fields& operator=(const Fields&) = delete;
+    ~Fields();
 
     template <class T> void operator()(std::string_view name, T& out) {
         const nlohmann::json* j = Find(name);
@@ -115,7 +116,8 @@ private:
     // indexed once, so that asking for a field most components leave out costs
     // a few length compares.
     const nlohmann::json* Lookup(std::string_view name);
-    void IndexKeys();
+    // Indexes the keys and takes a buffer for the names asked.
+    void Prepare();
     bool Asked(std::string_view key) const;
     std::vector<std::string> AskedNames() const;
     // The field being read as its message names it: prefix, name and indices.
@@ -238,6 +240,12 @@ private:
         const nlohmann::json* value;
     };
     static constexpr std::size_t kIndexedKeys = 32;
+    static constexpr std::size_t kBuckets = 64;
+    static std::size_t Bucket(std::string_view name) {
+        if (name.empty()) return 0;
+        return (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3 + static_cast<unsigned char>(name.back())) &
+               (kBuckets - 1);
+    }
 
     const nlohmann::json& json_;
     std::string ownFile_;
@@ -250,6 +258,10 @@ private:
     std::string_view field_;  // the caller's name, for the read it is in
     std::vector<std::size_t> indices_;  // the element being read, per array level
     std::array<Key, kIndexedKeys> keys_;
+    // Indexed keys by a hash of length and end letters: each entry is a key's
+    // index plus one (0 ends the chain), chained through next_.
+    std::array<std::uint8_t, kBuckets> buckets_{};
+    std::array<std::uint8_t, kIndexedKeys> next_;
     std::size_t keyCount_ = 0;
     bool indexed_ = false;
     std::uint32_t seen_ = 0;  // indexed keys asked for

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -42,7 +43,7 @@ struct Build {
     SharedFile file;
     std::vector<GameObject*> tops;
     std::vector<Pending> components;
-    std::vector<std::string> paths;  // per object that has components
+    std::deque<std::string> paths;  // per object that has components; kept in place
     // Children and components an include entry adds to a template: they were
     // written in the including file, which their messages name.
     std::map<const nlohmann::json*, SharedFile> addedFrom;
@@ -90,14 +91,48 @@ std::string ChildPath(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
-glm::vec3 Vec3(const Build& b, const nlohmann::json& j, const char* key, glm::vec3 def, const std::string& path) {
-    auto it = j.find(key);
-    if (it == j.end()) return def;
+glm::vec3 Vec3(const Build& b, const nlohmann::json* it, const char* key, glm::vec3 def, const std::string& path) {
+    if (!it) return def;
     if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
         Bad(b, path, key, "should be an array of three numbers");
     const glm::vec3 v{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) Bad(b, path, key, "should hold finite numbers");
     return v;
+}
+
+// An object's own keys, found in one walk over them.
+struct ObjectKeys {
+    const nlohmann::json* name = nullptr;
+    const nlohmann::json* tag = nullptr;
+    const nlohmann::json* layer = nullptr;
+    const nlohmann::json* active = nullptr;
+    const nlohmann::json* position = nullptr;
+    const nlohmann::json* rotation = nullptr;
+    const nlohmann::json* scale = nullptr;
+    const nlohmann::json* components = nullptr;
+    const nlohmann::json* children = nullptr;
+    bool templ = false;
+    bool unknown = false;  // a key no object reads
+};
+
+ObjectKeys ScanKeys(const nlohmann::json& j) {
+    ObjectKeys k;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const nlohmann::json* v = &*it;
+        if (key == "name") k.name = v;
+        else if (key == "tag") k.tag = v;
+        else if (key == "layer") k.layer = v;
+        else if (key == "active") k.active = v;
+        else if (key == "position") k.position = v;
+        else if (key == "rotation") k.rotation = v;
+        else if (key == "scale") k.scale = v;
+        else if (key == "components") k.components = v;
+        else if (key == "children") k.children = v;
+        else if (key == "template") k.templ = true;
+        else k.unknown = true;
+    }
+    return k;
 }
 
 GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath);
@@ -192,19 +227,24 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
             if (file) b.file = std::move(*file);
         }
     } restore{b, ownFile};
-    if (j.contains("template")) return BuildIncluded(j, parent, b, parentPath);
+    const ObjectKeys keys = ScanKeys(j);
+    if (keys.templ) return BuildIncluded(j, parent, b, parentPath);
     std::string name = "GameObject";
-    if (auto it = j.find("name"); it != j.end()) {
+    if (const nlohmann::json* it = keys.name) {
         if (!it->is_string()) Bad(b, ChildPath(parentPath, "?"), "name", "should be a string");
-        name = it->get<std::string>();
+        name = it->get_ref<const std::string&>();
     }
-    const std::string path = ChildPath(parentPath, name);
-    RejectUnknownKeys(b, j, kObjectKeys, path, "an object", "template");
+    // Objects with components keep their path for the messages of the read.
+    const bool keepPath = keys.components && keys.components->is_array() && !keys.components->empty();
+    if (keepPath) b.paths.push_back(ChildPath(parentPath, name));
+    const std::string localPath = keepPath ? std::string() : ChildPath(parentPath, name);
+    const std::string& path = keepPath ? b.paths.back() : localPath;
+    if (keys.unknown) RejectUnknownKeys(b, j, kObjectKeys, path, "an object", "template");
     if (b.objectDepth >= kMaxObjectDepth)
         Bad(b, path, "children", fmt::format("nest objects more than {} deep", kMaxObjectDepth));
     if (++b.objects > kMaxObjectsPerLoad)
         Bad(b, path, "children", fmt::format("make one object too many: a load may build at most {} objects", kMaxObjectsPerLoad));
-    GameObject& obj = TheWorld().CreateObject(name, parent);
+    GameObject& obj = TheWorld().CreateObject(std::move(name), parent);
     if (!parent) b.tops.push_back(&obj);  // a top-level object of the file, included or not
     if (Scope& scope = b.scopes[b.scope]; scope.awaitingRoot) {
         scope.root = &obj;
@@ -212,11 +252,11 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
     }
     obj.SetSource(std::make_shared<ObjectTemplate>(b.doc, &j, b.file));
 
-    if (auto it = j.find("tag"); it != j.end()) {
+    if (const nlohmann::json* it = keys.tag) {
         if (!it->is_string()) Bad(b, path, "tag", "should be a string");
         obj.SetTag(it->get<std::string>());
     }
-    if (auto it = j.find("layer"); it != j.end()) {
+    if (const nlohmann::json* it = keys.layer) {
         if (it->is_number_integer()) {
             const auto n = it->get<std::int64_t>();
             if (n < 0 || n > 31) Bad(b, path, "layer", "should be a layer from 0 to 31");
@@ -228,18 +268,17 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
             obj.SetLayer(*l);
         } else Bad(b, path, "layer", "should be a layer name or number");
     }
-    if (auto it = j.find("active"); it != j.end()) {
+    if (const nlohmann::json* it = keys.active) {
         if (!it->is_boolean()) Bad(b, path, "active", "should be a boolean");
         obj.SetActive(it->get<bool>());
     }
     Transform& t = obj.GetTransform();
-    t.SetLocalPosition(Vec3(b, j, "position", {0, 0, 0}, path));
-    t.SetLocalEulerAngles(Vec3(b, j, "rotation", {0, 0, 0}, path));
-    t.SetLocalScale(Vec3(b, j, "scale", {1, 1, 1}, path));
+    t.SetLocalPosition(Vec3(b, keys.position, "position", {0, 0, 0}, path));
+    t.SetLocalEulerAngles(Vec3(b, keys.rotation, "rotation", {0, 0, 0}, path));
+    t.SetLocalScale(Vec3(b, keys.scale, "scale", {1, 1, 1}, path));
 
-    if (auto it = j.find("components"); it != j.end()) {
+    if (const nlohmann::json* it = keys.components) {
         if (!it->is_array()) Bad(b, path, "components", "should be an array");
-        if (!it->empty()) b.paths.push_back(path);
         for (const auto& cj : *it) {
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
                 Bad(b, path, "components", "should hold objects with a \"type\" name");
@@ -256,7 +295,7 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
                 Pending{&ref, &cj, b.paths.size() - 1, from != b.addedFrom.end() ? from->second : b.file, b.scope});
         }
     }
-    if (auto it = j.find("children"); it != j.end()) {
+    if (const nlohmann::json* it = keys.children) {
         if (!it->is_array()) Bad(b, path, "children", "should be an array");
         b.objectDepth++;
         for (const auto& cj : *it) BuildObject(cj, &t, b, path);

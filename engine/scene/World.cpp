@@ -79,22 +79,28 @@ void World::RefreshActivation(GameObject& root) {
         }
         if (!active) Routines().StopOwnedBy(c);
     }
-    // Children may be added or re-parented by the hooks: walk a copy.
-    const std::vector<Transform*> children = root.GetTransform().Children();
-    for (Transform* ch : children) RefreshActivation(ch->GetGameObject());
+    // Children may be added or re-parented by the hooks: walk a copy, kept
+    // on one stack for every level (objects are shown and hidden in play).
+    const std::size_t base = walk_.size();
+    const auto& children = root.GetTransform().Children();
+    walk_.insert(walk_.end(), children.begin(), children.end());
+    const std::size_t end = walk_.size();
+    for (std::size_t i = base; i < end; ++i) RefreshActivation(walk_[i]->GetGameObject());
+    walk_.resize(base);
 }
 
 void World::RunStarts() {
     // Start may create components that queue their own Start: loop until empty.
+    // The two lists trade places, so that neither gives its storage back.
     while (!startQueue_.empty()) {
-        std::vector<Ref<Component>> queue;
-        queue.swap(startQueue_);
-        for (auto& r : queue) {
+        startRunning_.swap(startQueue_);
+        for (auto& r : startRunning_) {
             Component* c = r.Get();
             if (!c || c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
             Invoke(*c, "Start", &Component::Start);
         }
+        startRunning_.clear();
     }
 }
 

@@ -71,6 +71,8 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startRunning_;  // the queue being started
+    std::vector<Transform*> walk_;  // RefreshActivation's copies of child lists
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int activeScene_ = 0;

@@ -20,9 +20,17 @@ struct TemplatePool {
     std::vector<PooledObject> objects;
 };
 
+// A template's inactive data, kept for the run: every scene load rebuilds the
+// pool from the same data, and copies made from one tree reuse its merges.
+struct InactiveTemplate {
+    std::shared_ptr<const nlohmann::json> keyDocument;
+    std::shared_ptr<const ObjectTemplate> inactiveTemplate;
+};
+
 struct PoolingState {
     Ref<GameObject> pooledObjectsParent;
     std::map<const nlohmann::json*, TemplatePool> pool;
+    std::map<const nlohmann::json*, InactiveTemplate> inactive;
     std::vector<PooledObjectSettings> objectsToPool;
     bool skipFirstTime = true;
     bool settingsRead = false;
@@ -33,11 +41,16 @@ TemplatePool& PoolFor(const ObjectTemplate& tmpl) {
     auto& pool = S().pool;
     auto it = pool.find(&tmpl.Json());
     if (it != pool.end()) return it->second;
+    InactiveTemplate& data = S().inactive[&tmpl.Json()];
+    if (!data.inactiveTemplate || data.keyDocument != tmpl.Document()) {
+        data.keyDocument = tmpl.Document();
+        auto doc = std::make_shared<nlohmann::json>(tmpl.Json());
+        (*doc)["active"] = false;
+        data.inactiveTemplate = std::make_shared<const ObjectTemplate>(doc, doc.get(), tmpl.SharedFile());
+    }
     TemplatePool entry;
-    entry.keyDocument = tmpl.Document();
-    auto doc = std::make_shared<nlohmann::json>(tmpl.Json());
-    (*doc)["active"] = false;
-    entry.inactiveTemplate = std::make_shared<const ObjectTemplate>(doc, doc.get(), tmpl.File());
+    entry.keyDocument = data.keyDocument;
+    entry.inactiveTemplate = data.inactiveTemplate;
     return pool.emplace(&tmpl.Json(), std::move(entry)).first->second;
 }
 
