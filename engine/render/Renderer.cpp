@@ -79,6 +79,11 @@ bool BuildPrograms(State& s, std::string& error) {
         glUniform1i(ui.font, 0);
         glUniform1i(ui.sprites, 1);
     }
+    s.scaleUp.id = gl::MakeProgram("scale-up", shaders::kScaleUpVertex, shaders::kScaleUpFragment, error);
+    if (!s.scaleUp.id) return false;
+    s.scaleUp.scene = glGetUniformLocation(s.scaleUp.id, "uScene");
+    glUseProgram(s.scaleUp.id);
+    glUniform1i(s.scaleUp.scene, 0);
     glUseProgram(0);
     return true;
 }
@@ -131,6 +136,7 @@ bool Renderer::Init(std::string& error) {
     constexpr std::size_t kShadowStride = 7 * sizeof(float);
     s->shadowStream.Create(kShadowStride, {{0, 3, 0}, {1, 2, 3 * sizeof(float)}, {2, 2, 5 * sizeof(float)}});
     glGenBuffers(1, &s->instanceBuffer);
+    glGenVertexArrays(1, &s->emptyVao);
     constexpr std::size_t kUiStride = 16 * sizeof(float);
     s->uiStream.Create(kUiStride, {{0, 2, 0},
                                    {1, 2, 2 * sizeof(float)},
@@ -149,15 +155,16 @@ void Renderer::Shutdown() {
     State& s = *render::g_state;
     render::ReleaseMeshes(s, true);
     if (s.sceneFbo) glDeleteFramebuffers(1, &s.sceneFbo);
-    for (GLuint* r : {&s.sceneColour, &s.sceneDepth})
-        if (*r) glDeleteRenderbuffers(1, r);
+    if (s.sceneColour) glDeleteTextures(1, &s.sceneColour);
+    if (s.sceneDepth) glDeleteRenderbuffers(1, &s.sceneDepth);
+    if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
     s.spriteStream.Destroy();
     s.shadowStream.Destroy();
     s.uiStream.Destroy();
     if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
     for (GLuint* t : {&s.fontTexture, &s.spriteTexture})
         if (*t) glDeleteTextures(1, t);
-    for (GLuint p : {s.shadow.id, s.sprite.id})
+    for (GLuint p : {s.shadow.id, s.sprite.id, s.scaleUp.id})
         if (p) glDeleteProgram(p);
     for (const render::UiProgram& p : s.ui)
         if (p.id) glDeleteProgram(p.id);
@@ -190,26 +197,38 @@ void DrawSceneScaled(State& s, GLuint framebuffer) {
     if (size != s.sceneSize || !s.sceneFbo) {
         if (!s.sceneFbo) {
             glGenFramebuffers(1, &s.sceneFbo);
-            glGenRenderbuffers(1, &s.sceneColour);
+            glGenTextures(1, &s.sceneColour);
             glGenRenderbuffers(1, &s.sceneDepth);
         }
-        glBindRenderbuffer(GL_RENDERBUFFER, s.sceneColour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindTexture(GL_TEXTURE_2D, s.sceneColour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
         glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.sceneColour);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.sceneColour, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
         s.sceneSize = size;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
     glViewport(0, 0, size.x, size.y);
     render::DrawScene(s, size);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, s.drawable.x, s.drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, s.drawable.x, s.drawable.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(s.scaleUp.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.sceneColour);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    s.stats.drawCalls++;
 }
 }  // namespace
 

@@ -48,6 +48,10 @@ struct SpriteProgram {
     GLuint id = 0;
     GLint viewProj, shape;
 };
+struct ScaleUpProgram {
+    GLuint id = 0;
+    GLint scene;
+};
 struct UiProgram {
     GLuint id = 0;
     GLint screen, font, sprites;
@@ -74,6 +78,15 @@ struct UiRun {
     UiClass kind;
     std::size_t first;
 };
+// One graphic's quads (an image, or a text's glyphs): its class, its vertices
+// in the frame's scratch and the screen box they cover; `run` is the draw it
+// joins.
+struct UiPiece {
+    UiClass kind;
+    std::size_t first, count;
+    glm::vec2 min, max;
+    std::size_t run;
+};
 
 // A text's layout, kept while what it was laid out from stays the same.
 struct LaidOutText {
@@ -94,6 +107,8 @@ struct State {
     ShadowProgram shadow;
     SpriteProgram sprite;
     std::array<UiProgram, 4> ui;  // by UiClass
+    ScaleUpProgram scaleUp;
+    GLuint emptyVao = 0;  // for draws without vertex data
     GLuint instanceBuffer = 0;  // the frame's per-instance mesh data
     std::size_t instanceCapacity = 0;
     gl::StreamBuffer shadowStream;  // contact shadows: pos3 uv2 params2
@@ -105,10 +120,14 @@ struct State {
     std::unordered_map<std::string, SpriteRect, NoCaseHash, NoCaseEqual> spriteRects;
     std::unordered_map<const Text*, LaidOutText> texts;
     std::vector<UiRun> uiRuns;
+    std::vector<UiPiece> uiPieces;
+    std::vector<float> uiVertices;  // the pieces in draw order
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     std::unordered_map<const BlendShapes*, GpuMesh> blended;
     glm::ivec2 drawable{540, 960};
-    // The scaled 3D view's target (Camera::renderScale below 1).
+    // The scaled 3D view's target (Camera::renderScale below 1): a texture
+    // that one triangle scales up in the screen's own pass (software GL
+    // rasterises a blit as a pass of its own: one more wait a frame).
     GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;
     glm::ivec2 sceneSize{0};
     RenderStats stats;

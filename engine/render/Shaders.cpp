@@ -413,4 +413,25 @@ void main() {
 }
 )";
 
+// The scaled 3D view onto the screen: one triangle over the whole viewport
+// (no vertex data), the view's texture sampled linearly at each pixel's
+// centre, as a linear blit would.
+const char* const kScaleUpVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kScaleUpFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uScene;
+void main() {
+    oColor = texture(uScene, vUv);
+}
+)";
+
 }  // namespace ec::shaders

@@ -24,5 +24,7 @@ extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kScaleUpVertex;
+extern const char* const kScaleUpFragment;
 
 }  // namespace ec::shaders

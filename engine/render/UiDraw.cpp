@@ -1,6 +1,8 @@
 // The UI pass: every graphic of UI::DrawList() in its order, as quads over
-// the 3D view (no depth test), one upload; each run of quads of one shader
-// class (text, bitmap, plain shape, anything else) is one draw. Images are procedural shapes or
+// the 3D view (no depth test), one upload; quads of one shader class (text,
+// bitmap, plain shape, anything else) are drawn together, a graphic joining
+// an earlier draw of its class when nothing between covers its pixels (so
+// every pixel blends in the list's order). Images are procedural shapes or
 // atlas sprites with their fill amount applied in the shader; texts are SDF
 // glyph quads laid out by TextLayout. A button's own image is tinted the way
 // phone UIs do by default: darker while pressed, faded while not interactable.
@@ -22,7 +24,6 @@ namespace ec::render {
 namespace {
 
 constexpr int kTextKind = 30;
-constexpr float kSmallQuad = 160.0f * 160.0f;  // pixels
 constexpr std::size_t kFloats = 16;
 
 struct Corner {
@@ -49,12 +50,60 @@ glm::vec4 Tinted(const Graphic& g) {
     return c;
 }
 
-// Starts a run of that class unless the last run is of it.
-void Run(std::vector<UiRun>& runs, const std::vector<float>& v, UiClass kind) {
-    if (runs.empty() || runs.back().kind != kind) runs.push_back({kind, v.size() / kFloats});
+// Starts the graphic's piece: its vertices follow.
+void Begin(State& s, const std::vector<float>& v, UiClass kind) {
+    s.uiPieces.push_back({kind, v.size() / kFloats, 0, glm::vec2(0.0f), glm::vec2(0.0f), 0});
 }
 
-void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<float>& v, std::vector<UiRun>& runs) {
+// Ends it: how many vertices it has and the box they cover.
+void End(State& s, const std::vector<float>& v) {
+    UiPiece& p = s.uiPieces.back();
+    p.count = v.size() / kFloats - p.first;
+    if (p.count == 0) {
+        s.uiPieces.pop_back();
+        return;
+    }
+    p.min = p.max = {v[p.first * kFloats], v[p.first * kFloats + 1]};
+    for (std::size_t i = p.first; i < p.first + p.count; ++i) {
+        const glm::vec2 pos{v[i * kFloats], v[i * kFloats + 1]};
+        p.min = glm::min(p.min, pos);
+        p.max = glm::max(p.max, pos);
+    }
+}
+
+bool Overlap(const UiPiece& a, const UiPiece& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
+// Each piece joins the first draw of its class that comes after every
+// earlier piece it overlaps; the vertices are then written out draw by draw.
+// Pieces that do not overlap commute, so each pixel sees the same order.
+void GroupRuns(State& s, const std::vector<float>& v) {
+    std::vector<UiRun>& runs = s.uiRuns;
+    for (std::size_t i = 0; i < s.uiPieces.size(); ++i) {
+        UiPiece& p = s.uiPieces[i];
+        std::size_t after = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            if (s.uiPieces[j].run >= after && Overlap(p, s.uiPieces[j])) after = s.uiPieces[j].run;
+        p.run = runs.size();
+        for (std::size_t r = after; r < runs.size(); ++r)
+            if (runs[r].kind == p.kind) {
+                p.run = r;
+                break;
+            }
+        if (p.run == runs.size()) runs.push_back({p.kind, 0});
+    }
+    std::vector<float>& out = s.uiVertices;
+    out.clear();
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        runs[r].first = out.size() / kFloats;
+        for (const UiPiece& p : s.uiPieces)
+            if (p.run == r) out.insert(out.end(), v.begin() + static_cast<std::ptrdiff_t>(p.first * kFloats),
+                                       v.begin() + static_cast<std::ptrdiff_t>((p.first + p.count) * kFloats));
+    }
+}
+
+void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<float>& v) {
     const glm::vec4 color = Tinted(img);
     if (color.a <= 0.0f) return;
     UIFrame frame = item.frame;
@@ -90,14 +139,14 @@ void AddImage(State& s, const Image& img, const UIDrawItem& item, std::vector<fl
         fill = static_cast<float>(static_cast<int>(img.FillMethod()) * 16 + std::clamp(img.FillOrigin(), 0, 3) * 2 + (img.FillClockwise() ? 1 : 0));
     const int k = static_cast<int>(kind);
     const bool plain = k == 0 || k == 1 || k == 2 || k == 3 || k == 10 || k == 11 || k == 12;
-    // Small quads cost little in the program that does everything: they join
-    // its run rather than start one of their own (each draw costs too).
-    const bool small = rect.x * rect.y < kSmallQuad;
-    Run(runs, v, fill >= 0.0f || small ? kUiFull : k == Sprites::kShapeBitmap ? kUiBitmap : plain ? kUiShape : kUiFull);
+    // Each class is a program of its own: software GL runs every branch of
+    // a shader for every pixel, so even small quads are far cheaper in theirs.
+    Begin(s, v, fill >= 0.0f ? kUiFull : k == Sprites::kShapeBitmap ? kUiBitmap : plain ? kUiShape : kUiFull);
     Quad(v,
          {Corner{p[0], {uvMin.x, uvMax.y}, {0, 0}}, Corner{p[1], {uvMin.x, uvMin.y}, {0, 1}}, Corner{p[2], {uvMax.x, uvMin.y}, {1, 1}},
           Corner{p[3], {uvMax.x, uvMax.y}, {1, 0}}},
          color, rect, {kind, param, img.FillAmount(), fill});
+    End(s, v);
     s.stats.uiItems++;
 }
 
@@ -118,11 +167,11 @@ const TextLayoutResult& LayoutOf(State& s, const Text& text, const Font& font, c
     return c.layout;
 }
 
-void AddText(State& s, const Text& text, const UIDrawItem& item, std::vector<float>& v, std::vector<UiRun>& runs) {
+void AddText(State& s, const Text& text, const UIDrawItem& item, std::vector<float>& v) {
     const Font* font = Font::Default();
     const glm::vec4 color = text.Color();
     if (!font || color.a <= 0.0f || text.String().empty()) return;
-    Run(runs, v, kUiText);
+    Begin(s, v, kUiText);
     const UIFrame& f = item.frame;
     const TextLayoutResult& layout = LayoutOf(s, text, *font, f);
     const glm::vec4 params{static_cast<float>(kTextKind), 0.0f, 1.0f, -1.0f};
@@ -134,6 +183,7 @@ void AddText(State& s, const Text& text, const UIDrawItem& item, std::vector<flo
               Corner{f.ToScreen({q.max.x, q.min.y}), {q.uvMax.x, q.uvMax.y}, {1, 0}}},
              color, glm::vec2{1.0f}, params);
     }
+    End(s, v);
     s.stats.uiItems++;
 }
 
@@ -219,13 +269,15 @@ void DrawUi(State& s, glm::ivec2 screen) {
     BuildSpriteAtlas(s);
     std::vector<float>& v = s.scratch;
     v.clear();
-    std::vector<UiRun>& runs = s.uiRuns;
-    runs.clear();
+    s.uiRuns.clear();
+    s.uiPieces.clear();
     for (const UIDrawItem& item : items) {
-        if (item.graphic->Kind() == GraphicKind::Image) AddImage(s, static_cast<const Image&>(*item.graphic), item, v, runs);
-        else AddText(s, static_cast<const Text&>(*item.graphic), item, v, runs);
+        if (item.graphic->Kind() == GraphicKind::Image) AddImage(s, static_cast<const Image&>(*item.graphic), item, v);
+        else AddText(s, static_cast<const Text&>(*item.graphic), item, v);
     }
-    if (v.empty()) return;
+    if (s.uiPieces.empty()) return;
+    GroupRuns(s, v);
+    const std::vector<UiRun>& runs = s.uiRuns;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -239,8 +291,8 @@ void DrawUi(State& s, glm::ivec2 screen) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.spriteTexture);
     glActiveTexture(GL_TEXTURE0);
-    s.uiStream.Upload(v.data(), v.size() * sizeof(float));
-    const std::size_t total = v.size() / kFloats;
+    s.uiStream.Upload(s.uiVertices.data(), s.uiVertices.size() * sizeof(float));
+    const std::size_t total = s.uiVertices.size() / kFloats;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const std::size_t end = i + 1 < runs.size() ? runs[i + 1].first : total;
         if (end <= runs[i].first) continue;

@@ -340,6 +340,50 @@ TEST_F(RenderWindowTest, DrawsTheCanvasOverTheViewWithFillsShapesAndText) {
     if (const char* keep = std::getenv("EC_KEEP_SCREENSHOT")) Renderer::Screenshot(std::string(keep) + ".ui.png");
 }
 
+TEST_F(RenderWindowTest, CanvasGraphicsShareDrawsOfTheirClassWhereTheyDoNotOverlap) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto image = [&](const char* name, glm::vec2 lo, glm::vec2 hi, const char* sprite, glm::vec4 color) -> Image& {
+        GameObject& o = GameObject::Create(name, &canvas.GetTransform());
+        auto& rt = RectTransform::Of(o);
+        rt.SetAnchorMin(lo);
+        rt.SetAnchorMax(hi);
+        rt.SetSizeDelta({0.0f, 0.0f});
+        auto& img = o.AddComponent<Image>();
+        img.SetSprite(sprite);
+        img.SetColor(color);
+        return img;
+    };
+    // Three buttons side by side, each a plain shape under a label: one draw
+    // of shapes, one of texts.
+    for (int i = 0; i < 3; ++i) {
+        const float x = 0.05f + 0.32f * static_cast<float>(i);
+        image("Button", {x, 0.05f}, {x + 0.26f, 0.2f}, "rounded:8", {0.0f, 0.0f, 1.0f, 1.0f});
+        GameObject& label = GameObject::Create("Label", &canvas.GetTransform());
+        auto& rt = RectTransform::Of(label);
+        rt.SetAnchorMin({x, 0.05f});
+        rt.SetAnchorMax({x + 0.26f, 0.2f});
+        rt.SetSizeDelta({0.0f, 0.0f});
+        label.AddComponent<Text>().SetText("Go");
+    }
+    // Stacked: a red square, a star over it (another class), a green square
+    // over both. The green one must not join the red one's draw.
+    image("Under", {0.3f, 0.5f}, {0.7f, 0.7f}, "", {1.0f, 0.0f, 0.0f, 1.0f});
+    image("Middle", {0.3f, 0.5f}, {0.7f, 0.7f}, "star", {1.0f, 1.0f, 0.0f, 1.0f});
+    image("Over", {0.45f, 0.55f}, {0.55f, 0.65f}, "", {0.0f, 1.0f, 0.0f, 1.0f});
+    Frames(1);
+
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(rgba, size));
+    auto at = [&](int x, int yFromBottom) { return Pixel(rgba, size, x, size.y - 1 - yFromBottom); };
+    EXPECT_EQ(at(135, 288), glm::u8vec3(0, 255, 0));  // the last one drawn is on top
+    EXPECT_EQ(at(85, 250), glm::u8vec3(255, 0, 0));
+    // The shapes of the buttons and the red square; the texts; the star; the green square.
+    EXPECT_EQ(Renderer::Stats().drawCalls, 4);
+    EXPECT_EQ(Renderer::Stats().uiItems, 9);
+}
+
 TEST_F(RenderWindowTest, TheDebugConsoleDrawsOnlyWhileShown) {
     int drawn = 0;
     Window::SetDebugUi([&] {
