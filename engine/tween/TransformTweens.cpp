@@ -23,7 +23,7 @@ Tween WriteDirect(Tween t, Transform& target, tween_detail::Direct where) {
 
 Tween Tweens::OnTransform(Tween t, Transform& target) {
     t.SetTarget(target.GetGameObject());  // ends with the object
-    if (Record* r = TweenSystem::Current().Resolve(t)) r->cold->target = &target;  // keyed by the transform
+    if (Record* r = TweenSystem::Current().Resolve(t)) ColdOf(*r).target = &target;  // keyed by the transform
     return t;
 }
 
@@ -85,7 +85,7 @@ Tween Tweens::Rotate(Transform& t, const glm::vec3& toEuler, float duration, Rot
     Tween tw = OnTransform(Make(Motion::To, ValueKind::Euler, EulerGetter(&t, true), EulerSetter(&t, true),
                                 glm::vec4(toEuler, 0.0f), duration),
                            t);
-    if (Record* r = TweenSystem::Current().Resolve(tw)) r->cold->rotateMode = mode;
+    if (Record* r = TweenSystem::Current().Resolve(tw)) ColdOf(*r).rotateMode = mode;
     return tw;
 }
 
@@ -93,7 +93,7 @@ Tween Tweens::LocalRotate(Transform& t, const glm::vec3& toEuler, float duration
     Tween tw = OnTransform(Make(Motion::To, ValueKind::Euler, EulerGetter(&t, false), EulerSetter(&t, false),
                                 glm::vec4(toEuler, 0.0f), duration),
                            t);
-    if (Record* r = TweenSystem::Current().Resolve(tw)) r->cold->rotateMode = mode;
+    if (Record* r = TweenSystem::Current().Resolve(tw)) ColdOf(*r).rotateMode = mode;
     return tw;
 }
 

@@ -33,27 +33,27 @@ Tween Tween::SetEase(Ease ease) const {
 Tween Tween::SetEase(Ease ease, float overshoot) const {
     return Modify(*this, [&](Record& r) {
         r.ease = ease;
-        r.overshoot = overshoot;
+        ColdOf(r).overshoot = overshoot;
     });
 }
 
 Tween Tween::SetEase(Ease ease, float overshoot, float period) const {
     return Modify(*this, [&](Record& r) {
         r.ease = ease;
-        r.overshoot = overshoot;
-        r.period = period;
+        ColdOf(r).overshoot = overshoot;
+        ColdOf(r).period = period;
     });
 }
 
 Tween Tween::SetDelay(float seconds) const {
     return Modify(*this, [&](Record& r) {
-        if (!r.delayDone) r.cold->delay = seconds > 0.0f ? seconds : 0.0f;
+        if (!r.delayDone) ColdOf(r).delay = seconds > 0.0f ? seconds : 0.0f;
     });
 }
 
 Tween Tween::SetLoops(int loops, LoopType type) const {
     return Modify(*this, [&](Record& r) {
-        r.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+        ColdOf(r).loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
         r.loopType = type;
     });
 }
@@ -64,12 +64,12 @@ Tween Tween::SetUnscaledTime(bool unscaled) const {
 
 Tween Tween::SetRelative(bool relative) const {
     return Modify(*this, [&](Record& r) {
-        if (!r.started) r.cold->relative = relative;
+        if (!r.started) ColdOf(r).relative = relative;
     });
 }
 
 Tween Tween::SetTarget(const void* target) const {
-    return Modify(*this, [&](Record& r) { r.cold->target = target; });
+    return Modify(*this, [&](Record& r) { ColdOf(r).target = target; });
 }
 
 namespace {
@@ -90,55 +90,55 @@ tween_detail::Link LinkTo(const Component& component) {
 
 Tween Tween::SetTarget(const GameObject& object) const {
     return Modify(*this, [&](Record& r) {
-        r.cold->target = &object;
-        r.cold->targetLink = LinkTo(object);
+        ColdOf(r).target = &object;
+        ColdOf(r).targetLink = LinkTo(object);
         r.linked = true;
-        r.aliveAt = Record::kUnchecked;
+        TweenSystem::Current().LinksChanged();
     });
 }
 
 Tween Tween::SetTarget(const Component& component) const {
     return Modify(*this, [&](Record& r) {
-        r.cold->target = &component;
-        r.cold->targetLink = LinkTo(component);
+        ColdOf(r).target = &component;
+        ColdOf(r).targetLink = LinkTo(component);
         r.linked = true;
-        r.aliveAt = Record::kUnchecked;
+        TweenSystem::Current().LinksChanged();
     });
 }
 
 Tween Tween::SetLink(const GameObject& object) const {
     return Modify(*this, [&](Record& r) {
-        r.cold->link = LinkTo(object);
+        ColdOf(r).link = LinkTo(object);
         r.linked = true;
-        r.aliveAt = Record::kUnchecked;
+        TweenSystem::Current().LinksChanged();
     });
 }
 
 Tween Tween::SetLink(const Component& component) const {
     return Modify(*this, [&](Record& r) {
-        r.cold->link = LinkTo(component);
+        ColdOf(r).link = LinkTo(component);
         r.linked = true;
-        r.aliveAt = Record::kUnchecked;
+        TweenSystem::Current().LinksChanged();
     });
 }
 
 Tween Tween::OnStart(TweenCallback cb) const {
-    return Modify(*this, [&](Record& r) { r.cold->onStart = std::move(cb); });
+    return Modify(*this, [&](Record& r) { ColdOf(r).onStart = std::move(cb); });
 }
 Tween Tween::OnUpdate(TweenCallback cb) const {
     return Modify(*this, [&](Record& r) {
-        r.cold->onUpdate = std::move(cb);
-        r.hasOnUpdate = static_cast<bool>(r.cold->onUpdate);
+        ColdOf(r).onUpdate = std::move(cb);
+        r.hasOnUpdate = static_cast<bool>(ColdOf(r).onUpdate);
     });
 }
 Tween Tween::OnStepComplete(TweenCallback cb) const {
-    return Modify(*this, [&](Record& r) { r.cold->onStepComplete = std::move(cb); });
+    return Modify(*this, [&](Record& r) { ColdOf(r).onStepComplete = std::move(cb); });
 }
 Tween Tween::OnComplete(TweenCallback cb) const {
-    return Modify(*this, [&](Record& r) { r.cold->onComplete = std::move(cb); });
+    return Modify(*this, [&](Record& r) { ColdOf(r).onComplete = std::move(cb); });
 }
 Tween Tween::OnKill(TweenCallback cb) const {
-    return Modify(*this, [&](Record& r) { r.cold->onKill = std::move(cb); });
+    return Modify(*this, [&](Record& r) { ColdOf(r).onKill = std::move(cb); });
 }
 
 void Tween::Kill(bool complete) const {
@@ -147,7 +147,7 @@ void Tween::Kill(bool complete) const {
 
 void Tween::Complete() const {
     Record* r = Find(*this);
-    if (r && r->loops >= 0) TweenSystem::Current().Kill(*r, true);
+    if (r && ColdOf(*r).loops >= 0) TweenSystem::Current().Kill(*r, true);
 }
 
 void Tween::Pause() const {
@@ -155,7 +155,10 @@ void Tween::Pause() const {
 }
 
 void Tween::Play() const {
-    Modify(*this, [](Record& r) { r.paused = false; });
+    Modify(*this, [](Record& r) {
+        r.paused = false;
+        TweenSystem::Current().LinksChanged();  // not checked while paused
+    });
 }
 
 float Tween::ElapsedPercentage(bool includeLoops) const {
@@ -164,15 +167,15 @@ float Tween::ElapsedPercentage(bool includeLoops) const {
     if (r->finished) return 1.0f;
     if (r->duration <= 0.0f) return 0.0f;
     const float inLoop = static_cast<float>(r->loopElapsed / static_cast<double>(r->duration));
-    if (!includeLoops || r->loops < 0) return inLoop;
-    return (static_cast<float>(r->completedLoops) + inLoop) / static_cast<float>(r->loops);
+    if (!includeLoops || ColdOf(*r).loops < 0) return inLoop;
+    return (static_cast<float>(r->completedLoops) + inLoop) / static_cast<float>(ColdOf(*r).loops);
 }
 
 float Tween::Elapsed(bool includeLoops) const {
     const Record* r = Find(*this);
     if (!r || !r->started) return 0.0f;
     if (!includeLoops) return static_cast<float>(r->loopElapsed);
-    const int before = r->finished ? r->loops - 1 : r->completedLoops;
+    const int before = r->finished ? ColdOf(*r).loops - 1 : r->completedLoops;
     return static_cast<float>(static_cast<double>(before) * r->duration + r->loopElapsed);
 }
 
@@ -180,18 +183,18 @@ float Tween::Duration(bool includeLoops) const {
     const Record* r = Find(*this);
     if (!r) return 0.0f;
     if (!includeLoops) return r->duration;
-    if (r->loops < 0) return -1.0f;
-    return r->duration * static_cast<float>(r->loops);
+    if (ColdOf(*r).loops < 0) return -1.0f;
+    return r->duration * static_cast<float>(ColdOf(*r).loops);
 }
 
 float Tween::Delay() const {
     const Record* r = Find(*this);
-    return r ? r->cold->delay : 0.0f;
+    return r ? ColdOf(*r).delay : 0.0f;
 }
 
 int Tween::Loops() const {
     const Record* r = Find(*this);
-    return r ? r->loops : 0;
+    return r ? ColdOf(*r).loops : 0;
 }
 
 int Tween::CompletedLoops() const {

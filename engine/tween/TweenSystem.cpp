@@ -57,8 +57,6 @@ TweenSystem& TweenSystem::Current() { return RunState::Get<TweenSystem>(); }
 void TweenSystem::Grow() {
     const auto base = static_cast<std::uint32_t>(chunks_.size() * kChunk);
     chunks_.push_back(std::make_unique<Chunk>());
-    coldChunks_.push_back(std::make_unique<ColdChunk>());
-    for (std::uint32_t i = 0; i < kChunk; ++i) (*chunks_.back())[i].cold = &(*coldChunks_.back())[i];
     free_.reserve(Capacity());
     active_.reserve(Capacity());
     released_.reserve(Capacity());
@@ -75,17 +73,17 @@ TweenSystem::Record& TweenSystem::Create(Tween& handle) {
     const std::uint32_t index = free_.back();
     free_.pop_back();
     Record& r = At(index);
-    r.generation = NextGeneration();
+    ColdOf(r).generation = NextGeneration();
     r.state = State::Alive;
     active_.push_back(index);
-    handle = Tween(index, r.generation);
+    handle = Tween(index, ColdOf(r).generation);
     return r;
 }
 
 TweenSystem::Record* TweenSystem::Resolve(const Tween& h) {
     if (h.generation_ == 0 || h.index_ >= Capacity()) return nullptr;
     Record& r = At(h.index_);
-    return (r.generation == h.generation_ && r.state == State::Alive) ? &r : nullptr;
+    return (ColdOf(r).generation == h.generation_ && r.state == State::Alive) ? &r : nullptr;
 }
 
 const TweenSystem::Record* TweenSystem::Resolve(const Tween& h) const {
@@ -122,15 +120,15 @@ bool TweenSystem::Fire(Record& r, TweenCallback& cb) {
 
 bool TweenSystem::FireUpdate(Record& r) {
     if (!r.hasOnUpdate) return r.state == State::Alive;
-    const bool alive = Fire(r, r.cold->onUpdate);
-    r.hasOnUpdate = static_cast<bool>(r.cold->onUpdate);
+    const bool alive = Fire(r, ColdOf(r).onUpdate);
+    r.hasOnUpdate = static_cast<bool>(ColdOf(r).onUpdate);
     return alive;
 }
 
 void TweenSystem::MarkDead(Record& r) {
     r.state = State::Dead;
     anyDead_ = true;
-    Fire(r, r.cold->onKill);
+    Fire(r, ColdOf(r).onKill);
 }
 
 void TweenSystem::KillSilently(Record& r) {
@@ -152,38 +150,38 @@ template <class F> void TweenSystem::Guarded(Record& r, F&& step) {
 
 void TweenSystem::Startup(Record& r) {
     r.started = true;
-    Cold& c = *r.cold;
+    Cold& c = ColdOf(r);
     if (r.motion == Motion::Call || !c.getter) return;
     r.start = c.getter();
     if (r.motion != Motion::To) return;
     switch (r.kind) {
         case ValueKind::Quat: {
             const glm::quat s = ToQuat(r.start);
-            glm::quat e = ToQuat(r.end);
+            glm::quat e = ToQuat(ColdOf(r).end);
             if (c.relative) e = glm::normalize(s * e);
-            r.end = FromQuat(e);
+            ColdOf(r).end = FromQuat(e);
             r.change = FromQuat(glm::normalize(e * glm::inverse(s)));
             break;
         }
         case ValueKind::Euler:
             if (c.relative) {
-                r.change = r.end;
+                r.change = ColdOf(r).end;
             } else {
-                r.change = r.end - r.start;
+                r.change = ColdOf(r).end - r.start;
                 if (c.rotateMode == RotateMode::Fast)
                     for (int i = 0; i < 3; ++i) r.change[i] = Wrap180(r.change[i]);
             }
             r.change.w = 0.0f;
             break;
         default:
-            r.change = c.relative ? r.end : r.end - r.start;
+            r.change = c.relative ? ColdOf(r).end : ColdOf(r).end - r.start;
             break;
     }
 }
 
 namespace {
 
-[[gnu::noinline]] void CallSetter(Record& r, const glm::vec4& v) { r.cold->setter(v); }
+[[gnu::noinline]] void CallSetter(Record& r, const glm::vec4& v) { ColdOf(r).setter(v); }
 
 // Inlined into the advance: most tweens move a transform.
 [[gnu::always_inline]] inline void Write(Record& r, const glm::vec4& v) {
@@ -195,23 +193,35 @@ namespace {
     }
 }
 
+// Only the Back and Flash curves read overshoot and period: the others leave
+// the cold part unread.
+inline float EaseOf(const Record& r, float t) {
+    switch (r.ease) {
+        case Ease::InBack: case Ease::OutBack: case Ease::InOutBack:
+        case Ease::Flash: case Ease::InFlash: case Ease::OutFlash: case Ease::InOutFlash:
+            return EaseValue(r.ease, t, ColdOf(r).overshoot, ColdOf(r).period);
+        default:
+            return EaseValue(r.ease, t);
+    }
+}
+
 // The value of r at its current time, written to its target.
 [[gnu::always_inline]] inline void ApplyValue(Record& r) {
     if (r.motion == Motion::Call || !r.hasSetter) return;
     int loopIndex = r.completedLoops;
     float t = r.duration > 0.0f ? static_cast<float>(r.loopElapsed / static_cast<double>(r.duration)) : 1.0f;
     if (r.finished) {
-        loopIndex = std::max(0, r.loops - 1);
+        loopIndex = std::max(0, ColdOf(r).loops - 1);
         t = 1.0f;
     }
     if (r.loopType == LoopType::Yoyo && loopIndex % 2 == 1) t = 1.0f - t;
-    const float e = EaseValue(r.ease, t, r.overshoot, r.period);
+    const float e = EaseOf(r, t);
     const float increments = r.loopType == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
 
     if (r.motion == Motion::Punch || r.motion == Motion::Shake) {
-        const Cold& c = *r.cold;
+        const Cold& c = ColdOf(r);
         const int n = tween_shapes::SwingCount(c.vibrato, r.duration);
-        const glm::vec3 dir(r.end);
+        const glm::vec3 dir(ColdOf(r).end);
         const glm::vec3 offset = r.motion == Motion::Punch
                                      ? tween_shapes::PunchOffset(dir, e, n, c.elasticity)
                                      : tween_shapes::ShakeOffset(dir, e, n, c.randomness, c.fadeOut, c.seed);
@@ -223,7 +233,7 @@ namespace {
     glm::vec4 v;
     switch (r.kind) {
         case ValueKind::Quat: {
-            glm::quat q = glm::slerp(ToQuat(r.start), ToQuat(r.end), e);
+            glm::quat q = glm::slerp(ToQuat(r.start), ToQuat(ColdOf(r).end), e);
             if (increments > 0.0f) q = QuatPower(ToQuat(r.change), increments) * q;
             v = FromQuat(glm::normalize(q));
             break;
@@ -243,18 +253,17 @@ namespace {
 // Step's path for the common frame, inlined into the loop: a started transform
 // tween without callbacks that stays inside its loop. Says false, having
 // changed nothing, for anything else.
-[[gnu::always_inline]] inline bool AdvanceWithin(Record& r, double dt) {
-    if (r.paused || !r.delayDone || !r.started || r.hasOnUpdate || r.direct == Direct::None ||
+[[gnu::always_inline]] inline bool AdvanceWithin(Record& r, double dt, bool linksKnown) {
+    if ((r.linked && !linksKnown) || r.paused || !r.delayDone || !r.started || r.hasOnUpdate || r.direct == Direct::None ||
         r.motion != Motion::To || r.kind == ValueKind::Quat || r.kind == ValueKind::Int ||
-        r.loopType == LoopType::Incremental || !(r.duration > 0.0f) ||
-        (r.linked && r.aliveAt != GameObject::LatestEnding()))
+        r.loopType == LoopType::Incremental || !(r.duration > 0.0f))
         return false;
     const double elapsed = r.loopElapsed + (dt > 0.0 ? dt : 0.0);
     if (Time::Reached(elapsed, r.duration)) return false;
     r.loopElapsed = elapsed;
     float t = static_cast<float>(elapsed / static_cast<double>(r.duration));
     if (r.loopType == LoopType::Yoyo && r.completedLoops % 2 == 1) t = 1.0f - t;
-    const float e = EaseValue(r.ease, t, r.overshoot, r.period);
+    const float e = EaseOf(r, t);
     const float increments = 0.0f;  // as ApplyValue's sum, to the last bit
     Write(r, r.start + r.change * (increments + e));
     return true;
@@ -265,23 +274,20 @@ namespace {
 void TweenSystem::Apply(Record& r) { ApplyValue(r); }
 
 void TweenSystem::Finish(Record& r) {
-    if (!Fire(r, r.cold->onStepComplete)) return;
-    if (!Fire(r, r.cold->onComplete)) return;
+    if (!Fire(r, ColdOf(r).onStepComplete)) return;
+    if (!Fire(r, ColdOf(r).onComplete)) return;
     MarkDead(r);
 }
 
-void TweenSystem::Step(Record& r, double dt) {
+void TweenSystem::Step(Record& r, double dt, bool linksKnown) {
     if (r.paused) return;
-    if (r.linked && r.aliveAt != GameObject::LatestEnding()) {
-        if (!r.cold->targetLink.Alive() || !r.cold->link.Alive()) {
-            KillSilently(r);
-            return;
-        }
-        r.aliveAt = GameObject::LatestEnding();
+    if (r.linked && !linksKnown && (!ColdOf(r).targetLink.Alive() || !ColdOf(r).link.Alive())) {
+        KillSilently(r);
+        return;
     }
     if (!(dt > 0.0)) dt = 0.0;
     if (!r.delayDone) {
-        Cold& c = *r.cold;
+        Cold& c = ColdOf(r);
         const double delay = c.delay;
         c.delayElapsed += dt;
         if (!Time::Reached(c.delayElapsed, delay)) return;
@@ -291,16 +297,16 @@ void TweenSystem::Step(Record& r, double dt) {
     }
     if (!r.started) {
         Startup(r);
-        if (!Fire(r, r.cold->onStart)) return;
+        if (!Fire(r, ColdOf(r).onStart)) return;
     }
 
     int steps = 0;
     if (r.duration <= 0.0f) {
-        if (r.loops < 0) {
+        if (ColdOf(r).loops < 0) {
             ++r.completedLoops;
             steps = 1;
         } else {
-            r.completedLoops = r.loops;
+            r.completedLoops = ColdOf(r).loops;
             r.finished = true;
         }
     } else {
@@ -310,9 +316,9 @@ void TweenSystem::Step(Record& r, double dt) {
             double passed = std::max(1.0, std::floor(r.loopElapsed / duration));
             if (Time::Reached(r.loopElapsed, (passed + 1.0) * duration)) passed += 1.0;
             const int whole = static_cast<int>(std::min(passed, 1.0e6));
-            if (r.loops >= 0 && r.completedLoops + whole >= r.loops) {
-                steps = r.loops - r.completedLoops - 1;
-                r.completedLoops = r.loops;
+            if (ColdOf(r).loops >= 0 && r.completedLoops + whole >= ColdOf(r).loops) {
+                steps = ColdOf(r).loops - r.completedLoops - 1;
+                r.completedLoops = ColdOf(r).loops;
                 r.loopElapsed = duration;
                 r.finished = true;
             } else {
@@ -327,9 +333,14 @@ void TweenSystem::Step(Record& r, double dt) {
     ApplyValue(r);
     if (!FireUpdate(r)) return;
     for (int i = 0; i < std::min(steps, 1000); ++i)
-        if (!Fire(r, r.cold->onStepComplete)) return;
+        if (!Fire(r, ColdOf(r).onStepComplete)) return;
     if (r.finished) Finish(r);
 }
+
+namespace {
+constexpr std::size_t kRecordsAhead = 16;
+constexpr std::size_t kTargetsAhead = 8;
+}  // namespace
 
 void TweenSystem::Update(double gameDelta, double unscaledDelta) {
     if (busy_ != 0) {
@@ -337,13 +348,28 @@ void TweenSystem::Update(double gameDelta, double unscaledDelta) {
         return;
     }
     ++busy_;
+    // Links need a check unless nothing ended and no link changed since they were
+    // last all found alive, nor during this loop.
+    const std::uint64_t ending = GameObject::LatestEnding();
+    const std::uint64_t edits = linkEdits_;
+    const bool trusted = ending == verifiedEnding_ && edits == verifiedEdits_;
     const std::size_t n = active_.size();  // tweens made during this update start next frame
     for (std::size_t i = 0; i < n; ++i) {
+        // Many tweens outgrow the caches: ask for records and targets ahead.
+        if (i + kRecordsAhead < n) __builtin_prefetch(&At(active_[i + kRecordsAhead]), 1);
+        if (i + kTargetsAhead < n)
+            if (const Transform* ahead = At(active_[i + kTargetsAhead]).transform) __builtin_prefetch(ahead, 1);
         Record& r = At(active_[i]);
         if (r.state != State::Alive) continue;
         const double dt = r.unscaled ? unscaledDelta : gameDelta;
-        if (!AdvanceWithin(r, dt)) Guarded(r, [&] { Step(r, dt); });
+        const bool linksKnown = trusted && GameObject::LatestEnding() == ending && linkEdits_ == edits;
+        if (!AdvanceWithin(r, dt, linksKnown)) Guarded(r, [&] { Step(r, dt, linksKnown); });
     }
+    // Every record stepped was checked or trusted at `ending`; a paused one
+    // gets checked again through LinksChanged when it plays.
+    const bool stable = GameObject::LatestEnding() == ending && linkEdits_ == edits;
+    verifiedEnding_ = stable ? ending : kNever;
+    verifiedEdits_ = edits;
     --busy_;
     Compact();
 }
@@ -363,10 +389,8 @@ void TweenSystem::Compact() {
     ++busy_;
     for (std::size_t i = 0; i < released_.size(); ++i) {
         Record& r = At(released_[i]);
-        tween_detail::Cold* cold = r.cold;
+        ColdOf(r) = tween_detail::Cold{};
         r = Record{};
-        r.cold = cold;
-        *cold = tween_detail::Cold{};
     }
     --busy_;
     for (std::uint32_t index : released_) free_.push_back(index);
@@ -375,11 +399,11 @@ void TweenSystem::Compact() {
 
 void TweenSystem::Kill(Record& r, bool complete) {
     if (r.state != State::Alive) return;
-    if (!r.cold->targetLink.Alive() || !r.cold->link.Alive()) {
+    if (!ColdOf(r).targetLink.Alive() || !ColdOf(r).link.Alive()) {
         KillSilently(r);
         return;
     }
-    if (!complete || r.loops < 0) {
+    if (!complete || ColdOf(r).loops < 0) {
         MarkDead(r);
         return;
     }
@@ -390,10 +414,10 @@ void TweenSystem::Kill(Record& r, bool complete) {
         bool alive = true;
         if (!r.started) {
             Startup(r);
-            alive = Fire(r, r.cold->onStart);
+            alive = Fire(r, ColdOf(r).onStart);
         }
         if (alive) {
-            r.completedLoops = r.loops;
+            r.completedLoops = ColdOf(r).loops;
             r.loopElapsed = r.duration;
             r.finished = true;
             Apply(r);
@@ -409,7 +433,7 @@ int TweenSystem::KillTarget(const void* target, bool complete) {
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Record& r = At(active_[i]);
-        if (r.state == State::Alive && r.cold->target == target) {
+        if (r.state == State::Alive && ColdOf(r).target == target) {
             Kill(r, complete);
             ++count;
         }
@@ -436,7 +460,7 @@ int TweenSystem::KillAll(bool complete) {
 bool TweenSystem::IsTweening(const void* target) const {
     for (std::uint32_t index : active_) {
         const Record& r = At(index);
-        if (r.state == State::Alive && r.cold->target == target) return true;
+        if (r.state == State::Alive && ColdOf(r).target == target) return true;
     }
     return false;
 }

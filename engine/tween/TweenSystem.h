@@ -4,9 +4,11 @@
 //
 // Records live in fixed chunks (stable addresses) and are recycled through a
 // free list, so once the pool is warm creating a tween allocates nothing. A
-// record is split in two: what every frame's advance reads (Record, two cache
-// lines) and the rest (Cold: callbacks, getter and setter, links, shapes), so
-// that advancing many tweens streams through memory. A
+// record is split in two: what every frame's advance reads (Record, one cache
+// line) and the rest (Cold: callbacks, getter and setter, links, shapes), so
+// that advancing many tweens streams through memory. Links are checked again
+// only once something was destroyed (GameObject::LatestEnding moved) or a
+// link changed. A
 // killed record is only recycled at the end of an Update, never while one of
 // its callbacks may still be running: callbacks may create, kill or complete
 // any tween, their own included.
@@ -63,6 +65,12 @@ enum class Direct : std::uint8_t { None, Position, LocalPosition, LocalScale };
 // What a record needs only at its start, at the end of a loop, at a kill or
 // for a punch or shake: kept apart, so that a frame's advance does not read it.
 struct Cold {
+    std::uint32_t generation = 0;
+    int loops = 1;  // negative: endless
+    float overshoot = kDefaultOvershoot;
+    float period = kDefaultPeriod;
+    // To: the end value. Punch: the punch. Shake: the strength.
+    glm::vec4 end{0.0f};
     Link targetLink;  // the tweened object (set by the shortcuts)
     Link link;        // SetLink
     const void* target = nullptr;
@@ -80,46 +88,48 @@ struct Cold {
     std::uint32_t seed = 0;    // shake
 };
 
-// Everything a frame's advance of a running tween reads, in two cache lines.
+// Everything a frame's advance of a running tween reads, in one cache line.
 struct alignas(64) Record {
     // Summed in double, as the engine's clocks are: a float sum of 1/60 s
     // steps drifts a frame late.
     double loopElapsed = 0.0;
     float duration = 0.0f;
-    std::uint32_t generation = 0;
-    // The links were alive at this GameObject::LatestEnding(); until it moves
-    // they need no check.
-    std::uint64_t aliveAt = kUnchecked;
-    Ease ease = kDefaultEase;
-    LoopType loopType = LoopType::Restart;
-    int loops = 1;  // negative: endless
     int completedLoops = 0;
-    float overshoot = kDefaultOvershoot;
-    float period = kDefaultPeriod;
+    // To: start and change of the value (Quat: change = end * inverse(start)).
+    glm::vec4 start{0.0f};
+    glm::vec4 change{0.0f};
+    Transform* transform = nullptr;  // with direct
     State state = State::Free;
     Motion motion = Motion::To;
     ValueKind kind = ValueKind::None;
     Direct direct = Direct::None;
-    bool unscaled = false;
-    bool paused = false;
-    bool delayDone = false;
-    bool started = false;
-    bool finished = false;
-    bool linked = false;     // cold->targetLink or cold->link is set
-    bool hasSetter = false;  // direct or cold->setter
-    bool hasOnUpdate = false;
-
-    // To: start/end/change of the value (Quat: change = end * inverse(start)).
-    // Punch: end = punch. Shake: end = strength.
-    glm::vec4 start{0.0f};
-    glm::vec4 end{0.0f};
-    glm::vec4 change{0.0f};
-
-    Transform* transform = nullptr;  // with direct
-    Cold* cold = nullptr;            // set once, with the pool
-
-    static constexpr std::uint64_t kUnchecked = ~std::uint64_t{0};
+    Ease ease : 8 = kDefaultEase;
+    LoopType loopType : 8 = LoopType::Restart;
+    bool unscaled : 1 = false;
+    bool paused : 1 = false;
+    bool delayDone : 1 = false;
+    bool started : 1 = false;
+    bool finished : 1 = false;
+    bool linked : 1 = false;     // targetLink or link is set
+    bool hasSetter : 1 = false;  // direct or setter
+    bool hasOnUpdate : 1 = false;
 };
+static_assert(sizeof(Record) == 64);
+
+constexpr std::uint32_t kChunk = 256;
+
+// A chunk of records and their cold parts, aligned to its own size rounded
+// up, so that a record finds its cold part from its address.
+struct alignas(sizeof(Record) * kChunk) Chunk {
+    std::array<Record, kChunk> hot;
+    std::array<Cold, kChunk> cold;
+};
+
+inline Cold& ColdOf(const Record& r) {
+    const auto address = reinterpret_cast<std::uintptr_t>(&r);
+    auto* chunk = reinterpret_cast<Chunk*>(address & ~(std::uintptr_t{alignof(Chunk)} - 1));
+    return chunk->cold[static_cast<std::size_t>(&r - chunk->hot.data())];
+}
 
 }  // namespace tween_detail
 
@@ -153,6 +163,10 @@ public:
     void Reserve(std::size_t n);
     std::size_t Capacity() const { return chunks_.size() * kChunk; }
 
+    // A record gained a link or may step again after a pause: the links of
+    // every record are checked at the next advance.
+    void LinksChanged() { ++linkEdits_; }
+
     // Uniform [0, 1) numbers for shakes; null restores the built-in generator.
     void SetRandomSource(std::function<float()> source);
     float NextRandom();
@@ -161,14 +175,14 @@ public:
     static void Apply(Record& r);
 
 private:
-    static constexpr std::uint32_t kChunk = 256;
-    using Chunk = std::array<Record, kChunk>;
-    using ColdChunk = std::array<tween_detail::Cold, kChunk>;
+    static constexpr std::uint32_t kChunk = tween_detail::kChunk;
+    using Chunk = tween_detail::Chunk;
 
-    Record& At(std::uint32_t i) { return (*chunks_[i / kChunk])[i % kChunk]; }
-    const Record& At(std::uint32_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
+    Record& At(std::uint32_t i) { return chunks_[i / kChunk]->hot[i % kChunk]; }
+    const Record& At(std::uint32_t i) const { return chunks_[i / kChunk]->hot[i % kChunk]; }
     void Grow();
-    void Step(Record& r, double dt);
+    // linksKnown: r's links need no check this step.
+    void Step(Record& r, double dt, bool linksKnown);
     void Startup(Record& r);
     void Finish(Record& r);
     void KillSilently(Record& r);
@@ -180,12 +194,17 @@ private:
     void MarkDead(Record& r);
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
-    std::vector<std::unique_ptr<ColdChunk>> coldChunks_;
     std::vector<std::uint32_t> free_;    // LIFO
     std::vector<std::uint32_t> active_;  // creation order
     std::vector<std::uint32_t> released_;  // scratch of Compact
     int busy_ = 0;  // > 0 while iterating records or running callbacks: no recycling
     bool anyDead_ = false;  // a record died since the last Compact
+    // Every linked record was found alive at this GameObject::LatestEnding()
+    // with this count of link changes; while both hold, no link needs a check.
+    std::uint64_t verifiedEnding_ = kNever;
+    std::uint64_t verifiedEdits_ = 0;
+    std::uint64_t linkEdits_ = 0;
+    static constexpr std::uint64_t kNever = ~std::uint64_t{0};
     std::function<float()> randomSource_;
     std::mt19937 random_;
 };

@@ -12,26 +12,26 @@ Tween Tweens::Make(Motion motion, ValueKind kind, Getter getter, Setter setter, 
     Record& r = sys.Create(handle);
     r.motion = motion;
     r.kind = kind;
-    r.end = end;
+    ColdOf(r).end = end;
     r.duration = duration > 0.0f ? duration : 0.0f;
     r.hasSetter = static_cast<bool>(setter);
-    r.cold->getter = std::move(getter);
-    r.cold->setter = std::move(setter);
+    ColdOf(r).getter = std::move(getter);
+    ColdOf(r).setter = std::move(setter);
     if (motion == Motion::Shake) {
         // Two draws make the seed, so the shake depends on the source's stream only.
         const auto a = static_cast<std::uint32_t>(sys.NextRandom() * 16777216.0f);
         const auto b = static_cast<std::uint32_t>(sys.NextRandom() * 16777216.0f);
-        r.cold->seed = a * 0x9E3779B1U ^ b;
+        ColdOf(r).seed = a * 0x9E3779B1U ^ b;
     }
     return handle;
 }
 
 void Tweens::SetShape(const Tween& t, int vibrato, float elasticity, float randomness, bool fadeOut) {
     if (Record* r = TweenSystem::Current().Resolve(t)) {
-        r->cold->vibrato = vibrato;
-        r->cold->elasticity = elasticity;
-        r->cold->randomness = randomness;
-        r->cold->fadeOut = fadeOut;
+        ColdOf(*r).vibrato = vibrato;
+        ColdOf(*r).elasticity = elasticity;
+        ColdOf(*r).randomness = randomness;
+        ColdOf(*r).fadeOut = fadeOut;
     }
 }
 

@@ -218,6 +218,29 @@ TEST_F(TransformTweens, ADestroyedTargetIsKilledSilently) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// Links are checked again only when something ended: a tween paused across
+// its object's destroy (and frames of checks that skip it) must still end when
+// it plays, not write to the freed transform.
+TEST_F(TransformTweens, APausedTweenOfADestroyedObjectEndsWhenItPlays) {
+    GameObject& obj = GameObject::Create("paused");
+    GameObject& other = GameObject::Create("other");
+    int kills = 0;
+    Tween t = Tweens::Move(obj.GetTransform(), {5, 0, 0}, 1.0f).OnKill([&] { ++kills; });
+    Tween running = Tweens::Move(other.GetTransform(), {5, 0, 0}, 2.0f);
+    Advance(0.25f);
+    t.Pause();
+    GameObject::Destroy(obj);
+    TheWorld().FlushDestroyed();
+    Advance(0.25f, 3);
+    EXPECT_TRUE(t.IsActive());  // paused: left as it is
+    t.Play();
+    Advance(0.25f);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(kills, 0);
+    EXPECT_TRUE(running.IsActive());
+    ExpectNear(other.GetTransform().Position(), glm::vec3(5.0f * EaseValue(kDefaultEase, 0.625f), 0, 0));
+}
+
 TEST_F(TransformTweens, ALinkedComponentEndsItsTweens) {
     GameObject& holder = GameObject::Create("holder");
     TweenOwner& owner = holder.AddComponent<TweenOwner>();
