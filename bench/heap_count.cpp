@@ -16,34 +16,39 @@ namespace {
 
 std::atomic<std::uint64_t> gHeapAllocations{0};
 
-// Code ranges, found once: this executable's, and the C++ runtime's (an
-// allocation made inside std::string or std::vector code that is not
-// inlined is charged to whoever called the runtime).
+// Code ranges: this executable's, and the GL driver's, SDL's and the audio
+// device's. Read again at each count, for libraries opened on the way.
 struct Range {
     std::uintptr_t begin = 0, end = 0;
 };
-constexpr int kMaxRanges = 16;
+constexpr int kMaxRanges = 64;
 struct Ranges {
     Range ours[kMaxRanges];
-    Range runtime[kMaxRanges];
-    int nOurs = 0, nRuntime = 0;
+    Range driver[kMaxRanges];
+    int nOurs = 0, nDriver = 0;
 };
 Ranges gRanges;
 std::uintptr_t gMainBase = 0;  // where this executable is loaded
-bool gRangesFound = false;
+bool gWarm = false;
+
+bool IsDriver(const char* name) {
+    for (const char* part : {"LLVM", "_dri.so", "gallium", "libGL", "libEGL", "libglapi", "libdrm", "libSDL2", "libX11", "libxcb",
+                             "libwayland", "libopenal", "libpulse", "libasound", "libvulkan"})
+        if (std::strstr(name, part)) return true;
+    return false;
+}
 
 int AddRanges(dl_phdr_info* info, std::size_t, void*) {
     const char* name = info->dlpi_name ? info->dlpi_name : "";
     const bool main = name[0] == '\0';
-    const bool runtime = std::strstr(name, "libstdc++") || std::strstr(name, "libgcc_s");
-    if (!main && !runtime) return 0;
+    if (!main && !IsDriver(name)) return 0;
     if (main) gMainBase = info->dlpi_addr;
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
+    Range* list = main ? gRanges.ours : gRanges.driver;
+    int& n = main ? gRanges.nOurs : gRanges.nDriver;
+    for (int i = 0; i < info->dlpi_phnum && n < kMaxRanges; ++i) {
         const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-        if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
-        const Range r{info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz};
-        if (main && gRanges.nOurs < kMaxRanges) gRanges.ours[gRanges.nOurs++] = r;
-        else if (runtime && gRanges.nRuntime < kMaxRanges) gRanges.runtime[gRanges.nRuntime++] = r;
+        if (ph.p_type == PT_LOAD && (ph.p_flags & PF_X))
+            list[n++] = {info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz};
     }
     return 0;
 }
@@ -73,15 +78,19 @@ thread_local int tKept = 0;
     tInHook = true;
     void* frames[48];
     const int n = backtrace(frames, 48);
+    // The nearest caller that is our code or the driver's decides. Passed
+    // over: the C++ runtime and other libraries (Bullet, spdlog: they
+    // allocate for whichever of the two called them), and library code this
+    // executable exports (std::string members a shared library's calls were
+    // bound to; ours is never exported).
     bool ours = false;
     for (int i = 2; i < n; ++i) {
         const auto a = reinterpret_cast<std::uintptr_t>(frames[i]);
-        if (In(gRanges.runtime, gRanges.nRuntime, a)) continue;
-        ours = In(gRanges.ours, gRanges.nOurs, a);
-        // Library code this executable exports (std::string members a shared
-        // library's calls were bound to) is runtime too: ours is never exported.
+        if (In(gRanges.driver, gRanges.nDriver, a)) break;
+        if (!In(gRanges.ours, gRanges.nOurs, a)) continue;
         Dl_info info;
-        if (ours && dladdr(frames[i], &info) && info.dli_sname) continue;
+        if (dladdr(frames[i], &info) && info.dli_sname) continue;
+        ours = true;
         break;
     }
     (ours ? tCount.ours : tCount.others)++;
@@ -98,9 +107,10 @@ thread_local int tKept = 0;
 std::uint64_t HeapAllocationCount() { return gHeapAllocations.load(std::memory_order_relaxed); }
 
 AttributedAllocations::AttributedAllocations() {
-    if (!gRangesFound) {
-        gRangesFound = true;
-        dl_iterate_phdr(AddRanges, nullptr);
+    gRanges.nOurs = gRanges.nDriver = 0;
+    dl_iterate_phdr(AddRanges, nullptr);
+    if (!gWarm) {
+        gWarm = true;
         void* warm[4];
         tInHook = true;
         backtrace(warm, 4);  // loads the unwinder now, not inside a count

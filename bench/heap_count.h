@@ -1,10 +1,11 @@
 // Heap allocations seen by the bench binary's replacement of operator new.
 // HeapAllocationCount() counts every C++ allocation of every thread.
 // AttributedAllocations counts those of the calling thread while it lives,
-// split by who asked: our code (the first caller outside the C++ runtime
-// is in this executable, where every layer of ours is linked) or a shared
-// library (the GL driver's LLVM, OpenAL, SDL's C++ parts). Plain malloc
-// (most of Mesa and SDL) is not counted at all.
+// split by who asked, the nearest caller on the stack that is either our
+// code (this executable, where every layer of ours is linked) or the
+// driver's (the GL driver and its LLVM, SDL, the audio device); the C++
+// runtime and other libraries (Bullet, spdlog) count for whichever of the
+// two called them. Plain malloc (most of Mesa and SDL) is not counted.
 // EC_ALLOC_STACKS=N lets PrintStacks() print the call stacks of ours, N at
 // most in the run, to stderr (addresses: resolve them with
 // addr2line -f -C -e build/release/ec_bench).
@@ -17,7 +18,7 @@ std::uint64_t HeapAllocationCount();
 
 struct Allocations {
     std::uint64_t ours = 0;
-    std::uint64_t others = 0;
+    std::uint64_t others = 0;  // the driver's
 };
 
 class AttributedAllocations {

@@ -4,9 +4,9 @@
 // Allocations are counted by the bench's operator new (see heap_count.h) on
 // the frame's thread and split by call stack: "allocs_per_frame" is our
 // code's (target 0), with "frames_that_allocate" and "max_allocs_in_a_frame";
-// "driver_allocs_per_frame" the C++ allocations of the shared libraries (the
-// GL driver's LLVM, OpenAL); plain malloc, where most of the driver
-// allocates, is not counted. Frames with a scene load and the
+// "driver_allocs_per_frame" the driver's (the GL driver and its LLVM, SDL,
+// the audio device); plain malloc, where most of the driver allocates, is
+// not counted. Frames with a scene load and the
 // 60 after it (warm-up) are left out.
 // BM_WindowedEarFrames: the bot playing level 25 (all four instruments);
 // a steady frame is one where an instrument answers the finger this frame

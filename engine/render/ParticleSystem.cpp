@@ -89,6 +89,9 @@ void ParticleSystem::Read(Fields& f) {
 
 void ParticleSystem::OnEnable() {
     RenderLists::Join(RenderLists::Get().particles, this);
+    // Room for all its particles now (most systems are enabled as their
+    // scene loads), not a growth at each of its first bursts in play.
+    if (particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
     if (playOnAwake) Play(false);
 }
 
@@ -138,8 +141,6 @@ void ParticleSystem::Emit(int count) {
     const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
     const glm::quat rot = GetTransform().Rotation();
     const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
-    // Room for all at the first emission, not a growth at each of the next few.
-    if (count > 0 && particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
         p.lifetime = startLifetime.Pick();

@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::size_t kPreviewChars = 40;
 constexpr int kPreviewDepth = 3;
-// Room for the names a large component asks for, made once per read.
-constexpr std::size_t kAskedReserve = 384;
+// Room for the names a large component asks for.
+constexpr std::size_t kAskedReserve = 48;
 
 // Appends a short rendering of `j`, never descending more than a few levels,
 // so that a hostile value cannot make the message huge or the stack deep.
@@ -80,15 +80,15 @@ std::string NearestName(std::string_view name, const std::vector<std::string>& c
     return best;
 }
 
-// Spare buffers for the names a read asks for: a load reads thousands of
+// Spare lists of the names a read asks for: a load reads thousands of
 // components, each of which would otherwise allocate its own.
-static std::vector<std::string>& SpareAskedBuffers() {
-    thread_local std::vector<std::string> spare;
+static std::vector<std::vector<std::string_view>>& SpareAskedLists() {
+    thread_local std::vector<std::vector<std::string_view>> spare;
     return spare;
 }
 
 Fields::~Fields() {
-    auto& spare = SpareAskedBuffers();
+    auto& spare = SpareAskedLists();
     if (asked_.capacity() >= kAskedReserve && spare.size() < 8) {
         asked_.clear();
         spare.push_back(std::move(asked_));
@@ -96,7 +96,7 @@ Fields::~Fields() {
 }
 
 void Fields::Prepare() {
-    if (auto& spare = SpareAskedBuffers(); !spare.empty()) {
+    if (auto& spare = SpareAskedLists(); !spare.empty()) {
         asked_ = std::move(spare.back());
         spare.pop_back();
     } else {
@@ -114,8 +114,7 @@ void Fields::Prepare() {
 }
 
 const nlohmann::json* Fields::Lookup(std::string_view name) {
-    asked_.append(name);
-    asked_ += '\n';
+    asked_.push_back(name);
     if (indexed_) {
         for (std::size_t e = buckets_[Bucket(name)]; e != 0; e = next_[e - 1]) {
             const Key& k = keys_[e - 1];
@@ -131,23 +130,12 @@ const nlohmann::json* Fields::Lookup(std::string_view name) {
     return it == json_.end() ? nullptr : &*it;
 }
 
-bool Fields::Asked(std::string_view key) const {
-    for (std::size_t at = 0; at < asked_.size();) {
-        const std::size_t end = asked_.find('\n', at);
-        if (std::string_view(asked_).substr(at, end - at) == key) return true;
-        at = end + 1;
-    }
-    return false;
-}
+bool Fields::Asked(std::string_view key) const { return std::find(asked_.begin(), asked_.end(), key) != asked_.end(); }
 
 std::vector<std::string> Fields::AskedNames() const {
     std::vector<std::string> names;
-    for (std::size_t at = 0; at < asked_.size();) {
-        const std::size_t end = asked_.find('\n', at);
-        std::string name = asked_.substr(at, end - at);
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
-        at = end + 1;
-    }
+    for (std::string_view name : asked_)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
     return names;
 }
 

@@ -6,7 +6,8 @@
 // type, or an integer out of range, throws DataError naming the file, the
 // object and the field. Every name asked for is recorded, present or not, so
 // that the loader can reject a key nobody asked for (a misspelled field) with
-// the nearest asked name as a suggestion: ReadInto. Supported:
+// the nearest asked name as a suggestion: ReadInto. Names are kept by
+// reference until the read ends: pass literals. Supported:
 // bool, integers, float, double, std::string, glm vectors ([x,y,...]), glm::quat
 // (Euler degrees [x,y,z]), enumerations with EnumNames (by name or number),
 // std::vector of any of these, records with `void Read(Fields&)`, Ref<GameObject>
@@ -112,7 +113,8 @@ public:
 
 private:
     // Asks for a name and returns its value (null when absent). Names asked are
-    // kept for the messages about unknown keys; the keys of a small object are
+    // kept, by reference, for the messages about unknown keys: a name is a
+    // literal, or a string that outlives the read; the keys of a small object are
     // indexed once, so that asking for a field most components leave out costs
     // a few length compares.
     const nlohmann::json* Lookup(std::string_view name);
@@ -265,7 +267,7 @@ private:
     std::size_t keyCount_ = 0;
     bool indexed_ = false;
     std::uint32_t seen_ = 0;  // indexed keys asked for
-    std::string asked_;       // every name asked, each followed by '\n'
+    std::vector<std::string_view> asked_;  // every name asked, as the caller gave it
 };
 
 }  // namespace ec

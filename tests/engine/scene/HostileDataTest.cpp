@@ -120,9 +120,31 @@ TEST_F(HostileData, AMisspeltKeyNamesTheNearestRealOne) {
         const std::string error = LoadText(json{{"objects", {{{"name", "Box"}, {"components", {comp}}}}}}.dump());
         EXPECT_TRUE(Has(error, c.error) && Has(error, "object 'Box'")) << c.fields.dump() << " -> " << error;
     }
+    // A component with more keys than the reader indexes is checked the same way.
+    json many = {{"type", "Counted"}, {"label", "x"}, {"cuont", 3}};
+    for (int i = 0; i < 40; ++i) many["zz" + std::to_string(i)] = i;
+    EXPECT_TRUE(Has(LoadText(json{{"objects", {{{"name", "Box"}, {"components", {many}}}}}}.dump()),
+                    "field 'cuont' is not a field of Counted; did you mean 'count'?"));
     EXPECT_TRUE(Has(LoadText(R"({"objects": [{"name": "Box", "postion": [0, 0, 0]}]})"),
                     "object 'Box': field 'postion' is not a field of an object; did you mean 'position'?"));
     EXPECT_TRUE(Has(LoadText(R"({"objets": []})"), "field 'objets' is not a field of a scene; did you mean 'objects'?"));
+}
+
+TEST_F(HostileData, AFieldInAListOfRecordsIsNamedByItsWholePath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"amount": "much"})", "field 'mesh.blendShapes[1].amount' should be a number"},
+        {R"({"amout": 0.2})", "field 'mesh.blendShapes[1].amout' is not a known field; did you mean 'amount'?"},
+        {R"({"axis": [0, 1]})", "field 'mesh.blendShapes[1].axis' should be an array of numbers"},
+    };
+    for (const auto& [second, error] : cases) {
+        json shape = json::parse(second);
+        shape["kind"] = "stretch";
+        const json mesh = {{"shape", "capsule"}, {"radius", 0.1}, {"height", 0.5},
+                           {"blendShapes", {{{"kind", "stretch"}, {"amount", 0.1}}, shape}}};
+        const json comp = {{"type", "MeshRenderer"}, {"mesh", mesh}};
+        const std::string got = LoadText(json{{"objects", {{{"name", "Box"}, {"components", {comp}}}}}}.dump());
+        EXPECT_TRUE(Has(got, error) && Has(got, "object 'Box'")) << second << " -> " << got;
+    }
 }
 
 TEST_F(HostileData, AScenesShapeIsCheckedBeforeAnythingIsRead) {
