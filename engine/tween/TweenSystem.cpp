@@ -254,9 +254,8 @@ inline float EaseOf(const Record& r, float t) {
 // tween without callbacks that stays inside its loop. Says false, having
 // changed nothing, for anything else.
 [[gnu::always_inline]] inline bool AdvanceWithin(Record& r, double dt, bool linksKnown) {
-    if ((r.linked && !linksKnown) || r.paused || !r.delayDone || !r.started || r.hasOnUpdate || r.direct == Direct::None ||
-        r.motion != Motion::To || r.kind == ValueKind::Quat || r.kind == ValueKind::Int ||
-        r.loopType == LoopType::Incremental || !(r.duration > 0.0f))
+    if (!r.plain || (r.linked && !linksKnown) || r.paused || !r.delayDone || !r.started || r.hasOnUpdate ||
+        !(r.duration > 0.0f))
         return false;
     const double elapsed = r.loopElapsed + (dt > 0.0 ? dt : 0.0);
     if (Time::Reached(elapsed, r.duration)) return false;
