@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 struct LoadClock {
     static inline Clock::time_point unloadedAt;
     static inline bool open = false;
-    static inline double ms = 0, worst = 0, total = 0;
+    static inline double worst = 0, total = 0;
     static inline int count = 0;
     static void Unloaded(const SceneInfo&) {
         unloadedAt = Clock::now();
