@@ -12,26 +12,12 @@
 #include <benchmark/benchmark.h>
 #include "engine/core/Time.h"
 #include "app/GameRun.h"
-#include "engine/scene/GameObject.h"
-#include "game/ear/instruments/IInstrumentMove.h"
+#include "bench/ear_play.h"
+#include "bench/heap_count.h"
 #include "game/ear/instruments/InstrumentStateController.h"
-#include "game/progression/EarLevelManager.h"
-
-namespace ec::bench {
-std::uint64_t HeapAllocationCount();
-}
 
 namespace ec::app {
 namespace {
-using fw::EarElementType;
-using fw::InstrumentType;
-
-int Left() {
-    int n = 0;
-    for (auto k : {EarElementType::Debris, EarElementType::Pimple, EarElementType::Wax, EarElementType::Hair})
-        n += game::EarLevelManager::ElementsLeft(k);
-    return n;
-}
 
 void BM_BotSteadyFrames(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("ec-bot-bench-" + std::to_string(::getpid()));
@@ -54,15 +40,14 @@ void BM_BotSteadyFrames(benchmark::State& state) {
         }
         bool wasSteering = false;
         for (;;) {
-            const int left = Left();
+            const int left = bench::ElementsLeft();
             const std::uint64_t before = bench::HeapAllocationCount();
             if (!run.Step(Time::kFrameSeconds)) break;
             const std::uint64_t allocations = bench::HeapAllocationCount() - before;
-            const auto* in = game::EarLevelManager::CurrentInstrument();
-            const bool steering = in && in->GetGameObject().ActiveInHierarchy() && in->MoveController() &&
-                                  in->MoveController()->CanUpdate() && game::EarLevelManager::CurrentInstrumentType() == in->Type();
+            const auto* in = bench::SteeringInstrument();
+            const bool steering = in != nullptr;
             if (steering) ++steeringFrames;
-            if (steering && wasSteering && Left() == left) {
+            if (steering && wasSteering && bench::ElementsLeft() == left) {
                 Tally& t = tally[static_cast<int>(in->Type())];
                 ++t.frames;
                 t.allocs += static_cast<double>(allocations);

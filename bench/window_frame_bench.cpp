@@ -19,28 +19,16 @@
 #include <unistd.h>
 #include <benchmark/benchmark.h>
 #include "app/GameRun.h"
+#include "bench/ear_play.h"
 #include "bench/heap_count.h"
 #include "engine/core/Callable.h"
 #include "engine/core/Time.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
-#include "game/ear/instruments/IInstrumentMove.h"
-#include "game/ear/instruments/InstrumentStateController.h"
-#include "game/progression/EarLevelManager.h"
 
 namespace ec::app {
 namespace {
-using fw::EarElementType;
-
 constexpr int kWarmFrames = 60;
-
-int Left() {
-    int n = 0;
-    for (auto k : {EarElementType::Debris, EarElementType::Pimple, EarElementType::Wax, EarElementType::Hair})
-        n += game::EarLevelManager::ElementsLeft(k);
-    return n;
-}
 
 bool gSceneLoaded = false;
 void NoteSceneLoaded(const SceneInfo&) { gSceneLoaded = true; }
@@ -109,12 +97,10 @@ void BM_WindowedEarFrames(benchmark::State& state) {
     bool wasSteering = false;
     int left = -1;
     WindowedFrames(state, o, [&](long long) {
-        const auto* in = game::EarLevelManager::CurrentInstrument();
-        const bool steering = in && in->GetGameObject().ActiveInHierarchy() && in->MoveController() &&
-                              in->MoveController()->CanUpdate() && game::EarLevelManager::CurrentInstrumentType() == in->Type();
-        const bool steady = steering && wasSteering && Left() == left;
+        const bool steering = bench::SteeringInstrument() != nullptr;
+        const bool steady = steering && wasSteering && bench::ElementsLeft() == left;
         wasSteering = steering;
-        left = Left();
+        left = bench::ElementsLeft();
         return steady;
     });
 }
