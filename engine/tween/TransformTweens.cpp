@@ -15,7 +15,6 @@ Tween WriteDirect(Tween t, Transform& target, tween_detail::Direct where) {
     if (Record* r = TweenSystem::Current().Resolve(t)) {
         r->transform = &target;
         r->direct = where;
-        r->Refresh();
     }
     return t;
 }

@@ -55,7 +55,6 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
     return Modify(*this, [&](Record& r) {
         ColdOf(r).loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
         r.loopType = type;
-        r.Refresh();
     });
 }
 

@@ -254,17 +254,13 @@ inline float EaseOf(const Record& r, float t) {
 // tween without callbacks that stays inside its loop. Says false, having
 // changed nothing, for anything else.
 [[gnu::always_inline]] inline bool AdvanceWithin(Record& r, double dt, bool linksKnown) {
-    if (!r.plain || (r.linked && !linksKnown) || r.paused || !r.delayDone || !r.started || r.hasOnUpdate ||
+    if (!r.Plain() || (r.linked && !linksKnown) || r.paused || !r.delayDone || !r.started || r.hasOnUpdate ||
         !(r.duration > 0.0f))
         return false;
     const double elapsed = r.loopElapsed + (dt > 0.0 ? dt : 0.0);
     if (Time::Reached(elapsed, r.duration)) return false;
     r.loopElapsed = elapsed;
-    float t = static_cast<float>(elapsed / static_cast<double>(r.duration));
-    if (r.loopType == LoopType::Yoyo && r.completedLoops % 2 == 1) t = 1.0f - t;
-    const float e = EaseOf(r, t);
-    const float increments = 0.0f;  // as ApplyValue's sum, to the last bit
-    Write(r, r.start + r.change * (increments + e));
+    ApplyValue(r);
     return true;
 }
 

@@ -113,7 +113,6 @@ struct alignas(64) Record {
     bool linked : 1 = false;     // targetLink or link is set
     bool hasSetter : 1 = false;  // direct or setter
     bool hasOnUpdate : 1 = false;
-    bool plain : 1 = false;  // see Plain()
 
     // A transform tween of a value blended per component that loops without
     // increments: what the inlined advance handles.
@@ -121,8 +120,6 @@ struct alignas(64) Record {
         return motion == Motion::To && kind != ValueKind::Quat && kind != ValueKind::Int && kind != ValueKind::None &&
                direct != Direct::None && loopType != LoopType::Incremental;
     }
-    // Called whenever motion, kind, direct or loopType change.
-    void Refresh() { plain = Plain(); }
 };
 static_assert(sizeof(Record) == 64);
 

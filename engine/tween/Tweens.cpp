@@ -12,7 +12,6 @@ Tween Tweens::Make(Motion motion, ValueKind kind, Getter getter, Setter setter, 
     Record& r = sys.Create(handle);
     r.motion = motion;
     r.kind = kind;
-    r.Refresh();
     ColdOf(r).end = end;
     r.duration = duration > 0.0f ? duration : 0.0f;
     r.hasSetter = static_cast<bool>(setter);
