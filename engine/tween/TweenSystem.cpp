@@ -260,7 +260,11 @@ inline float EaseOf(const Record& r, float t) {
     const double elapsed = r.loopElapsed + (dt > 0.0 ? dt : 0.0);
     if (Time::Reached(elapsed, r.duration)) return false;
     r.loopElapsed = elapsed;
-    ApplyValue(r);
+    float t = static_cast<float>(elapsed / static_cast<double>(r.duration));
+    if (r.loopType == LoopType::Yoyo && r.completedLoops % 2 == 1) t = 1.0f - t;
+    const float e = EaseOf(r, t);
+    const float increments = 0.0f;  // as ApplyValue's sum, to the last bit
+    Write(r, r.start + r.change * (increments + e));
     return true;
 }
 
