@@ -352,7 +352,7 @@ bool LevelEditor::NewLevelFromCopy(std::string* error) {
     const std::size_t lineStart = scene.rfind('\n', at) + 1;
     const std::size_t lineEnd = scene.find('\n', at);
     if (lineEnd == std::string::npos || scene[lineEnd - 1] != '}') return fail(sceneFile + ": the last level's include should end its line");
-    scene.insert(lineEnd, fmt::format(",\n{}{{\"template\": \"{}\", \"name\": \"{}\", \"active\": false}}",
+    scene.insert(lineEnd, fmt::format(",\n{}{{\"template\": \"{}\", \"name\": \"{}\", \"active\": false, \"deferChildren\": true}}",
                                       scene.substr(lineStart, at - lineStart), path, name));
 
     LevelDocument copy = s.doc;

@@ -10,6 +10,7 @@
 // Routines started by a component belong to it: they stop when its object is
 // deactivated or when it is destroyed.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -96,6 +97,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
+    std::uint64_t order_ = 0;  // place in the world's dispatch lists
 };
 
 }  // namespace ec

@@ -24,6 +24,9 @@ void GameObject::SetActive(bool active) {
 
 int GameObject::SceneHandle() const { return scene_; }
 
+void GameObject::DeferChildren(std::unique_ptr<DeferredChildren> d) { deferred_ = std::move(d); }
+std::unique_ptr<DeferredChildren> GameObject::TakeDeferredChildren() { return std::move(deferred_); }
+
 Component& GameObject::Attach(std::unique_ptr<Component> c, bool deferAwake) {
     Component& ref = *c;
     c->owner_ = this;

@@ -17,6 +17,7 @@ namespace ec {
 
 class ObjectTemplate;
 class Transform;
+struct DeferredChildren;
 
 class GameObject {
 public:
@@ -108,6 +109,10 @@ public:
     // Where the object was read from, so that it can be copied.
     const ObjectTemplate* Source() const { return source_.get(); }
     void SetSource(std::shared_ptr<const ObjectTemplate> s) { source_ = std::move(s); }
+    // Children its load left for its first activation (see SceneLoader).
+    bool HasDeferredChildren() const { return deferred_ != nullptr; }
+    void DeferChildren(std::unique_ptr<DeferredChildren> d);
+    std::unique_ptr<DeferredChildren> TakeDeferredChildren();
 
 private:
     friend class World;
@@ -134,6 +139,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::shared_ptr<const ObjectTemplate> source_;
+    std::unique_ptr<DeferredChildren> deferred_;  // children not built yet (SceneLoader)
 };
 
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 #include <fmt/format.h>
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -42,6 +43,9 @@ struct Build {
     std::shared_ptr<const nlohmann::json> doc;
     SharedFile file;
     std::vector<GameObject*> tops;
+    // Kept for children left to be built later, filled once the tops are made.
+    std::shared_ptr<std::vector<Ref<GameObject>>> keptTops;
+    bool mayDefer = true;  // a deferred build makes all it holds at once
     std::vector<Pending> components;
     std::deque<std::string> paths;  // per object that has components; kept in place
     // Children and components an include entry adds to a template: they were
@@ -62,8 +66,8 @@ constexpr int kMaxObjectDepth = 32;
 constexpr int kMaxObjectsPerLoad = 20000;
 constexpr int kMaxIncludesPerLoad = 5000;
 
-const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                              "components", "children"};
+const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", "deferChildren", "position",
+                                              "rotation", "scale", "components", "children"};
 
 [[noreturn]] void Bad(const Build& b, const std::string& object, const std::string& field, const std::string& what) {
     if (object.empty()) throw DataError(fmt::format("{}: field '{}' {}", *b.file, field, what));
@@ -106,6 +110,7 @@ struct ObjectKeys {
     const nlohmann::json* tag = nullptr;
     const nlohmann::json* layer = nullptr;
     const nlohmann::json* active = nullptr;
+    const nlohmann::json* deferChildren = nullptr;
     const nlohmann::json* position = nullptr;
     const nlohmann::json* rotation = nullptr;
     const nlohmann::json* scale = nullptr;
@@ -124,6 +129,7 @@ ObjectKeys ScanKeys(const nlohmann::json& j) {
         else if (key == "tag") k.tag = v;
         else if (key == "layer") k.layer = v;
         else if (key == "active") k.active = v;
+        else if (key == "deferChildren") k.deferChildren = v;
         else if (key == "position") k.position = v;
         else if (key == "rotation") k.rotation = v;
         else if (key == "scale") k.scale = v;
@@ -136,6 +142,26 @@ ObjectKeys ScanKeys(const nlohmann::json& j) {
 }
 
 GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath);
+
+// Leaves an object's children to its first activation, with what their build
+// needs of this one.
+void Defer(GameObject& obj, const nlohmann::json& children, Build& b, const std::string& path) {
+    auto d = std::make_unique<DeferredChildren>();
+    d->doc = b.doc;
+    d->children = &children;
+    d->file = b.file;
+    d->path = path;
+    d->addedFrom = b.addedFrom;
+    const Scope& scope = b.scopes[b.scope];
+    d->scopeRoot = RefTo(scope.root);
+    d->scopeRootName = scope.rootName;
+    if (!b.keptTops) b.keptTops = std::make_shared<std::vector<Ref<GameObject>>>();
+    d->tops = b.keptTops;
+    d->includeDepth = b.includeDepth;
+    d->objectDepth = b.objectDepth + 1;
+    d->order = TheWorld().ReserveOrder();
+    obj.DeferChildren(std::move(d));
+}
 
 // The merged tree of an include entry, kept for the run: the documents it comes
 // from are not changed in place (a replaced one is a new document), so a later
@@ -272,6 +298,11 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
         if (!it->is_boolean()) Bad(b, path, "active", "should be a boolean");
         obj.SetActive(it->get<bool>());
     }
+    bool deferChildren = false;
+    if (const nlohmann::json* it = keys.deferChildren) {
+        if (!it->is_boolean()) Bad(b, path, "deferChildren", "should be a boolean");
+        deferChildren = it->get<bool>();
+    }
     Transform& t = obj.GetTransform();
     t.SetLocalPosition(Vec3(b, keys.position, "position", {0, 0, 0}, path));
     t.SetLocalEulerAngles(Vec3(b, keys.rotation, "rotation", {0, 0, 0}, path));
@@ -297,6 +328,10 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
     }
     if (const nlohmann::json* it = keys.children) {
         if (!it->is_array()) Bad(b, path, "children", "should be an array");
+        if (deferChildren && b.mayDefer && !obj.ActiveSelf() && !it->empty()) {
+            Defer(obj, *it, b, path);
+            return obj;
+        }
         b.objectDepth++;
         for (const auto& cj : *it) BuildObject(cj, &t, b, path);
         b.objectDepth--;
@@ -326,25 +361,30 @@ GameObject* Resolve(const Build& b, const Scope& scope, std::string_view path) {
     return nullptr;
 }
 
-// Reads every field; on a failure discards every object of the build.
-void ReadAndWake(Build& b) {
-    World::BuildGuard guard;
-    try {
-        for (const Pending& p : b.components) {
-            Component* c = p.component;
-            const Scope& scope = b.scopes[p.scope];
-            const Fields::Resolver resolve = [&b, &scope](std::string_view path) { return Resolve(b, scope, path); };
-            Fields f(Fields::Borrowed{}, *p.json, *p.file, b.paths[p.path], resolve);
-            f.Ask("type");  // read by the loader itself
-            f.Ask("enabled");
-            f.ReadInto(*c, c->TypeName());
-        }
-    } catch (...) {
-        for (GameObject* o : b.tops) TheWorld().RequestDestroy(*o);
-        TheWorld().FlushDestroyed();
-        throw;
+void ReadFields(const Build& b) {
+    for (const Pending& p : b.components) {
+        Component* c = p.component;
+        const Scope& scope = b.scopes[p.scope];
+        const Fields::Resolver resolve = [&b, &scope](std::string_view path) { return Resolve(b, scope, path); };
+        Fields f(Fields::Borrowed{}, *p.json, *p.file, b.paths[p.path], resolve);
+        f.Ask("type");  // read by the loader itself
+        f.Ask("enabled");
+        f.ReadInto(*c, c->TypeName());
     }
-    guard.Release();
+}
+
+void Discard(const Build& b) {
+    for (GameObject* o : b.tops) TheWorld().RequestDestroy(*o);
+    TheWorld().FlushDestroyed();
+}
+
+// The tops are made: children left for later resolve their paths among them too.
+void KeepTopsForLater(const Build& b) {
+    if (!b.keptTops) return;
+    for (GameObject* o : b.tops) b.keptTops->push_back(RefTo(o));
+}
+
+void Wake(const Build& b) {
     for (GameObject* o : b.tops) TheWorld().RefreshActivation(*o);
 }
 
@@ -364,13 +404,14 @@ void SceneLoader::LoadScene(std::shared_ptr<const nlohmann::json> doc, const std
     try {
         World::BuildGuard guard;
         for (const auto& oj : *objects) BuildObject(oj, nullptr, b, "");
+        ReadFields(b);
     } catch (...) {
-        for (GameObject* o : b.tops) TheWorld().RequestDestroy(*o);
-        TheWorld().FlushDestroyed();
+        Discard(b);
         TheWorld().SetActiveScene(previous);
         throw;
     }
-    ReadAndWake(b);
+    KeepTopsForLater(b);
+    Wake(b);
 }
 
 GameObject& SceneLoader::Instantiate(const ObjectTemplate& tmpl, Transform* parent, const glm::vec3* position,
@@ -387,13 +428,46 @@ GameObject& SceneLoader::Instantiate(const ObjectTemplate& tmpl, Transform* pare
         if (position) root->GetTransform().SetLocalPosition(*position);
         if (rotation) root->GetTransform().SetLocalRotation(*rotation);
         if (parent) root->GetTransform().SetParent(parent, position != nullptr || rotation != nullptr);
+        ReadFields(b);
     } catch (...) {
-        for (GameObject* o : b.tops) TheWorld().RequestDestroy(*o);
-        TheWorld().FlushDestroyed();
+        Discard(b);
         throw;
     }
-    ReadAndWake(b);
+    KeepTopsForLater(b);
+    Wake(b);
     return *root;
+}
+
+void SceneLoader::BuildDeferredChildren(GameObject& obj) {
+    const std::unique_ptr<DeferredChildren> d = obj.TakeDeferredChildren();
+    if (!d) return;
+    Build b;
+    b.doc = d->doc;
+    b.file = d->file;
+    b.addedFrom = d->addedFrom;
+    b.mayDefer = false;
+    b.includeDepth = d->includeDepth;
+    b.objectDepth = d->objectDepth;
+    for (const auto& top : *d->tops)
+        if (GameObject* o = top.Get()) b.tops.push_back(o);
+    b.scopes.push_back(Scope{d->scopeRoot.Get(), d->scopeRootName, false});
+    Transform& parent = obj.GetTransform();
+    const std::size_t before = parent.ChildCount();
+    World::PlaceAfter place(d->order);
+    World::BuildGuard guard;
+    try {
+        for (const auto& cj : *d->children) BuildObject(cj, &parent, b, d->path);
+        ReadFields(b);
+    } catch (const DataError& e) {
+        log::Error("{}", e.what());
+        // Never woken: hidden now, so that no activation reaches them, and gone at the frame's end.
+        const std::vector<Transform*> made(parent.Children().begin() + static_cast<std::ptrdiff_t>(before),
+                                           parent.Children().end());
+        for (Transform* t : made) {
+            t->GetGameObject().SetActive(false);
+            TheWorld().RequestDestroy(t->GetGameObject());
+        }
+    }
 }
 
 }  // namespace ec

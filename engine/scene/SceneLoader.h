@@ -7,18 +7,46 @@
 // Loading is all-or-nothing: every object is made and every field read before
 // any hook runs; bad data throws DataError naming file, object and field, and
 // nothing of the load is left behind.
+//
+// An object that starts inactive with "deferChildren": true has its children
+// made and read the first time it is active in the hierarchy, just before its
+// own hooks run: a scene with many groups hidden at first (the levels not on
+// show) loads only what it shows. Until then the object has no children. Bad
+// data in them is then logged, naming file, object and field, and the object
+// stays without children.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/Ref.h"
 
 namespace ec {
 
 class GameObject;
 class Transform;
+
+// What building an object's deferred children needs from the load that made it.
+struct DeferredChildren {
+    std::shared_ptr<const nlohmann::json> doc;
+    const nlohmann::json* children = nullptr;  // the array, inside doc
+    std::shared_ptr<const std::string> file;   // where they were written, for messages
+    std::string path;                          // the object's path, for messages
+    // Children and components an include entry added: named in the including file.
+    std::map<const nlohmann::json*, std::shared_ptr<const std::string>> addedFrom;
+    // Where their paths resolve: the template they are in, then the load's top objects.
+    Ref<GameObject> scopeRoot;
+    std::string scopeRootName;
+    std::shared_ptr<const std::vector<Ref<GameObject>>> tops;
+    int includeDepth = 0;
+    int objectDepth = 0;
+    std::uint64_t order = 0;  // their place in the dispatch order (World::ReserveOrder)
+};
 
 class SceneLoader {
 public:
@@ -26,6 +54,9 @@ public:
     static void LoadScene(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle);
     static GameObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent, const glm::vec3* position,
                                    const glm::quat* rotation);
+    // Makes and reads the children an object's load left for its first
+    // activation; the caller then runs their hooks.
+    static void BuildDeferredChildren(GameObject& obj);
 };
 
 }  // namespace ec

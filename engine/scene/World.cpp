@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RunState.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 
 namespace ec {
@@ -42,13 +43,31 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return ref;
 }
 
+void World::Insert(std::vector<Component*>& list, Component& c) {
+    if (list.empty() || list.back()->order_ < c.order_) {
+        list.push_back(&c);
+        return;
+    }
+    const auto at = std::upper_bound(list.begin(), list.end(), c.order_,
+                                     [](std::uint64_t order, const Component* e) { return order < e->order_; });
+    list.insert(at, &c);
+    ++inserts_;
+}
+
 void World::Register(GameObject& obj, Component& c, bool deferAwake) {
-    components_.push_back(&c);
+    c.order_ = placing_ ? ++*placing_ : nextOrder_++ << kOrderSubBits;
+    Insert(components_, c);
     const unsigned hooks = c.OverriddenHooks();
-    if (hooks & kHookUpdate) updaters_.push_back(&c);
-    if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
+    if (hooks & kHookUpdate) Insert(updaters_, c);
+    if (hooks & kHookFixedUpdate) Insert(fixedUpdaters_, c);
     if (!deferAwake) RefreshActivation(obj);
 }
+
+World::PlaceAfter::PlaceAfter(std::uint64_t reserved) : place_(reserved), previous_(TheWorld().placing_) {
+    TheWorld().placing_ = &place_;
+}
+
+World::PlaceAfter::~PlaceAfter() { TheWorld().placing_ = previous_; }
 
 World::BuildGuard::BuildGuard() { TheWorld().building_++; }
 
@@ -61,6 +80,7 @@ void World::RefreshActivation(GameObject& root) {
     if (building_ > 0) return;
     // Pre-order: parents before children, components in their order.
     const bool active = root.ActiveInHierarchy() && !root.destroyed_;
+    if (active && root.deferred_) SceneLoader::BuildDeferredChildren(root);
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
         Component* c = root.components_[i].get();
         if (c->destroyed_) continue;
@@ -104,24 +124,34 @@ void World::RunStarts() {
     }
 }
 
-// Components added during the pass wait for the next one.
-void World::RunHook(const std::vector<Component*>& list, const char* hook, void (Component::*fn)()) {
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+template <class Want, class Call> void World::Visit(const std::vector<Component*>& list, Want want, Call call) {
+    const std::uint64_t madeBefore = nextOrder_ << kOrderSubBits;
+    for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c && c->started_ && !c->destroyed_ && c->enabledCalled_) Invoke(*c, hook, fn);
+        if (c->order_ >= madeBefore || !want(*c)) continue;
+        const std::uint64_t order = c->order_;
+        const std::uint64_t inserts = inserts_;
+        call(*c);
+        if (inserts_ != inserts)
+            i = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), order,
+                                                          [](std::uint64_t o, const Component* e) { return o < e->order_; }) -
+                                         list.begin()) - 1;
     }
 }
 
-void World::RunUpdates() { RunHook(updaters_, "Update", &Component::Update); }
-void World::RunFixedUpdates() { RunHook(fixedUpdaters_, "FixedUpdate", &Component::FixedUpdate); }
+// Components added during the pass wait for the next one: they have not started.
+void World::RunUpdates() {
+    Visit(updaters_, [](const Component& c) { return c.started_ && !c.destroyed_ && c.enabledCalled_; },
+          [](Component& c) { Invoke(c, "Update", &Component::Update); });
+}
+
+void World::RunFixedUpdates() {
+    Visit(fixedUpdaters_, [](const Component& c) { return c.started_ && !c.destroyed_ && c.enabledCalled_; },
+          [](Component& c) { Invoke(c, "FixedUpdate", &Component::FixedUpdate); });
+}
 
 void World::ForEachActiveComponent(const std::function<void(Component&)>& f) {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->destroyed_ && c->enabledCalled_) f(*c);
-    }
+    Visit(components_, [](const Component& c) { return !c.destroyed_ && c.enabledCalled_; }, f);
 }
 
 void World::RequestDestroy(GameObject& obj) {

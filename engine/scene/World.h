@@ -1,6 +1,8 @@
 // The objects of one run and the lifecycle of their components: activation,
 // the start queue, per-frame and per-physics-step dispatch in creation order,
-// and deferred destruction at the end of a frame. Scenes are groups of root
+// and deferred destruction at the end of a frame. Children whose build waits
+// for their parent's first activation (SceneLoader) take the places in that
+// order they would have had if built with the load. Scenes are groups of root
 // objects tagged with a scene handle; the scene manager loads and unloads them.
 #pragma once
 #include <functional>
@@ -57,16 +59,36 @@ public:
         bool held_ = true;
     };
 
+    // A place in the dispatch order, kept for a build that comes later: while a
+    // PlaceAfter made from it lives, new components go there, one after another.
+    std::uint64_t ReserveOrder() { return nextOrder_++ << kOrderSubBits; }
+    class PlaceAfter {
+    public:
+        explicit PlaceAfter(std::uint64_t reserved);
+        ~PlaceAfter();
+        PlaceAfter(const PlaceAfter&) = delete;
+        PlaceAfter& operator=(const PlaceAfter&) = delete;
+    private:
+        std::uint64_t place_;
+        std::uint64_t* previous_;
+    };
+
     // Calls a hook, sending an escaping exception to the error log.
     static void Invoke(Component& c, const char* hook, void (Component::*fn)());
 
 private:
     void DestroyNow(GameObject& obj);
-    static void RunHook(const std::vector<Component*>& list, const char* hook, void (Component::*fn)());
+    // Visits the components of a list that pass `want` (made before the visit
+    // began), going on past the one visited when a call placed others before it.
+    template <class Want, class Call> void Visit(const std::vector<Component*>& list, Want want, Call call);
+    void Insert(std::vector<Component*>& list, Component& c);
     void Adopt(std::unique_ptr<GameObject> obj);
 
+    // Up to 2^24 components fit in a place kept by ReserveOrder.
+    static constexpr int kOrderSubBits = 24;
+
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> components_;  // dispatch order (Component::order_)
     // The components whose type overrides Update / FixedUpdate, in creation order.
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
@@ -77,6 +99,9 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     int activeScene_ = 0;
     int building_ = 0;
+    std::uint64_t nextOrder_ = 1;
+    std::uint64_t* placing_ = nullptr;  // the PlaceAfter in force, if any
+    std::uint64_t inserts_ = 0;         // components placed before others so far
 };
 
 // The world of the current run.

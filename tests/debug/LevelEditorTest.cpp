@@ -126,7 +126,7 @@ TEST_F(LevelEditorRun, ANewLevelFromACopyIsTheNextLevelOfTheEarScene) {
     ASSERT_TRUE(fs::exists(assets / "Ear Levels" / "Level 26.json"));
     EXPECT_NE(ReadText(assets / "Ear Levels" / "Level 26.json").find("\"name\": \"Level 26\""), std::string::npos);
     EXPECT_NE(ReadText(assets / "scenes" / "Ear Scene.json")
-                  .find(R"({"template": "Ear Levels/Level 25", "name": "Level 25", "active": false},)"),
+                  .find(R"({"template": "Ear Levels/Level 25", "name": "Level 25", "active": false, "deferChildren": true},)"),
               std::string::npos);
     run->Shutdown();
     run.reset();

@@ -161,6 +161,7 @@ TEST_F(HostileData, AScenesShapeIsCheckedBeforeAnythingIsRead) {
         {R"({"objects": [{"name": "Box", "layer": 4294967296}]})", "field 'layer' should be a layer from 0 to 31"},
         {R"({"objects": [{"name": "Box", "position": [0, 1e300, 0]}]})", "field 'position' should hold finite numbers"},
         {R"({"objects": [{"template": "Nameless"}]})", "Nameless.json: object '?': field 'name' should be a string"},
+        {R"({"objects": [{"name": "Box", "active": false, "deferChildren": 1}]})", "field 'deferChildren' should be a boolean"},
     };
     WriteAsset("Part", {{"name", "Part"}});
     WriteAsset("Nameless", {{"name", 7}});

@@ -266,5 +266,102 @@ TEST_F(Lifecycle, IncludesAreMergedAgainWhenATemplateOrTheSceneIsReplaced) {
     EXPECT_EQ(children(), (std::vector<std::string>{"Hair", "Added"}));
 }
 
+// A group hidden in the scene with "deferChildren" is made and read at its
+// first activation, and its components take the places in the dispatch order
+// they would have had if built with the load.
+class Revealer : public Component {
+    EC_COMPONENT(Revealer)
+public:
+    Ref<GameObject> target;
+    void Read(Fields& f) override { f("target", target); }
+    void Update() override {
+        g_log.push_back("Update S");
+        if (target && !target->ActiveSelf()) target->SetActive(true);
+    }
+};
+EC_REGISTER_COMPONENT(Revealer);
+
+class DeferredChildren : public Lifecycle {
+protected:
+    // A, the level group (template "Levels/Level 01": Level > Wax, Hair), then `after`, then B.
+    void Load(const nlohmann::json& level, const nlohmann::json& after = nullptr) {
+        WriteAsset("Levels/Level 01", level);
+        nlohmann::json objects = {Obj("A"), {{"template", "Levels/Level 01"}, {"name", "Group"}, {"active", false},
+                                             {"deferChildren", true}}};
+        if (!after.is_null()) objects.push_back(after);
+        objects.push_back(Obj("B"));
+        WriteAsset("scenes/Test Scene A", {{"objects", objects}});
+        ASSERT_TRUE(SceneManager::LoadNow(0));
+        group = TheWorld().Roots(0).at(1);
+    }
+    nlohmann::json Level() {
+        auto level = Obj("Level", {Obj("Wax"), Obj("Hair")});
+        level["children"][0]["components"][0]["other"] = "Level";  // the template's own root
+        level["children"][1]["components"][0]["other"] = "B";      // a top object made after the group
+        return level;
+    }
+    Probe* ProbeOf(const std::string& child) const {
+        Transform* t = group->GetTransform().Find(child);
+        return t ? t->GetGameObject().GetComponent<Probe>() : nullptr;
+    }
+    GameObject* group = nullptr;
+};
+
+TEST_F(DeferredChildren, AreBuiltAtFirstActivationInTheirLoadOrder) {
+    Load(Level());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Awake A", "OnEnable A", "Awake B", "OnEnable B"}));
+    EXPECT_EQ(group->GetTransform().ChildCount(), 0u);
+    EXPECT_NE(group->GetComponent<Probe>(), nullptr);  // the group's own components are there from the load
+    group->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Level", "OnEnable Level", "Awake Wax", "OnEnable Wax",
+                                                "Awake Hair", "OnEnable Hair"}));
+    ASSERT_TRUE(ProbeOf("Wax") && ProbeOf("Hair"));
+    EXPECT_EQ(ProbeOf("Wax")->other.Get(), group);
+    EXPECT_EQ(ProbeOf("Hair")->other.Get(), GameObject::Find("B"));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Start A", "Start B", "Start Level", "Start Wax", "Start Hair",
+                                                "Update A", "Update Level", "Update Wax", "Update Hair", "Update B"}));
+    group->SetActive(false);
+    group->SetActive(true);  // built once
+    EXPECT_EQ(group->GetTransform().ChildCount(), 2u);
+}
+
+TEST_F(DeferredChildren, BadDataInThemIsOneErrorAtActivationAndTheGroupStaysEmpty) {
+    auto level = Level();
+    level["children"][0]["components"][0]["count"] = "three";
+    Load(level);
+    EXPECT_EQ(log::Count(log::Level::Error), 0);  // the load holds what it shows
+    Take();
+    group->SetActive(true);
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+    bool named = false;
+    for (auto& l : trace::Captured())
+        if (l["kind"] == "log") {
+            const std::string m = l["message"];
+            named = m.find("Level 01.json") != std::string::npos && m.find("Group/Wax") != std::string::npos &&
+                    m.find("'count'") != std::string::npos;
+        }
+    EXPECT_TRUE(named);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Level", "OnEnable Level"}));
+    Frames(1);
+    EXPECT_EQ(group->GetTransform().ChildCount(), 0u);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Start A", "Start B", "Start Level", "Update A", "Update Level", "Update B"}));
+}
+
+// Components placed before the one updating go on being visited once each.
+TEST_F(DeferredChildren, ShownByAnUpdateTheFrameVisitsEveryOtherComponentOnce) {
+    Load(Obj("Level", {Obj("Wax")}),
+         {{"name", "S"}, {"components", {{{"type", "Revealer"}, {"target", "Group"}}}}});
+    Take();
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Start A", "Start B", "Update A", "Update S", "Awake Level",
+                                                "OnEnable Level", "Awake Wax", "OnEnable Wax", "Update B"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Start Level", "Start Wax", "FixedUpdate A", "FixedUpdate Level",
+                                                "FixedUpdate Wax", "FixedUpdate B", "Update A", "Update Level",
+                                                "Update Wax", "Update S", "Update B"}));
+}
+
 }  // namespace
 }  // namespace ec
