@@ -50,6 +50,7 @@ bool GameRun::Launch() {
     EngineConfig config;
     config.buildScenes = {"Room Scene", "Ear Scene"};
     config.seed = options_.seed.value_or(Random::kDefaultSeed);
+    const int sceneCount = static_cast<int>(config.buildScenes.size());
     engine_ = std::make_unique<Engine>(std::move(config));
 
     // The data folder: the log file and the save store live there. An unusable
@@ -118,6 +119,10 @@ bool GameRun::Launch() {
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
         firstScene = 1;
     }
+    // The scenes that play loads later are built once now, so that none of
+    // those loads parses, meshes or builds a collision tree in a frame.
+    for (int scene = 0; scene < sceneCount; ++scene)
+        if (scene != firstScene) engine_->Prepare(scene);
     if (!SceneManager::LoadNow(firstScene)) {
         log::Error("the first scene could not be loaded; the game cannot start");
         return false;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -37,6 +38,12 @@ Engine::~Engine() {
 }
 
 bool Engine::Running() { return g_running; }
+
+void Engine::Prepare(int buildIndex) {
+    SceneManager::Prepare(buildIndex, [](Component& c) {
+        if (const auto* collider = dynamic_cast<const Collider*>(&c)) Physics::Prepare(*collider);
+    });
+}
 
 // The order of a frame. Several behaviours rely on it: touch forwarding reads
 // the touches of this frame; a routine waiting for a physics step resumes

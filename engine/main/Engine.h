@@ -26,6 +26,12 @@ public:
 
     static bool Running();
 
+    // Builds a build scene once before play and throws it away, so that its
+    // first load in play parses, merges, meshes and builds collision trees no
+    // more than later loads do. Call with nothing else loaded; bad data is
+    // left for the load to report.
+    void Prepare(int buildIndex);
+
     // One frame of `unscaledDelta` seconds of real time.
     void Frame(double unscaledDelta);
     // Draws the frame; unset in headless runs.

@@ -22,6 +22,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
 }
 
 void Physics::SyncTransforms() { ThePhysics().Sync(); }
+void Physics::Prepare(const Collider& c) { ThePhysics().Prepare(c); }
 int Physics::ColliderCount() { return ThePhysics().ColliderCount(); }
 int Physics::ContactCount() { return ThePhysics().ContactCount(); }
 

@@ -53,6 +53,9 @@ public:
     // Brings every collider to its object's current pose (ray casts and steps
     // do it themselves).
     static void SyncTransforms();
+    // Builds what a collider's shape keeps for the run (a mesh's collision
+    // tree) before it first joins: scene preparation calls it.
+    static void Prepare(const Collider& c);
     // Colliders in the world now, and contacts being reported.
     static int ColliderCount();
     static int ContactCount();

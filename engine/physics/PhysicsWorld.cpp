@@ -221,6 +221,11 @@ std::shared_ptr<PhysicsWorld::MeshShape> PhysicsWorld::MeshFor(const std::shared
     return m;
 }
 
+void PhysicsWorld::Prepare(const Collider& c) {
+    const ColliderShape s = c.Shape(c.GetTransform().LossyScale());
+    if (s.kind == ColliderShape::Kind::Mesh && s.mesh) MeshFor(s.mesh, c);
+}
+
 void PhysicsWorld::Rebuild(Body& body, const ColliderShape& s) {
     if (body.inBullet) {
         world_.removeCollisionObject(&body.object);

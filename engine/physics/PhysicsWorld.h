@@ -34,6 +34,9 @@ public:
     void Remove(Collider& c);
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
+    // Builds what the collider's shape keeps for the run (a mesh's tree), so
+    // that the first time the collider joins does not.
+    void Prepare(const Collider& c);
 
     void Step(float dt);
     // Brings every collider to its object: its own fields, and its pose and

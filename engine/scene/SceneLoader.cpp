@@ -388,10 +388,8 @@ void Wake(const Build& b) {
     for (GameObject* o : b.tops) TheWorld().RefreshActivation(*o);
 }
 
-}  // namespace
-
-void SceneLoader::LoadScene(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle) {
-    Build b;
+// A scene document's objects, once its shape is checked.
+const nlohmann::json& SceneObjects(Build& b, const std::shared_ptr<const nlohmann::json>& doc, const std::string& file) {
     b.doc = doc;
     b.file = std::make_shared<const std::string>(file);
     b.scopes.emplace_back();
@@ -399,11 +397,19 @@ void SceneLoader::LoadScene(std::shared_ptr<const nlohmann::json> doc, const std
     RejectUnknownKeys(b, *doc, {"name", "objects"}, "", "a scene");
     const auto objects = doc->find("objects");
     if (objects == doc->end() || !objects->is_array()) Bad(b, "", "objects", "should be an array of objects");
+    return *objects;
+}
+
+}  // namespace
+
+void SceneLoader::LoadScene(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle) {
+    Build b;
+    const nlohmann::json& objects = SceneObjects(b, doc, file);
     const int previous = TheWorld().ActiveScene();
     TheWorld().SetActiveScene(sceneHandle);
     try {
         World::BuildGuard guard;
-        for (const auto& oj : *objects) BuildObject(oj, nullptr, b, "");
+        for (const auto& oj : objects) BuildObject(oj, nullptr, b, "");
         ReadFields(b);
     } catch (...) {
         Discard(b);
@@ -412,6 +418,27 @@ void SceneLoader::LoadScene(std::shared_ptr<const nlohmann::json> doc, const std
     }
     KeepTopsForLater(b);
     Wake(b);
+}
+
+void SceneLoader::Prepare(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle,
+                          const std::function<void(Component&)>& each) {
+    Build b;
+    b.mayDefer = false;
+    const nlohmann::json& objects = SceneObjects(b, doc, file);
+    const int previous = TheWorld().ActiveScene();
+    TheWorld().SetActiveScene(sceneHandle);
+    World::BuildGuard guard;
+    try {
+        for (const auto& oj : objects) BuildObject(oj, nullptr, b, "");
+        ReadFields(b);
+        for (const Pending& p : b.components) each(*p.component);
+    } catch (...) {
+        Discard(b);
+        TheWorld().SetActiveScene(previous);
+        throw;
+    }
+    Discard(b);
+    TheWorld().SetActiveScene(previous);
 }
 
 GameObject& SceneLoader::Instantiate(const ObjectTemplate& tmpl, Transform* parent, const glm::vec3* position,

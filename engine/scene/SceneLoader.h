@@ -16,6 +16,7 @@
 // stays without children.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 
 namespace ec {
 
+class Component;
 class GameObject;
 class Transform;
 
@@ -52,6 +54,12 @@ class SceneLoader {
 public:
     // Makes every top-level object of a scene document in the given scene.
     static void LoadScene(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle);
+    // Builds a whole scene document, deferred children too, and reads every
+    // field, hands each component to `each`, then throws it all away, with no
+    // hook run: what its loads reuse (parsed templates, merged includes, made
+    // meshes) is then made. Throws DataError as LoadScene does.
+    static void Prepare(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle,
+                        const std::function<void(Component&)>& each);
     static GameObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent, const glm::vec3* position,
                                    const glm::quat* rotation);
     // Makes and reads the children an object's load left for its first

@@ -74,6 +74,21 @@ bool SceneManager::LoadNow(int index) {
     return true;
 }
 
+bool SceneManager::Prepare(int index, const std::function<void(Component&)>& each) {
+    const auto& build = S().build;
+    if (index < 0 || index >= static_cast<int>(build.size())) return false;
+    const std::string path = "scenes/" + build[static_cast<std::size_t>(index)];
+    if (!Resources::Exists(path)) return false;
+    auto doc = Resources::LoadJson(path);
+    if (!doc) return false;
+    try {
+        SceneLoader::Prepare(doc, Resources::FileOf(path), World::kPreparedScene, each);
+    } catch (const DataError&) {
+        return false;
+    }
+    return true;
+}
+
 const SceneInfo& SceneManager::ActiveScene() { return S().active; }
 Multicast<const SceneInfo&>& SceneManager::SceneLoaded() { return S().loaded; }
 Multicast<const SceneInfo&>& SceneManager::SceneUnloaded() { return S().unloaded; }

@@ -3,12 +3,15 @@
 // "unloaded" is raised, the new scene's file is read and its objects woken, and
 // "loaded" is raised. Scene files are <assets>/scenes/<name>.json.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 #include "engine/core/Multicast.h"
 
 namespace ec {
+
+class Component;
 
 struct SceneInfo {
     std::string name;
@@ -24,6 +27,10 @@ public:
     // Loads at once (the first scene of a run, and tests). False, with one
     // error naming file, object and field, when the scene data is bad.
     static bool LoadNow(int buildIndex);
+    // Builds a build scene once without waking it and throws it away (see
+    // SceneLoader::Prepare), handing each component to `each`. False when it
+    // cannot be read or built: its load reports why, so this logs nothing.
+    static bool Prepare(int buildIndex, const std::function<void(Component&)>& each);
     // Runs a requested load; called by the engine at the end of a frame.
     static bool ProcessPending();
     static bool HasPending();

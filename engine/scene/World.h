@@ -16,6 +16,7 @@ namespace ec {
 class World {
 public:
     static constexpr int kPersistentScene = -1;
+    static constexpr int kPreparedScene = -2;  // a scene built to be thrown away (SceneLoader::Prepare)
 
     World();
     ~World();
