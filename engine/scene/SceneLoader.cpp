@@ -423,7 +423,6 @@ void SceneLoader::LoadScene(std::shared_ptr<const nlohmann::json> doc, const std
 void SceneLoader::Prepare(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle,
                           const std::function<void(Component&)>& each) {
     Build b;
-    b.mayDefer = false;
     const nlohmann::json& objects = SceneObjects(b, doc, file);
     const int previous = TheWorld().ActiveScene();
     TheWorld().SetActiveScene(sceneHandle);

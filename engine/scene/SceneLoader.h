@@ -54,10 +54,11 @@ class SceneLoader {
 public:
     // Makes every top-level object of a scene document in the given scene.
     static void LoadScene(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle);
-    // Builds a whole scene document, deferred children too, and reads every
-    // field, hands each component to `each`, then throws it all away, with no
-    // hook run: what its loads reuse (parsed templates, merged includes, made
-    // meshes) is then made. Throws DataError as LoadScene does.
+    // Builds a scene document as LoadScene does, hands each component to
+    // `each`, then throws it all away, with no hook run: what its loads reuse
+    // (parsed templates, merged includes, made meshes) is then made. Deferred
+    // children stay unbuilt: a level's few elements are cheap at its showing.
+    // Throws DataError as LoadScene does.
     static void Prepare(std::shared_ptr<const nlohmann::json> doc, const std::string& file, int sceneHandle,
                         const std::function<void(Component&)>& each);
     static GameObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent, const glm::vec3* position,

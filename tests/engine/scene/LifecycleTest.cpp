@@ -363,5 +363,23 @@ TEST_F(DeferredChildren, ShownByAnUpdateTheFrameVisitsEveryOtherComponentOnce) {
                                                 "Update Wax", "Update S", "Update B"}));
 }
 
+// Preparing a scene before play builds and reads it as a load would, then
+// leaves nothing behind: no object, no hook run, no error of its own.
+TEST_F(Lifecycle, PreparingASceneLeavesNothingAndLeavesItsErrorsToTheLoad) {
+    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("Root", {Obj("Child")})}}});
+    auto bad = Obj("Root");
+    bad["components"][0]["count"] = "three";
+    WriteAsset("scenes/Test Scene B", {{"objects", {bad}}});
+    engine->Prepare(0);
+    engine->Prepare(1);
+    EXPECT_TRUE(TheWorld().Objects().empty());
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(log::Count(log::Level::Error), 0);
+    ASSERT_TRUE(SceneManager::LoadNow(0));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Root", "OnEnable Root", "Awake Child", "OnEnable Child"}));
+    EXPECT_FALSE(SceneManager::LoadNow(1));
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+}
+
 }  // namespace
 }  // namespace ec
