@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -10,9 +11,81 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
 RoutineState& StateOf(Routine::Handle h) { return *h.promise().state; }
+
+// Routine frames and states in blocks of a few sizes, each kept on a free list
+// once given back, never to the system: a run needs as many as it has
+// routines at once. Under AddressSanitizer every block is the system's own,
+// so that a use after the end is still caught.
+class RoutineBlocks {
+public:
+    static void* Take(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (!Recycled() || c >= kClasses) return ::operator new(size);
+        void*& head = Free()[c];
+        if (!head) return ::operator new((c + 1) * kStep);
+        void* p = head;
+        head = *static_cast<void**>(p);
+        return p;
+    }
+    static void Give(void* p, std::size_t size) noexcept {
+        const std::size_t c = ClassOf(size);
+        if (!Recycled() || c >= kClasses) return ::operator delete(p);
+        *static_cast<void**>(p) = Free()[c];
+        Free()[c] = p;
+    }
+    // Blocks made ahead in the small sizes every routine frame and state of
+    // ours fits (48 to 160 bytes): the first routines of a run take them.
+    static void MakeAhead() {
+        static constexpr std::size_t kSmallClasses = 4, kEach = 16;
+        thread_local bool made = false;
+        if (!Recycled() || made) return;
+        made = true;
+        for (std::size_t c = 0; c < kSmallClasses; ++c)
+            for (std::size_t i = 0; i < kEach; ++i) Give(::operator new((c + 1) * kStep), (c + 1) * kStep);
+    }
+
+private:
+    static constexpr std::size_t kStep = 64, kClasses = 32;  // up to 2 KB
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    static std::array<void*, kClasses>& Free() {
+        thread_local std::array<void*, kClasses> lists{};
+        return lists;
+    }
+    static constexpr bool Recycled() {
+#if defined(__SANITIZE_ADDRESS__)
+        return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        return false;
+#else
+        return true;
+#endif
+#else
+        return true;
+#endif
+    }
+};
+
+template <class T> struct RecycledAllocator {
+    using value_type = T;
+    RecycledAllocator() = default;
+    template <class U> RecycledAllocator(const RecycledAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(RoutineBlocks::Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { RoutineBlocks::Give(p, n * sizeof(T)); }
+    template <class U> bool operator==(const RecycledAllocator<U>&) const noexcept { return true; }
+};
 }  // namespace
 
+void* Routine::promise_type::operator new(std::size_t size) { return RoutineBlocks::Take(size); }
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept { RoutineBlocks::Give(p, size); }
+
 RoutineScheduler& Routines() { return RunState::Get<RoutineScheduler>(); }
+
+RoutineScheduler::RoutineScheduler() {
+    RoutineBlocks::MakeAhead();
+    routines_.reserve(64);
+    batch_.reserve(64);
+}
 
 bool RoutineHandle::Done() const { return !state_ || state_->done; }
 
@@ -79,7 +152,7 @@ bool Routine::NestedAwaiter::await_suspend(Handle parent) {
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, std::weak_ptr<void> ownerAlive, bool hasOwner) {
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(RecycledAllocator<RoutineState>{});
     s->coro = routine.Release();
     if (!s->coro) {
         s->done = true;

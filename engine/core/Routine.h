@@ -18,6 +18,7 @@
 // escaping a routine ends it and goes to the error log.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -51,6 +52,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from blocks kept once freed (RoutineBlocks): a routine
+        // started in play allocates nothing once one of its size has ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -134,6 +139,7 @@ inline WaitRoutine operator co_await(const RoutineHandle& h) { return WaitRoutin
 // The per-run scheduler, driven by the engine's frame.
 class RoutineScheduler {
 public:
+    RoutineScheduler();
     // Runs the routine up to its first wait, then keeps it if it is not done.
     RoutineHandle Start(Routine routine, const void* owner, std::weak_ptr<void> ownerAlive, bool hasOwner);
     void Stop(const RoutineHandle& h);

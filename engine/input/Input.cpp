@@ -33,6 +33,17 @@ struct InputState {
     // Scratch of BeginFrame, kept so that a frame with touches allocates nothing.
     std::vector<Raw> events;
     std::vector<int> changedFingers, changedKeys;
+
+    // Room for ten fingers and a few reports each, made with the run: the
+    // first touches of play then allocate nothing either.
+    static constexpr std::size_t kFingers = 10, kReports = 4 * kFingers;
+    InputState() {
+        for (auto* list : {&raw, &deferred, &events}) list->reserve(kReports);
+        fingers.reserve(kFingers);
+        touches.reserve(kFingers);
+        changedFingers.reserve(kFingers);
+        changedKeys.reserve(kFingers);
+    }
 };
 InputState& S() { return RunState::Get<InputState>(); }
 

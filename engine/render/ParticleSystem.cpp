@@ -85,12 +85,13 @@ void ParticleSystem::Read(Fields& f) {
     if (maxParticles < 0 || maxParticles > kMaxParticlesLimit) f.Fail("maxParticles", "should be from 0 to 10000");
     if (sprite != "circle" && sprite != "disc" && sprite != "ring" && sprite != "star")
         f.Fail("sprite", "should be circle, disc, ring or star");
+    // Room for all its particles with its load, not at its first enable in play.
+    particles_.reserve(static_cast<std::size_t>(maxParticles));
 }
 
 void ParticleSystem::OnEnable() {
     RenderLists::Join(RenderLists::Get().particles, this);
-    // Room for all its particles now (most systems are enabled as their
-    // scene loads), not a growth at each of its first bursts in play.
+    // A system added in code makes its room here.
     if (particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
     if (playOnAwake) Play(false);
 }

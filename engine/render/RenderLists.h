@@ -25,6 +25,18 @@ struct RenderLists {
     std::vector<RenderSettings*> settings;
     std::vector<ContactShadow*> contactShadows;
 
+    // Room for more than a scene of ours shows at once, so that an effect or
+    // beam shown in play joins without a growth.
+    RenderLists() {
+        cameras.reserve(8);
+        lights.reserve(16);
+        meshes.reserve(1024);
+        lines.reserve(32);
+        particles.reserve(128);
+        settings.reserve(4);
+        contactShadows.reserve(128);
+    }
+
     static RenderLists& Get();
 
     template <class T> static void Join(std::vector<T*>& list, T* item) {

@@ -104,6 +104,7 @@ struct State {
     // LitFor), made on first use.
     std::unordered_map<int, LitProgram> lit;
     std::uint64_t sceneDraws = 0;
+    int preparedLoad = -1;  // the scene load whose meshes have their buffers (SceneManager::LoadCount)
     ShadowProgram shadow;
     SpriteProgram sprite;
     std::array<UiProgram, 4> ui;  // by UiClass

@@ -22,13 +22,16 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RendererState.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace ec::render {
 namespace {
 
 constexpr std::size_t kVertexFloats = 8;  // position, normal, uv
 constexpr GLuint kFirstInstanceAttribute = 3, kLastInstanceAttribute = 13;
+constexpr std::uint64_t kNeverBlended = ~std::uint64_t{0};  // a copy made before its first blend
 
 glm::vec3 Linear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 
@@ -82,6 +85,18 @@ GpuMesh& StaticMesh(State& s, const std::shared_ptr<const MeshData>& m) {
     Upload(g, *m, s.scratch, GL_STATIC_DRAW);
     g.source = m;
     return g;
+}
+
+// A blended copy's buffers, made before its first blend.
+void PrepareBlended(State& s, const BlendShapes& b, const std::shared_ptr<const MeshData>& m) {
+    GpuMesh& g = s.blended[&b];
+    if (g.vao) return;
+    Interleave(*m, g.scratch);
+    Upload(g, *m, g.scratch, GL_DYNAMIC_DRAW);
+    g.owner = b.AliveToken();
+    g.mesh = m.get();
+    g.source = m;
+    g.version = kNeverBlended;
 }
 
 // The mesh with the weights applied, or null when every weight is 0.
@@ -308,6 +323,38 @@ struct SceneScratch {
 SceneScratch& Scratch() {
     static SceneScratch scratch;
     return scratch;
+}
+
+constexpr std::size_t kFloatsPerSprite = 6 * 9;  // two triangles of position, colour, uv
+
+// In the first draw after a load, every mesh of the world, shown or not, gets
+// its buffers, and the draw's lists room for the longest line and the largest
+// particle system: what is first shown in play (a pooled effect, an element
+// being worked, the laser's beam) then allocates nothing.
+void PrepareDraws(State& s) {
+    std::size_t linePoints = 0, particles = 0;
+    for (const auto& o : TheWorld().Objects()) {
+        if (o->IsDestroyed()) continue;
+        for (const auto& c : o->Components()) {
+            if (c->IsDestroyed()) continue;
+            if (const auto* l = dynamic_cast<const LineRenderer*>(c.get()))
+                linePoints = std::max(linePoints, static_cast<std::size_t>(l->PositionCount()));
+            if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
+                particles = std::max(particles, static_cast<std::size_t>(std::max(0, ps->maxParticles)));
+            const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+            if (!r) continue;
+            const std::shared_ptr<const MeshData>& mesh = r->SharedMesh();
+            if (!mesh || mesh->indices.empty()) continue;
+            StaticMesh(s, mesh);
+            if (!mesh->blendShapes.empty())
+                if (const auto* b = o->GetComponent<BlendShapes>()) PrepareBlended(s, *b, mesh);
+        }
+    }
+    SceneScratch& m = Scratch();
+    for (auto* list : {&m.linePoints, &m.lineLeft, &m.lineRight}) list->reserve(linePoints);
+    m.lineColors.reserve(linePoints);
+    m.sprites.reserve(particles);
+    s.scratch.reserve(std::max(particles, 2 * linePoints) * kFloatsPerSprite);
 }
 
 
@@ -611,6 +658,10 @@ void DrawLinesAndParticles(State& s, const Camera& cam, const glm::mat4& view, c
 }  // namespace
 
 void DrawScene(State& s, glm::ivec2 viewport) {
+    if (s.preparedLoad != SceneManager::LoadCount()) {
+        PrepareDraws(s);
+        s.preparedLoad = SceneManager::LoadCount();
+    }
     const Camera* cam = Camera::Main();
     const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4{0.0f, 0.0f, 0.0f, 1.0f};
     glClearColor(bg.r, bg.g, bg.b, 1.0f);

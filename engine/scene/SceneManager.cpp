@@ -14,6 +14,7 @@ struct SceneState {
     std::vector<std::string> build;
     SceneInfo active;
     int pending = -1;
+    int loads = 0;
     Multicast<const SceneInfo&> loaded;
     Multicast<const SceneInfo&> unloaded;
 };
@@ -69,6 +70,7 @@ bool SceneManager::LoadNow(int index) {
         return false;
     }
     s.active = SceneInfo{s.build[static_cast<std::size_t>(index)], index};
+    ++s.loads;
     trace::Write("scene", {{"op", "loaded"}, {"name", s.active.name}, {"index", index}});
     s.loaded(s.active);
     return true;
@@ -90,6 +92,7 @@ bool SceneManager::Prepare(int index, const std::function<void(Component&)>& eac
 }
 
 const SceneInfo& SceneManager::ActiveScene() { return S().active; }
+int SceneManager::LoadCount() { return S().loads; }
 Multicast<const SceneInfo&>& SceneManager::SceneLoaded() { return S().loaded; }
 Multicast<const SceneInfo&>& SceneManager::SceneUnloaded() { return S().unloaded; }
 

@@ -36,6 +36,8 @@ public:
     static bool HasPending();
 
     static const SceneInfo& ActiveScene();
+    // Loads completed in this run: what caches made per scene compare with.
+    static int LoadCount();
     static Multicast<const SceneInfo&>& SceneLoaded();
     static Multicast<const SceneInfo&>& SceneUnloaded();
 };

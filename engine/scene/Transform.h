@@ -73,6 +73,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
+    // Room for n children, for a parent that takes objects in play.
+    void ReserveChildren(std::size_t n) { children_.reserve(n); }
     Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     // Finds a descendant by a path of names separated by '/'.
     Transform* Find(std::string_view path) const;

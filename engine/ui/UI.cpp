@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "engine/core/RunState.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -29,8 +30,25 @@ struct UIScratch {
     std::vector<const Canvas*> canvases;
     std::vector<UIDrawItem> items;  // hit tests
     std::vector<UIDrawItem> drawn;  // DrawList()
+    int preparedLoad = -1;          // the scene load the lists have room for (SceneManager::LoadCount)
 };
 UIScratch& Scratch() { return RunState::Get<UIScratch>(); }
+
+// After a load, room for every graphic and canvas of the world, shown or not:
+// a screen or popup first shown in play then allocates nothing.
+void MakeRoom(UIScratch& s) {
+    if (s.preparedLoad == SceneManager::LoadCount()) return;
+    s.preparedLoad = SceneManager::LoadCount();
+    std::size_t graphics = 0, canvases = 0;
+    for (const auto& o : TheWorld().Objects())
+        for (const auto& c : o->Components()) {
+            graphics += dynamic_cast<const Graphic*>(c.get()) != nullptr;
+            canvases += dynamic_cast<const Canvas*>(c.get()) != nullptr;
+        }
+    s.items.reserve(graphics);
+    s.drawn.reserve(graphics);
+    s.canvases.reserve(canvases);
+}
 
 void CanvasesInto(std::vector<const Canvas*>& out) {
     out.clear();
@@ -43,6 +61,7 @@ void CanvasesInto(std::vector<const Canvas*>& out) {
 }
 
 void DrawListInto(std::vector<UIDrawItem>& out) {
+    MakeRoom(Scratch());
     auto& canvases = Scratch().canvases;
     CanvasesInto(canvases);
     out.clear();

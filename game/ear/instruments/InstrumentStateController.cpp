@@ -33,6 +33,8 @@ Transform* InstrumentStateController::EarElementParent() const {
 void InstrumentStateController::InitData() {
     moveController = GetGameObject().GetComponent<IInstrumentMove>();
     instrumentCollectBase = GetGameObject().GetComponent<InstrumentCollectBase>();
+    // The elements it takes are held under it: room for more than a level has.
+    if (Transform* holder = EarElementParent()) holder->ReserveChildren(kHeldElementsRoom);
     ResetData();
 }
 

@@ -49,6 +49,7 @@ public:
     fw::InstrumentType Type() const { return instrumentType; }
     // Null when the scene gave none.
     Transform* EarElementParent() const;
+    static constexpr std::size_t kHeldElementsRoom = 32;
 
     void ActivateInstrument();
     void InstrumentMoveBack(bool activateNextInstrument);
