@@ -134,7 +134,17 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btB
     return ((oa->getCollisionFlags() | ob->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-PhysicsWorld::PhysicsWorld() { world_.getPairCache()->setOverlapFilterCallback(&filter_); }
+// Room for more contacts than a scene of ours has at once: the first busy
+// step of play then allocates nothing either.
+PhysicsWorld::PhysicsWorld() {
+    world_.getPairCache()->setOverlapFilterCallback(&filter_);
+    constexpr std::size_t kContacts = 64;
+    contacts_.reserve(kContacts);
+    now_.reserve(kContacts);
+    events_.reserve(kContacts);
+    queue_.reserve(kContacts);
+    queueScratch_.reserve(kContacts);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // The scene's objects may already be gone (end of a run): touch no owner.

@@ -105,6 +105,9 @@ Button* UI::ButtonAt(glm::vec2 p) {
     return nullptr;
 }
 
-void UI::ProcessInput() { UIEventSystem::Process(); }
+void UI::ProcessInput() {
+    MakeRoom(Scratch());  // in the frame after a load, before any touch needs the lists
+    UIEventSystem::Process();
+}
 
 }  // namespace ec
