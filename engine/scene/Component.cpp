@@ -19,7 +19,7 @@ void Component::SetEnabled(bool enabled) {
 bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return Routines().Start(std::move(routine), this, alive_, true);
+    return Routines().Start(std::move(routine), this, AliveToken(), true);
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) { Routines().Stop(handle); }

@@ -64,7 +64,11 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
-    std::weak_ptr<void> AliveToken() const { return alive_; }
+    // Made at the first ask: most components are never held by a Ref.
+    std::weak_ptr<void> AliveToken() const {
+        if (!alive_) alive_ = std::make_shared<int>(0);
+        return alive_;
+    }
 
     // Authored fields from a scene or template file. Called before Awake.
     virtual void Read(Fields&) {}
@@ -91,7 +95,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    mutable std::shared_ptr<int> alive_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

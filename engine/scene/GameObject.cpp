@@ -24,6 +24,15 @@ void GameObject::SetActive(bool active) {
 
 int GameObject::SceneHandle() const { return scene_; }
 
+ObjectTemplate GameObject::Source() const { return ObjectTemplate(sourceDoc_, sourceNode_, sourceFile_); }
+
+void GameObject::SetSource(std::shared_ptr<const nlohmann::json> doc, const nlohmann::json* node,
+                           std::shared_ptr<const std::string> file) {
+    sourceDoc_ = std::move(doc);
+    sourceNode_ = node;
+    sourceFile_ = std::move(file);
+}
+
 void GameObject::DeferChildren(std::unique_ptr<DeferredChildren> d) { deferred_ = std::move(d); }
 std::unique_ptr<DeferredChildren> GameObject::TakeDeferredChildren() { return std::move(deferred_); }
 
@@ -59,8 +68,8 @@ GameObject& GameObject::Instantiate(const ObjectTemplate& tmpl, const glm::vec3&
 }
 
 GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
-    if (!original.source_) throw std::logic_error("object '" + original.name_ + "' was not read from a data file and cannot be copied");
-    GameObject& copy = SceneLoader::Instantiate(*original.source_, parent, nullptr, nullptr);
+    if (!original.HasSource()) throw std::logic_error("object '" + original.name_ + "' was not read from a data file and cannot be copied");
+    GameObject& copy = SceneLoader::Instantiate(original.Source(), parent, nullptr, nullptr);
     return copy;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 #include <glm/fwd.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -44,7 +45,11 @@ public:
     // Which scene the object lives in (-1: persistent across loads).
     int SceneHandle() const;
     bool IsDestroyed() const { return destroyed_; }
-    std::weak_ptr<void> AliveToken() const { return alive_; }
+    // Made at the first ask: most objects are never held by a Ref.
+    std::weak_ptr<void> AliveToken() const {
+        if (!alive_) alive_ = std::make_shared<int>(0);
+        return alive_;
+    }
     // The stamp of the latest destroy of any object or component (flagged or
     // freed): a liveness check made at an unchanged stamp still holds.
     static std::uint64_t LatestEnding() { return endings_; }
@@ -58,6 +63,8 @@ public:
     // Adds an already made component (scene loads); hooks run as for AddComponent
     // unless `deferAwake` (the loader runs Awake after reading every object).
     Component& Attach(std::unique_ptr<Component> c, bool deferAwake = false);
+    // Room for n components, for a loader that knows how many come.
+    void ReserveComponents(std::size_t n) { components_.reserve(n); }
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
@@ -106,9 +113,12 @@ public:
     static GameObject* Find(std::string_view name);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-    // Where the object was read from, so that it can be copied.
-    const ObjectTemplate* Source() const { return source_.get(); }
-    void SetSource(std::shared_ptr<const ObjectTemplate> s) { source_ = std::move(s); }
+    // Where the object was read from, so that it can be copied: kept as its
+    // parts, so that a load makes no template object per object.
+    bool HasSource() const { return sourceNode_ != nullptr; }
+    ObjectTemplate Source() const;
+    void SetSource(std::shared_ptr<const nlohmann::json> doc, const nlohmann::json* node,
+                   std::shared_ptr<const std::string> file);
     // Children its load left for its first activation (see SceneLoader).
     bool HasDeferredChildren() const { return deferred_ != nullptr; }
     void DeferChildren(std::unique_ptr<DeferredChildren> d);
@@ -137,8 +147,10 @@ private:
     int scene_ = 0;
     std::unique_ptr<Transform> transform_;  // held apart, so that this header needs no Transform
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    std::shared_ptr<const ObjectTemplate> source_;
+    mutable std::shared_ptr<int> alive_;
+    std::shared_ptr<const nlohmann::json> sourceDoc_;
+    const nlohmann::json* sourceNode_ = nullptr;
+    std::shared_ptr<const std::string> sourceFile_;
     std::unique_ptr<DeferredChildren> deferred_;  // children not built yet (SceneLoader)
 };
 

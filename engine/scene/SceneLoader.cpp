@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -34,7 +33,7 @@ using SharedFile = std::shared_ptr<const std::string>;
 struct Pending {
     Component* component;
     const nlohmann::json* json;
-    std::size_t path;   // object path, for messages
+    std::size_t path;   // object path (Build::PathOf), for messages
     SharedFile file;    // file its fields were written in, for messages
     std::size_t scope;  // where its paths resolve
 };
@@ -47,7 +46,14 @@ struct Build {
     std::shared_ptr<std::vector<Ref<GameObject>>> keptTops;
     bool mayDefer = true;  // a deferred build makes all it holds at once
     std::vector<Pending> components;
-    std::deque<std::string> paths;  // per object that has components; kept in place
+    // The paths of the objects that have components, one after another, for
+    // the messages of the read; the path of the object being built.
+    std::string pathText;
+    std::vector<std::pair<std::size_t, std::size_t>> pathSpans;
+    std::string cursor;
+    std::string_view PathOf(std::size_t i) const {
+        return std::string_view(pathText).substr(pathSpans[i].first, pathSpans[i].second);
+    }
     // Children and components an include entry adds to a template: they were
     // written in the including file, which their messages name.
     std::map<const nlohmann::json*, SharedFile> addedFrom;
@@ -141,7 +147,7 @@ ObjectKeys ScanKeys(const nlohmann::json& j) {
     return k;
 }
 
-GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath);
+GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b);
 
 // Leaves an object's children to its first activation, with what their build
 // needs of this one.
@@ -204,10 +210,10 @@ std::shared_ptr<const nlohmann::json> Merged(const nlohmann::json& j, const std:
 
 // {"template": "Ear Levels/Level 01", "name": ..., "active": ..., "position": ...}:
 // the template's object tree, with the entry's own keys laid over its root.
-GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath) {
+GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b) {
     const auto name = j.find("name");
-    if (name != j.end() && !name->is_string()) Bad(b, ChildPath(parentPath, "?"), "name", "should be a string");
-    const std::string where = ChildPath(parentPath, name != j.end() ? name->get<std::string>() : std::string("?"));
+    if (name != j.end() && !name->is_string()) Bad(b, ChildPath(b.cursor, "?"), "name", "should be a string");
+    const std::string where = ChildPath(b.cursor, name != j.end() ? name->get<std::string>() : std::string("?"));
     const auto& templ = j.at("template");
     if (!templ.is_string()) Bad(b, where, "template", "should be a resource path");
     const std::string path = templ.get<std::string>();
@@ -232,7 +238,7 @@ GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, 
     b.file = tmpl->SharedFile();
     b.doc = holder;
     b.includeDepth++;
-    GameObject& obj = BuildObject(*holder, parent, b, parentPath);
+    GameObject& obj = BuildObject(*holder, parent, b);
     b.includeDepth--;
     b.scope = outer;
     b.file = std::move(outerFile);
@@ -240,8 +246,9 @@ GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b, 
     return obj;
 }
 
-GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, const std::string& parentPath) {
-    if (!j.is_object()) Bad(b, parentPath, parentPath.empty() ? "objects" : "children", "should hold objects");
+// The object's path is b.cursor while it is built: its parent's on entry.
+GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b) {
+    if (!j.is_object()) Bad(b, b.cursor, b.cursor.empty() ? "objects" : "children", "should hold objects");
     // An object an include entry added is reported in the including file.
     std::optional<SharedFile> ownFile;
     if (!b.addedFrom.empty())
@@ -254,17 +261,26 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
         }
     } restore{b, ownFile};
     const ObjectKeys keys = ScanKeys(j);
-    if (keys.templ) return BuildIncluded(j, parent, b, parentPath);
+    if (keys.templ) return BuildIncluded(j, parent, b);
     std::string name = "GameObject";
     if (const nlohmann::json* it = keys.name) {
-        if (!it->is_string()) Bad(b, ChildPath(parentPath, "?"), "name", "should be a string");
+        if (!it->is_string()) Bad(b, ChildPath(b.cursor, "?"), "name", "should be a string");
         name = it->get_ref<const std::string&>();
     }
+    struct Truncate {
+        std::string& path;
+        std::size_t length;
+        ~Truncate() { path.resize(length); }
+    } truncate{b.cursor, b.cursor.size()};
+    if (!b.cursor.empty()) b.cursor += '/';
+    b.cursor += name;
+    const std::string& path = b.cursor;
     // Objects with components keep their path for the messages of the read.
     const bool keepPath = keys.components && keys.components->is_array() && !keys.components->empty();
-    if (keepPath) b.paths.push_back(ChildPath(parentPath, name));
-    const std::string localPath = keepPath ? std::string() : ChildPath(parentPath, name);
-    const std::string& path = keepPath ? b.paths.back() : localPath;
+    if (keepPath) {
+        b.pathSpans.emplace_back(b.pathText.size(), path.size());
+        b.pathText += path;
+    }
     if (keys.unknown) RejectUnknownKeys(b, j, kObjectKeys, path, "an object", "template");
     if (b.objectDepth >= kMaxObjectDepth)
         Bad(b, path, "children", fmt::format("nest objects more than {} deep", kMaxObjectDepth));
@@ -276,7 +292,7 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
         scope.root = &obj;
         scope.awaitingRoot = false;
     }
-    obj.SetSource(std::make_shared<ObjectTemplate>(b.doc, &j, b.file));
+    obj.SetSource(b.doc, &j, b.file);
 
     if (const nlohmann::json* it = keys.tag) {
         if (!it->is_string()) Bad(b, path, "tag", "should be a string");
@@ -310,6 +326,7 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
 
     if (const nlohmann::json* it = keys.components) {
         if (!it->is_array()) Bad(b, path, "components", "should be an array");
+        obj.ReserveComponents(it->size());
         for (const auto& cj : *it) {
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
                 Bad(b, path, "components", "should hold objects with a \"type\" name");
@@ -323,7 +340,7 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
             Component& ref = obj.Attach(std::move(c), true);
             auto from = b.addedFrom.empty() ? b.addedFrom.end() : b.addedFrom.find(&cj);
             b.components.push_back(
-                Pending{&ref, &cj, b.paths.size() - 1, from != b.addedFrom.end() ? from->second : b.file, b.scope});
+                Pending{&ref, &cj, b.pathSpans.size() - 1, from != b.addedFrom.end() ? from->second : b.file, b.scope});
         }
     }
     if (const nlohmann::json* it = keys.children) {
@@ -332,8 +349,9 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b, co
             Defer(obj, *it, b, path);
             return obj;
         }
+        t.ReserveChildren(t.ChildCount() + it->size());
         b.objectDepth++;
-        for (const auto& cj : *it) BuildObject(cj, &t, b, path);
+        for (const auto& cj : *it) BuildObject(cj, &t, b);
         b.objectDepth--;
     }
     return obj;
@@ -366,7 +384,7 @@ void ReadFields(const Build& b) {
         Component* c = p.component;
         const Scope& scope = b.scopes[p.scope];
         const Fields::Resolver resolve = [&b, &scope](std::string_view path) { return Resolve(b, scope, path); };
-        Fields f(Fields::Borrowed{}, *p.json, *p.file, b.paths[p.path], resolve);
+        Fields f(Fields::Borrowed{}, *p.json, *p.file, b.PathOf(p.path), resolve);
         f.Ask("type");  // read by the loader itself
         f.Ask("enabled");
         f.ReadInto(*c, c->TypeName());
@@ -409,7 +427,7 @@ void SceneLoader::LoadScene(std::shared_ptr<const nlohmann::json> doc, const std
     TheWorld().SetActiveScene(sceneHandle);
     try {
         World::BuildGuard guard;
-        for (const auto& oj : objects) BuildObject(oj, nullptr, b, "");
+        for (const auto& oj : objects) BuildObject(oj, nullptr, b);
         ReadFields(b);
     } catch (...) {
         Discard(b);
@@ -428,7 +446,7 @@ void SceneLoader::Prepare(std::shared_ptr<const nlohmann::json> doc, const std::
     TheWorld().SetActiveScene(sceneHandle);
     World::BuildGuard guard;
     try {
-        for (const auto& oj : objects) BuildObject(oj, nullptr, b, "");
+        for (const auto& oj : objects) BuildObject(oj, nullptr, b);
         ReadFields(b);
         for (const Pending& p : b.components) each(*p.component);
     } catch (...) {
@@ -449,7 +467,7 @@ GameObject& SceneLoader::Instantiate(const ObjectTemplate& tmpl, Transform* pare
     GameObject* root = nullptr;
     try {
         World::BuildGuard guard;
-        root = &BuildObject(tmpl.Json(), nullptr, b, "");
+        root = &BuildObject(tmpl.Json(), nullptr, b);
         // Place before any hook runs, so Awake sees the final pose.
         if (position) root->GetTransform().SetLocalPosition(*position);
         if (rotation) root->GetTransform().SetLocalRotation(*rotation);
@@ -482,7 +500,8 @@ void SceneLoader::BuildDeferredChildren(GameObject& obj) {
     World::PlaceAfter place(d->order);
     World::BuildGuard guard;
     try {
-        for (const auto& cj : *d->children) BuildObject(cj, &parent, b, d->path);
+        b.cursor = d->path;
+        for (const auto& cj : *d->children) BuildObject(cj, &parent, b);
         ReadFields(b);
     } catch (const DataError& e) {
         log::Error("{}", e.what());

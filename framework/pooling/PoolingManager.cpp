@@ -129,9 +129,9 @@ GameObject& PoolingManager::GetPooledObject(const ObjectTemplate& tmpl) {
 }
 
 GameObject& PoolingManager::GetPooledObject(const GameObject& original) {
-    if (!original.Source())
+    if (!original.HasSource())
         throw std::logic_error("object '" + original.Name() + "' was not read from a data file and cannot be pooled");
-    return GetPooledObject(*original.Source());
+    return GetPooledObject(original.Source());
 }
 
 Transform* PoolingManager::PoolContainer() {
