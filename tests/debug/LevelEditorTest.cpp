@@ -111,7 +111,7 @@ TEST_F(LevelEditorRun, SaveWritesTheEditedLinesOnly) {
     while (std::getline(a, la) && std::getline(b, lb)) {
         ++lines;
         changed += la != lb;
-        if (la != lb) EXPECT_EQ(lb, R"(    {"template": "Ear/Elements/Debris", "name": "Debris 3", "position": [0.5, 0.0, 1.75], "rotation": [0, 0, 90]},)");
+        if (la != lb) { EXPECT_EQ(lb, R"(    {"template": "Ear/Elements/Debris", "name": "Debris 3", "position": [0.5, 0.0, 1.75], "rotation": [0, 0, 90]},)"); }
     }
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(before.size() - before.find_last_of('\n'), after.size() - after.find_last_of('\n'));

@@ -142,8 +142,8 @@ TEST(MeshFactory, TheTubeIsSeenFromInsideAndFollowsItsProfile) {
     for (std::size_t i = 0; i < m->positions.size(); ++i) {
         const glm::vec3& q = m->positions[i];
         const float r = std::hypot(q.x, q.y);
-        if (std::abs(q.z) < 1e-5f) EXPECT_NEAR(r, 0.5f, 1e-4f);
-        if (std::abs(q.z - 2.0f) < 1e-5f) EXPECT_NEAR(r, 0.25f, 1e-4f);
+        if (std::abs(q.z) < 1e-5f) { EXPECT_NEAR(r, 0.5f, 1e-4f); }
+        if (std::abs(q.z - 2.0f) < 1e-5f) { EXPECT_NEAR(r, 0.25f, 1e-4f); }
     }
     EXPECT_NEAR(m->boundsMin.z, 0.0f, 1e-5f);
     EXPECT_NEAR(m->boundsMax.z, 2.0f, 1e-5f);
@@ -301,7 +301,7 @@ TEST(MeshFactory, BlendShapesMoveTheVerticesTheirKindSays) {
         EXPECT_NEAR(glm::distance(m->blendShapes[3].positionDeltas[i], m->normals[i] * 0.1f), 0.0f, 1e-5f);
         EXPECT_NEAR(glm::distance(m->blendShapes[4].positionDeltas[i], glm::vec3(0, 0.2f, 0)), 0.0f, 1e-5f);
         // A stretch along z keeps the side faces' normals; a move turns none.
-        if (std::abs(m->normals[i].z) < 0.5f) EXPECT_NEAR(glm::length(m->blendShapes[0].normalDeltas[i]), 0.0f, 1e-5f);
+        if (std::abs(m->normals[i].z) < 0.5f) { EXPECT_NEAR(glm::length(m->blendShapes[0].normalDeltas[i]), 0.0f, 1e-5f); }
         EXPECT_NEAR(glm::length(m->blendShapes[4].normalDeltas[i]), 0.0f, 1e-5f);
     }
     // Bending turns the top face's normals.

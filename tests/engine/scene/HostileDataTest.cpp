@@ -52,7 +52,7 @@ protected:
         for (auto& l : trace::Captured())
             if (l["kind"] == "log" && l["level"] == "error") error = l["message"];
         EXPECT_EQ(log::Count(log::Level::Error), loaded ? 0 : 1) << text;
-        if (!loaded) EXPECT_TRUE(TheWorld().Objects().empty()) << text;
+        if (!loaded) { EXPECT_TRUE(TheWorld().Objects().empty()) << text; }
         return error;
     }
     std::string LoadComponent(const json& fields) {
