@@ -63,7 +63,10 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
     std::string why;
     auto parsed = ParseJson(in, why, true);
     if (!parsed) {
+        // Remembered, so that the file is reported once a run however often it is asked for
+        // (the launch's preparation of a scene, then its load).
         log::Error("{}: {}", file, why);
+        s.docs.emplace(std::string(path), nullptr);
         return nullptr;
     }
     auto doc = std::make_shared<const nlohmann::json>(std::move(*parsed));

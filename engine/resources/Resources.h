@@ -21,8 +21,9 @@ public:
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
 
-    // The parsed document, or null (with one warning when missing, one error
-    // when malformed).
+    // The parsed document, or null: a warning each time it is missing, one
+    // error in the run when it is malformed (until it is given again or the
+    // cache is cleared).
     static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
     static bool Exists(std::string_view path);
     static std::shared_ptr<const ObjectTemplate> LoadTemplate(std::string_view path);

@@ -381,5 +381,16 @@ TEST_F(Lifecycle, PreparingASceneLeavesNothingAndLeavesItsErrorsToTheLoad) {
     EXPECT_EQ(log::Count(log::Level::Error), 1);
 }
 
+// A template that does not parse is reported once, when the launch first reads
+// it; the load then says only that it could not be read.
+TEST_F(Lifecycle, AMalformedTemplateIsOneErrorThoughPreparedAndLoaded) {
+    WriteAssetText("Levels/Broken", R"({"name": "Level", oops)");
+    WriteAsset("scenes/Test Scene A", {{"objects", {{{"template", "Levels/Broken"}}}}});
+    engine->Prepare(0);
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+    EXPECT_FALSE(SceneManager::LoadNow(0));
+    EXPECT_EQ(log::Count(log::Level::Error), 2);
+}
+
 }  // namespace
 }  // namespace ec
