@@ -120,7 +120,6 @@ public:
     void SetSource(std::shared_ptr<const nlohmann::json> doc, const nlohmann::json* node,
                    std::shared_ptr<const std::string> file);
     // Children its load left for its first activation (see SceneLoader).
-    bool HasDeferredChildren() const { return deferred_ != nullptr; }
     void DeferChildren(std::unique_ptr<DeferredChildren> d);
     std::unique_ptr<DeferredChildren> TakeDeferredChildren();
 

@@ -488,7 +488,7 @@ void SceneLoader::BuildDeferredChildren(GameObject& obj) {
     Build b;
     b.doc = d->doc;
     b.file = d->file;
-    b.addedFrom = d->addedFrom;
+    b.addedFrom = std::move(d->addedFrom);
     b.mayDefer = false;
     b.includeDepth = d->includeDepth;
     b.objectDepth = d->objectDepth;
