@@ -37,15 +37,23 @@ void Camera::OnEnable() { RenderLists::Join(RenderLists::Get().cameras, this); }
 void Camera::OnDisable() { RenderLists::Leave(RenderLists::Get().cameras, this); }
 
 glm::mat4 Camera::ViewMatrix() const {
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), GetTransform().Position()) * glm::mat4_cast(GetTransform().Rotation());
-    return glm::inverse(pose);
+    const Transform& t = GetTransform();
+    if (viewAt_ != 0 && (viewAt_ == Transform::LatestChange() || !t.ChangedSince(viewAt_))) return view_;
+    viewAt_ = Transform::LatestChange();
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    view_ = glm::inverse(pose);
+    return view_;
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    const ProjectionKey key{fieldOfView, nearClipPlane, farClipPlane, aspect};
+    if (key == projectionKey_) return projection_;
+    projectionKey_ = key;
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), std::max(aspect, 1e-4f), nearPlane,
-                                 farPlane);
+    projection_ = glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), std::max(aspect, 1e-4f),
+                                        nearPlane, farPlane);
+    return projection_;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

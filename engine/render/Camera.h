@@ -9,6 +9,7 @@
 //
 // Not here: orthographic views, render targets, several cameras at once.
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include "engine/scene/Component.h"
 
@@ -48,6 +49,19 @@ public:
     // The ray from the camera through a pixel (from the bottom-left corner).
     Ray ScreenPointToRay(glm::vec2 pixel) const;
     Ray ScreenPointToRay(glm::vec2 pixel, glm::vec2 screenSize) const;
+
+private:
+    // Kept between calls (a bot projects hundreds of points a frame): the
+    // view while the camera's transform is unchanged, the projection while
+    // its fields and the aspect are.
+    struct ProjectionKey {
+        float fieldOfView, nearClipPlane, farClipPlane, aspect;
+        bool operator==(const ProjectionKey&) const = default;
+    };
+    mutable glm::mat4 view_{1.0f};
+    mutable std::uint64_t viewAt_ = 0;
+    mutable glm::mat4 projection_{1.0f};
+    mutable ProjectionKey projectionKey_{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace ec

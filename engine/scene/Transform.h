@@ -1,9 +1,10 @@
 // Position, rotation and scale of an object, relative to its parent.
 // The engine's space is left-handed like a phone game engine's: x right, y up,
 // z forward. Euler angles are in degrees and applied z, then x, then y.
-// World values are computed from the parent chain on demand (scenes are small);
-// every change takes a stamp, so that a cache of world values (the physics)
-// can tell what moved without computing it again.
+// Every change takes a stamp, so that a cache of world values (the world
+// matrix kept here, the physics' poses) can tell what moved without computing
+// it again: the world matrix is computed from the parent chain when asked
+// after a change of this transform or a parent, else the kept one is used.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -110,6 +111,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::uint64_t changed_ = 0;
+    // The world matrix and the stamp it was computed at (0: never).
+    mutable glm::mat4 world_{1.0f};
+    mutable std::uint64_t worldAt_ = 0;
 };
 
 }  // namespace ec

@@ -125,7 +125,11 @@ ElementReach ReachNow(const EarElementController& element, const ReachMargins& m
     const IInstrumentMove* move = instrument->MoveController();
     if (!move || !move->CanUpdate()) return ElementReach::None;  // coming in or going out
 
-    if (const auto* laser = instrument->GetGameObject().GetComponent<LaserCollectController>()) {
+    // Asked for every element each frame: only the laser's object is searched.
+    const auto* laser = instrument->Type() == fw::InstrumentType::Laser
+                            ? instrument->GetGameObject().GetComponent<LaserCollectController>()
+                            : nullptr;
+    if (laser) {
         if (!element.PimpleActive()) return ElementReach::None;
         if (laser->CurrentPimple() == &element) return ElementReach::InReach;
         const GameObject* emitter = laser->laserContainer.Get();
