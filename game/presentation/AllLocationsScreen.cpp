@@ -26,6 +26,9 @@ NonParameterizedAction OnCameraDone(AllLocationsScreen* s) {
 NonParameterizedAction OnOpenElements(AllLocationsScreen* s) {
     return NonParameterizedAction::Bind<&AllLocationsScreen::ActivateLevelInfoPanel>(s);
 }
+NonParameterizedAction OnFocusOnEar(AllLocationsScreen* s) {
+    return NonParameterizedAction::Bind<&AllLocationsScreen::HideForZoom>(s);
+}
 Callable<void(fw::FadeType)> OnFade(AllLocationsScreen* s) {
     return Callable<void(fw::FadeType)>::Bind<&AllLocationsScreen::FadeDone>(s);
 }
@@ -40,6 +43,7 @@ void AllLocationsScreen::Read(Fields& f) {
 void AllLocationsScreen::InitData() {
     PubSubManager::RegisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
     PubSubManager::RegisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+    PubSubManager::RegisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
     fw::FadeGameManager::OnFadeComplete().Add(OnFade(this));
     if (GameObject* panel = levelInfoPanel.Get()) panel->GetTransform().SetLocalScale(glm::vec3(0.0f));
 }
@@ -47,6 +51,7 @@ void AllLocationsScreen::InitData() {
 void AllLocationsScreen::OnDestroy() {
     PubSubManager::UnregisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
     PubSubManager::UnregisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+    PubSubManager::UnregisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
     fw::FadeGameManager::OnFadeComplete().Remove(OnFade(this));
 }
 
@@ -57,6 +62,10 @@ void AllLocationsScreen::FadeDone(fw::FadeType fadeType) {
 
 void AllLocationsScreen::CameraStartAnimationDone() {
     if (!EarLevelManager::BackFromGameLevel()) ActivateLevelInfoPanel();
+}
+
+void AllLocationsScreen::HideForZoom() {
+    if (GameObject* panel = levelInfoPanel.Get()) panel->SetActive(false);
 }
 
 void AllLocationsScreen::ActivateLevelInfoPanel() {

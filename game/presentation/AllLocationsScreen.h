@@ -3,8 +3,8 @@
 // Hidden from creation (scale 0); it pops in (0.5 s, OutBack, after 0.2 s)
 // when the Room's screen elements open (CameraStartAnimationDoneEvent on a
 // fresh Room, OpenRoomScreenElementsEvent after a level) and when the Ear
-// location's uncovering fade completes. Each request sets the text again;
-// nothing hides it within a scene.
+// location's uncovering fade completes. Each request sets the text again.
+// It hides on FocusOnEarEvent, before the Room's camera swings onto the ear.
 //
 //   {"type": "AllLocationsScreen", "screenType": "AllLocation",
 //    "levelInfoPanel": "All Locations Screen/Level Info Panel",
@@ -35,6 +35,7 @@ public:
     void FadeDone(fw::FadeType fadeType);
     void CameraStartAnimationDone();
     void ActivateLevelInfoPanel();
+    void HideForZoom();
 
     GameObject* LevelInfoPanel() const { return levelInfoPanel.Get(); }
     Text* LevelText() const { return levelText.Get(); }

@@ -25,6 +25,9 @@ NonParameterizedAction OnCameraDone(RoomLocationScreen* s) {
 NonParameterizedAction OnOpenElements(RoomLocationScreen* s) {
     return NonParameterizedAction::Bind<&RoomLocationScreen::OpenScreenElement>(s);
 }
+NonParameterizedAction OnFocusOnEar(RoomLocationScreen* s) {
+    return NonParameterizedAction::Bind<&RoomLocationScreen::HideForZoom>(s);
+}
 Callable<void()> OnPlay(RoomLocationScreen* s) { return Callable<void()>::Bind<&RoomLocationScreen::OnPlayButtonClick>(s); }
 }  // namespace
 
@@ -40,6 +43,7 @@ void RoomLocationScreen::InitData() {
     if (Button* b = playButton.Get()) b->OnClick().Add(OnPlay(this));
     PubSubManager::RegisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
     PubSubManager::RegisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+    PubSubManager::RegisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
 }
 
 void RoomLocationScreen::ResetData() {
@@ -49,6 +53,7 @@ void RoomLocationScreen::ResetData() {
 void RoomLocationScreen::OnDestroy() {
     PubSubManager::UnregisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
     PubSubManager::UnregisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+    PubSubManager::UnregisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
     if (Button* b = playButton.Get()) b->OnClick().Remove(OnPlay(this));
 }
 
@@ -68,6 +73,10 @@ void RoomLocationScreen::OnPlayButtonClick() {
     if (EarLevelManager::LevelDone()) PubSubManager::Publish(fw::SpawnCharacterEvent{});
     else PubSubManager::Publish(fw::FocusOnEarEvent{});
 }
+
+// The camera swings onto the ear from the next frame on: nothing of the
+// Room's screen may hang over the close-up.
+void RoomLocationScreen::HideForZoom() { DeactivateScreen(); }
 
 void RoomLocationScreen::OpenPlayButton() {
     if (PlayButtonAnimations* p = playButtonPanel.Get()) p->OpenPanel();

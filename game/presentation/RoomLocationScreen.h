@@ -6,7 +6,9 @@
 // calls in a new patient (SpawnCharacterEvent) after a completed level and
 // goes straight back to the ear (FocusOnEarEvent) after a failed one. It also
 // sequences the unlock pop-up: progress panel at 100 -> pop-up -> Next ->
-// Play button and the panel for the following instrument.
+// Play button and the panel for the following instrument. On
+// FocusOnEarEvent the whole screen (toggles included) hides at once, before
+// the camera swings onto the ear.
 //
 //   {"type": "RoomLocationScreen", "screenType": "RoomLocation",
 //    "playButtonPanel": "Room Location Screen/Play Button",
@@ -35,6 +37,7 @@ public:
     void CameraStartAnimationDone();
     void OpenScreenElement();
     void OnPlayButtonClick();
+    void HideForZoom();
     void OpenPlayButton();
     void OpenUnlockInstrumentPanel();
     void CloseUnlockInstrumentPanel();

@@ -89,6 +89,25 @@ TEST_F(RoomProgress, AFailedLevelIsPlayedAgainWithTheSamePatient) {
     EXPECT_EQ(ShownPatient()->Name(), "Patient Mia");
 }
 
+TEST_F(RoomProgress, NothingOfTheRoomsScreenHangsOverTheZoomOntoTheEar) {
+    // A new patient walking in after a cleared level, and the same one
+    // straight away after a failed level.
+    for (const bool failed : {false, true}) {
+        SCOPED_TRACE(failed ? "after a failed level" : "after a cleared level");
+        if (failed) FailLevel();
+        OpenRoom();
+        ASSERT_TRUE(RunUntil([] { return Clickable(Play()); }, 20.0f));
+        EXPECT_TRUE(Obj("Canvas/All Locations Screen/Level Info Panel").ActiveInHierarchy());
+        const int focus = Count("FocusOnEarEvent");
+        Play().Click();
+        ASSERT_TRUE(RunUntil([&] { return Count("FocusOnEarEvent") > focus; }));
+        // Hidden in the frame of the event; the camera's swing starts 0.1 s later.
+        EXPECT_FALSE(Obj("Canvas/Room Location Screen").ActiveInHierarchy());
+        EXPECT_FALSE(Obj("Canvas/All Locations Screen/Level Info Panel").ActiveInHierarchy());
+        Tweens::KillAll();
+    }
+}
+
 TEST_F(RoomProgress, ASecondRunOnTheSameDataFolderGoesOnWithTheRotationProgressAndVibrationSetting) {
     const auto dir = DataDir();
     std::filesystem::remove_all(dir);
@@ -98,9 +117,10 @@ TEST_F(RoomProgress, ASecondRunOnTheSameDataFolderGoesOnWithTheRotationProgressA
     PlayRoom();
     CompleteLevel();
     OpenRoom();
-    PlayRoom();  // the happy patient left, Mia walked in
+    ASSERT_TRUE(RunUntil([] { return Clickable(Play()); }));
     ButtonAt("Canvas/Room Location Screen/Vibration Toggle").Click();
     EXPECT_FALSE(fw::VibrationManager::CanVibrate());
+    PlayRoom();  // the happy patient left, Mia walked in
     CompleteLevel();
 
     Relaunch(dir);
