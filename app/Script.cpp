@@ -6,6 +6,7 @@
 #include <fstream>
 #include <fmt/format.h>
 #include "engine/main/Application.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonParse.h"
 
 namespace ec::app {
@@ -99,13 +100,14 @@ std::optional<Script> ParseScript(const nlohmann::json& doc, std::string& error)
 }
 
 std::optional<Script> LoadScript(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the script file " + path;
+    DataFileError readError;
+    const auto text = ReadDataFile(path, kMaxDataFileBytes, readError);
+    if (!text) {
+        error = "the script file " + path + " " + readError.why;
         return std::nullopt;
     }
     std::string why;
-    auto doc = ParseJson(in, why);
+    auto doc = ParseJson(*text, why);
     if (!doc) {
         error = "the script file " + path + " is not valid JSON: " + why;
         return std::nullopt;

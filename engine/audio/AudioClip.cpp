@@ -1,8 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <atomic>
-#include <fstream>
 #include <map>
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/resources/Resources.h"
@@ -19,21 +19,15 @@ ClipCache& Cache() { return RunState::Get<ClipCache>(); }
 
 std::shared_ptr<AudioClip> ReadClip(std::string_view path) {
     const std::filesystem::path file = Resources::Root() / (std::string(path) + ".wav");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log::Warn("audio: no sound \"{}\" ({} is missing)", path, file.string());
+    DataFileError readError;
+    const auto data = ReadDataFile(file, kMaxMediaFileBytes, readError);
+    if (!data) {
+        if (readError.missing) log::Warn("audio: no sound \"{}\" ({} is missing)", path, file.string());
+        else log::Error("audio: {}: {}", file.string(), readError.why);
         return nullptr;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::vector<std::uint8_t> bytes(data->begin(), data->end());
     std::string error;
-    if (!in) {
-        log::Error("audio: {}: could not be read", file.string());
-        return nullptr;
-    }
     auto pcm = DecodeWav(bytes, error);
     if (!pcm) {
         log::Error("audio: {}: {}", file.string(), error);

@@ -1,8 +1,8 @@
-// Parses a JSON text from a data file, a script or a stored value, refusing
-// nesting deeper than kMaxJsonDepth: the parser itself copes, but everything
-// that walks a document afterwards (loaders, messages, copies) recurses.
+// Parses a JSON text from a data file, a script or a stored value, in time
+// linear in its length, refusing nesting deeper than kMaxJsonDepth (the parser
+// itself copes, but everything that walks a document afterwards recurses) and
+// a key given twice in one object (one of the two would be lost unseen).
 #pragma once
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +13,7 @@ namespace ec {
 inline constexpr int kMaxJsonDepth = 64;
 
 // The document, or nullopt with `error` set to one line (the parser's own
-// message with its position, or the depth limit).
-std::optional<nlohmann::json> ParseJson(std::istream& in, std::string& error, bool allowComments = false);
+// message with its position, the depth limit or the twice-given key).
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error, bool allowComments = false);
 
 // `j[key]` when `j` is an object holding a string there, else `fallback`.

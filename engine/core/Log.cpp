@@ -80,7 +80,46 @@ const char* Name(Level l) {
     }
     return "info";
 }
+// The length of the UTF-8 sequence at the start of `s` and its code point, or 0 when it is not one.
+std::size_t Decode(std::string_view s, char32_t& cp) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || n > s.size()) return 0;
+    cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i) & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;  // overlong, surrogate
+    return n;
+}
+
+bool Hidden(char32_t cp) {
+    if (cp == '\n' || cp == '\t') return false;
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
 }  // namespace
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        char32_t cp = 0;
+        const std::size_t n = Decode(text, cp);
+        if (n == 0) {
+            out += fmt::format("\\x{:02X}", static_cast<unsigned char>(text[0]));
+            text.remove_prefix(1);
+            continue;
+        }
+        if (Hidden(cp)) out += fmt::format("\\u{{{:04X}}}", static_cast<std::uint32_t>(cp));
+        else out.append(text.substr(0, n));
+        text.remove_prefix(n);
+    }
+    return out;
+}
 
 void OpenFile(const std::filesystem::path& file) {
     auto& s = S();
@@ -98,8 +137,9 @@ void OpenFile(const std::filesystem::path& file) {
 
 void SetStderrLevel(Level level) { S().logger->sinks().front()->set_level(ToSpd(level)); }
 
-void Write(Level level, std::string_view message) {
+void Write(Level level, std::string_view raw) {
     auto& s = S();
+    const std::string message = Escaped(raw);
     s.counts[static_cast<int>(level)]++;
     s.logger->log(ToSpd(level), "{}", message);
     if (level != Level::Debug && trace::Enabled())

@@ -16,6 +16,11 @@ void OpenFile(const std::filesystem::path& file);
 void SetStderrLevel(Level level);
 void Write(Level level, std::string_view message);
 
+// The text with what a terminal would act on or show wrongly written as
+// escapes: control characters (not newline or tab) as \u{..}, bidirectional
+// controls likewise, bytes that are not UTF-8 as \x... Every line is written so.
+std::string Escaped(std::string_view text);
+
 // Counts lines per level since start, so that tests can check "one error".
 int Count(Level level);
 void ResetCounts();

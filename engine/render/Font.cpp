@@ -1,11 +1,11 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <thread>
 #include <stb_truetype.h>
 #include <fmt/format.h>
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace ec {
@@ -44,13 +44,14 @@ const Font* Font::Default() {
 }
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("cannot read '{}'", path.string());
+    DataFileError readError;
+    const auto data = ReadDataFile(path, kMaxMediaFileBytes, readError);
+    if (!data) {
+        error = fmt::format("'{}' {}", path.string(), readError.why);
         return nullptr;
     }
     std::unique_ptr<Font> f(new Font());
-    f->file_.assign(std::istreambuf_iterator<char>(in), {});
+    f->file_.assign(data->begin(), data->end());
     stbtt_fontinfo& info = *f->info_;
     if (f->file_.empty() || !stbtt_InitFont(&info, f->file_.data(), stbtt_GetFontOffsetForIndex(f->file_.data(), 0))) {
         error = fmt::format("'{}' is not a font file", path.string());

@@ -1,8 +1,8 @@
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -49,26 +49,32 @@ const std::filesystem::path& Resources::Root() { return S().root; }
 
 std::string Resources::FileOf(std::string_view path) { return (S().root / (std::string(path) + ".json")).string(); }
 
-bool Resources::Exists(std::string_view path) { return std::filesystem::is_regular_file(FileOf(path)); }
+bool Resources::Exists(std::string_view path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FileOf(path), ec);
+}
 
 std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path) {
     auto& s = S();
     if (auto it = s.docs.find(path); it != s.docs.end()) return it->second;
     const std::string file = FileOf(path);
-    std::ifstream in(file);
-    if (!in) {
+    // An unreadable or malformed file is remembered, so that it is reported once a
+    // run however often it is asked for (the launch's preparation of a scene, then its load).
+    const auto refuse = [&](const std::string& why) {
+        log::Error("{}: {}", file, why);
+        s.docs.emplace(std::string(path), nullptr);
+        return nullptr;
+    };
+    DataFileError readError;
+    const auto text = ReadDataFile(file, kMaxDataFileBytes, readError);
+    if (!text) {
+        if (!readError.missing) return refuse(readError.why);
         log::Warn("asset '{}' not found ({})", path, file);
         return nullptr;
     }
     std::string why;
-    auto parsed = ParseJson(in, why, true);
-    if (!parsed) {
-        // Remembered, so that the file is reported once a run however often it is asked for
-        // (the launch's preparation of a scene, then its load).
-        log::Error("{}: {}", file, why);
-        s.docs.emplace(std::string(path), nullptr);
-        return nullptr;
-    }
+    auto parsed = ParseJson(*text, why, true);
+    if (!parsed) return refuse(why);
     auto doc = std::make_shared<const nlohmann::json>(std::move(*parsed));
     s.docs.emplace(std::string(path), doc);
     return doc;
@@ -99,7 +105,7 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder) {
     const auto dir = S().root / std::string(folder);
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json")
+        if (e.is_regular_file(ec) && e.path().extension() == ".json")
             out.push_back(std::string(folder) + "/" + e.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;

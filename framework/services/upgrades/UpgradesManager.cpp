@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -30,14 +30,15 @@ std::vector<std::string> CandidatePaths() {
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        if (it->is_directory() && it.depth() == 0 && it->path().filename() == "scenes") {
+        if (it->is_directory(ec) && it.depth() == 0 && it->path().filename() == "scenes") {
             it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.find(kTypeName) == std::string::npos) continue;
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        // A file that cannot be read is reported when it is loaded, if it ever is.
+        DataFileError readError;
+        const auto text = ReadDataFile(it->path(), kMaxDataFileBytes, readError);
+        if (!text || text->find(kTypeName) == std::string::npos) continue;
         fs::path rel = fs::relative(it->path(), root, ec);
         rel.replace_extension();
         out.push_back(rel.generic_string());
