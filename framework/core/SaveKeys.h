@@ -37,13 +37,15 @@ struct FenworkSaveKeys {
     static constexpr std::string_view LastTimeOnline = "TMP_LTO";         // double seconds since year 1, now
 };
 
-// One flag per instrument, saved true when its first-use hint has been shown:
-// bool, false.
+// One flag per instrument, saved true once the player has succeeded with it
+// (its first-use hint is not needed again), and one for the pimple warning,
+// saved when it has been shown: bool, false.
 struct HintSaveKeys {
     static constexpr std::string_view BrushHintShown = "BHS";
     static constexpr std::string_view HookHintShown = "HHS";
     static constexpr std::string_view TweezersHintShown = "THS";
     static constexpr std::string_view LaserHintShown = "LHS";
+    static constexpr std::string_view PimpleWarningShown = "PWS";
 };
 
 }  // namespace ec::fw

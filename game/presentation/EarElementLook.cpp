@@ -47,6 +47,7 @@ void ReachLook::Read(Fields& f) {
     f("pulseSpeed", pulseSpeed);
     f("pulseAmount", pulseAmount);
     f("ringStart", ringStart);
+    f("touchingAmount", touchingAmount);
     f("touchMargin", margins.touchMargin);
     f("depthMargin", margins.depthMargin);
     f("beamMargin", margins.beamMargin);
@@ -63,6 +64,9 @@ void PimpleLook::Read(Fields& f) {
     f("throbSpeedUpPerHurt", throbSpeedUpPerHurt);
     f("stepTime", stepTime);
     f("heatEmission", heatEmission);
+    f("dangerMargin", dangerMargin);
+    f("dangerEmission", dangerEmission);
+    f("dangerPulseSpeed", dangerPulseSpeed);
     f("splat", splat);
     f("splatGrowTime", splatGrowTime);
 }
@@ -148,7 +152,9 @@ void EarElementLook::Update() {
 void EarElementLook::ShowHighlight(float dt) {
     currentReach = ReachNow(*element, reach.margins);
     float target = 0.0f;
-    if (currentReach == ElementReach::InReach) {
+    if (currentReach == ElementReach::Touching) {
+        target = reach.touchingAmount;
+    } else if (currentReach == ElementReach::InReach) {
         const float wave = 0.5f + 0.5f * std::sin(kTwoPi * reach.pulseSpeed * static_cast<float>(Time::GameTime()));
         target = reach.inReachAmount * (1.0f - reach.pulseAmount * wave);
     } else if (currentReach == ElementReach::Near) {
@@ -164,7 +170,8 @@ void EarElementLook::ShowRing() {
     if (!r) return;
     // Only beyond the soft "at your depth" mark: the ring says "take it now".
     const float span = std::max(1e-3f, reach.inReachAmount - reach.nearAmount);
-    const float amount = leaving ? 0.0f : std::clamp((highlight - reach.nearAmount) / span, 0.0f, 1.0f);
+    float amount = leaving ? 0.0f : std::clamp((highlight - reach.nearAmount) / span, 0.0f, 1.0f);
+    if (!leaving && currentReach == ElementReach::Touching) amount = 1.0f;
     const bool shown = amount > 0.05f;
     if (r->ActiveSelf() != shown) r->SetActive(shown);
     if (shown) r->GetTransform().SetLocalScale(ringScale * glm::mix(reach.ringStart, 1.0f, amount));
@@ -186,8 +193,14 @@ void EarElementLook::ShowDamage(float dt) {
     const float damage = std::clamp(shownHurts / static_cast<float>(EarElementController::kAmountHealth - 1), 0.0f, 1.0f);
     const float glow = Hurts() > 0 ? 0.5f + 0.5f * Throb() : 0.0f;
     const float heat = std::clamp(1.0f - element->PimpleHp() / EarElementController::kPimpleHp, 0.0f, 1.0f);
+    // The near miss: the tip of a brush, hook or tweezers comes close.
+    danger = PimpleDanger(*element, pimple.dangerMargin);
+    const float alarm = danger > 0.0f
+                            ? danger * (0.55f + 0.45f * std::sin(kTwoPi * pimple.dangerPulseSpeed * static_cast<float>(Time::GameTime())))
+                            : 0.0f;
     body->material.color = glm::mix(bodyColor, pimple.hurtColor, damage);
-    body->material.emission = bodyEmission + pimple.hurtEmission * damage * glow + pimple.heatEmission * heat;
+    body->material.emission =
+        bodyEmission + pimple.hurtEmission * damage * glow + pimple.heatEmission * heat + pimple.dangerEmission * alarm;
     if (GameObject* h = head.Get()) h->GetTransform().SetLocalScale(headScale * (1.0f + pimple.headGrowthPerHurt * shownHurts));
 }
 

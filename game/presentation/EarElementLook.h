@@ -1,8 +1,9 @@
 // How one ear element looks from moment to moment, on top of what the game
 // does to it. It reads the element's state each frame and never changes it:
 //
-// - the reach mark: a glowing rim (MeshRenderer::SetHighlight) when the
-//   instrument in the ear can take it now, a softer one when it is at the
+// - the reach mark: a steady bright rim (MeshRenderer::SetHighlight) while
+//   the instrument touches it, a pulsing one when the next small move takes
+//   it, a softer one when it is at the
 //   tip's depth (ElementReach), pulsing gently, easing in and out, and a
 //   ring on the wall around it while in reach;
 // - the look and its contact shadow sit on the canal wall's real surface
@@ -12,7 +13,8 @@
 //   (`leaveDuration`), so that it never hides what is still on the wall;
 // - a pimple shows its damage: each hurt swells and reddens it a step, its
 //   white head grows and it throbs faster, so that the last hurt is expected;
-//   under the laser it heats up; a burst leaves a splat on the wall;
+//   under the laser it heats up; a burst leaves a splat on the wall; while
+//   the brush, hook or tweezers comes close it flashes red (the near miss);
 // - effects: a burst of the element's kind where it is collected, sparkles on
 //   its spot, and bigger sparkles when it was the last of its kind.
 //
@@ -51,6 +53,7 @@ struct ReachLook {
     float pulseSpeed = 2.5f;      // pulses per second of the in-reach mark
     float pulseAmount = 0.25f;    // fraction the in-reach mark dips in a pulse
     float ringStart = 0.55f;      // the ring's size, as a fraction of its own, as it appears
+    float touchingAmount = 1.3f;  // highlight while the instrument touches it (steady, no pulse)
     ReachMargins margins;
 
     void Read(Fields& f);
@@ -66,6 +69,9 @@ struct PimpleLook {
     float throbSpeedUpPerHurt = 0.5f;  // fraction faster with each further hurt
     float stepTime = 0.12f;      // seconds a damage step takes to show (time constant)
     glm::vec3 heatEmission{0.9f, 0.35f, 0.1f};  // glow when the laser has nearly evaporated it
+    float dangerMargin = 0.12f;                 // the near-miss warning starts this far from touching
+    glm::vec3 dangerEmission{0.9f, 0.05f, 0.05f};  // its glow when touching
+    float dangerPulseSpeed = 5.0f;              // its flashes per second
     std::string splat;           // template left on the wall by a burst
     float splatGrowTime = 0.2f;
 
@@ -97,6 +103,7 @@ public:
     float Highlight() const { return highlight; }
     ElementReach Reach() const { return currentReach; }
     float ShownHurts() const { return shownHurts; }
+    float Danger() const { return danger; }
     bool Leaving() const { return leaving; }
 
     void Read(Fields& f) override;
@@ -133,6 +140,7 @@ private:
     ElementReach currentReach = ElementReach::None;
     float highlight = 0.0f;
     float shownHurts = 0.0f;
+    float danger = 0.0f;
     double leaveTime = 0.0;  // summed in double: a leave of N/60 s ends on frame N
     bool leaving = false;
     bool collectedSeen = false;

@@ -98,7 +98,9 @@ float SegmentDistance(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2) {
 }
 
 ElementReach TouchReach(const ReachShape& tip, const ReachShape& element, const ReachMargins& m) {
-    if (Gap(tip, element) <= m.touchMargin) return ElementReach::InReach;
+    const float gap = Gap(tip, element);
+    if (gap <= 0.0f) return ElementReach::Touching;
+    if (gap <= m.touchMargin) return ElementReach::InReach;
     // The same tip turned onto the element's angle, at the depth it has now.
     const glm::vec3 mid = (element.a + element.b) * 0.5f;
     const float turn = AngleAboutZ(mid) - AngleAboutZ(tip.a);
@@ -131,7 +133,7 @@ ElementReach ReachNow(const EarElementController& element, const ReachMargins& m
                             : nullptr;
     if (laser) {
         if (!element.PimpleActive()) return ElementReach::None;
-        if (laser->CurrentPimple() == &element) return ElementReach::InReach;
+        if (laser->CurrentPimple() == &element) return ElementReach::Touching;
         const GameObject* emitter = laser->laserContainer.Get();
         ReachShape shape;
         if (!emitter || !OnWall(element) || !ShapeOf(*element.ElementCollider(), shape)) return ElementReach::None;
@@ -141,13 +143,53 @@ ElementReach ReachNow(const EarElementController& element, const ReachMargins& m
     }
 
     // Wax on the hook, hair in the tweezers: the one being worked on.
-    if (element.InstrumentTransform() != nullptr) return ElementReach::InReach;
+    if (element.InstrumentTransform() != nullptr) return ElementReach::Touching;
     const Collider* trigger = instrument->sphereTrigger.Get();
     ReachShape tip, shape;
     if (!trigger || !OnWall(element) || !Steerable(*instrument) || !ShapeOf(*trigger, tip) ||
         !ShapeOf(*element.ElementCollider(), shape))
         return ElementReach::None;
     return TouchReach(tip, shape, m);
+}
+
+float PimpleDanger(const EarElementController& element, float margin) {
+    if (element.ElementType() != fw::EarElementType::Pimple || !element.PimpleActive() || element.IsCollected() ||
+        EarLevelManager::CurrentEarElementTypeForInstr() == fw::EarElementType::Pimple || !(margin > 0.0f))
+        return 0.0f;
+    const InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
+    if (!instrument || !instrument->GetGameObject().ActiveInHierarchy()) return 0.0f;
+    const IInstrumentMove* move = instrument->MoveController();
+    if (!move || !move->CanUpdate()) return 0.0f;
+    const Collider* trigger = instrument->sphereTrigger.Get();
+    ReachShape tip, shape;
+    if (!trigger || !OnWall(element) || !ShapeOf(*trigger, tip) || !ShapeOf(*element.ElementCollider(), shape))
+        return 0.0f;
+    return std::clamp(1.0f - Gap(tip, shape) / margin, 0.0f, 1.0f);
+}
+
+InstrumentAim AimNow(const ReachMargins& m) {
+    InstrumentAim aim;
+    const InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
+    if (!instrument || !instrument->GetGameObject().ActiveInHierarchy()) return aim;
+    const IInstrumentMove* move = instrument->MoveController();
+    aim.steerable = move && move->CanUpdate();
+    if (const auto* laser = instrument->GetGameObject().GetComponent<LaserCollectController>()) {
+        const GameObject* emitter = laser->laserContainer.Get();
+        if (!emitter) return aim;
+        const Transform& e = emitter->GetTransform();
+        const glm::vec3 origin = e.Position(), dir = glm::normalize(e.Forward());
+        aim.point = origin + dir * BeamToWall(origin, dir, m.wallRadius, LaserCollectController::kRayLength);
+        aim.laser = true;
+    } else {
+        const Collider* trigger = instrument->sphereTrigger.Get();
+        ReachShape tip;
+        if (!trigger || !ShapeOf(*trigger, tip)) return aim;
+        aim.point = tip.a;
+        aim.radius = tip.radius;
+    }
+    aim.shown = aim.point.z >= 0.0f;  // still outside the ear while coming in or going out
+    aim.at = ToCanal(aim.point);
+    return aim;
 }
 
 }  // namespace ec::game

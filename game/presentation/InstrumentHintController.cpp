@@ -13,6 +13,14 @@
 #include "framework/core/SaveManager.h"
 #include "framework/core/events/EarEvents.h"
 #include "framework/input/InputManager.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/ElementReach.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -30,6 +38,18 @@ NonParameterizedAction OnTurn(InstrumentHintController* c) {
 NonParameterizedAction OnEnd(InstrumentHintController* c) {
     return NonParameterizedAction::Bind<&InstrumentHintController::Hide>(c);
 }
+constexpr int kArrowDots = 7;  // each way round
+
+Callable<void()> OnHelp(InstrumentHintController* c) {
+    return Callable<void()>::Bind<&InstrumentHintController::ToggleHelp>(c);
+}
+
+// How far a screen point lies from a rectangle (0 inside).
+float DistanceTo(glm::vec2 p, glm::vec2 centre, glm::vec2 half) {
+    const glm::vec2 d = glm::max(glm::abs(p - centre) - half, glm::vec2(0.0f));
+    return glm::length(d);
+}
+
 constexpr std::array<InstrumentType, 4> kInstruments{InstrumentType::Brush, InstrumentType::Hook, InstrumentType::Tweezers,
                                                      InstrumentType::Laser};
 }  // namespace
@@ -66,7 +86,13 @@ void InstrumentHintController::Read(Fields& f) {
     f("text", text);
     f("hand", hand);
     f("controls", controls);
+    f("turnArrow", turnArrow);
+    f("helpButton", helpButton);
+    f("bandOffsets", bandOffsets);
+    f("idleTime", idleTime);
+    f("turnArrowDegrees", turnArrowDegrees);
     f("hints", hints);
+    if (bandOffsets.empty()) f.Fail("bandOffsets", "should hold at least one shift");
     f("showDelay", showDelay);
     f("minShowTime", minShowTime);
     f("maxShowTime", maxShowTime);
@@ -80,9 +106,58 @@ void InstrumentHintController::Awake() {
     PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(OnTurn(this));
     PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(OnEnd(this));
     PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(OnEnd(this));
+    if (GameObject* b = helpButton.Get()) {
+        if (Button* button = b->GetComponent<Button>()) button->OnClick().Add(OnHelp(this));
+        b->SetActive(false);
+    }
+    for (GameObject* o : {bubble.Get(), controls.Get(), turnArrow.Get()})
+        authoredPlaces.push_back(o ? o->GetTransform().LocalPosition() : glm::vec3(0.0f));
+    MakeTurnArrow();
+}
+
+void InstrumentHintController::MakeTurnArrow() {
+    GameObject* root = turnArrow.Get();
+    if (!root) return;
+    Transform* parent = &root->GetTransform();
+    for (int i = 0; i < 2 * kArrowDots; ++i) {
+        GameObject& dot = GameObject::Create("Turn Dot", parent);
+        Image& image = dot.AddComponent<Image>();
+        image.SetSprite("circle");
+        image.SetRaycastTarget(false);
+        image.SetColor(glm::vec4(1.0f, 0.93f, 0.55f, 1.0f));
+        RectTransform::Of(dot).SetSizeDelta(glm::vec2(22.0f));
+        arrowDots.push_back(&dot);
+    }
+    for (int side = 0; side < 2; ++side) {
+        GameObject& head = GameObject::Create("Turn Head", parent);
+        Image& image = head.AddComponent<Image>();
+        image.SetSprite("triangle");
+        image.SetRaycastTarget(false);
+        image.SetColor(glm::vec4(1.0f, 0.93f, 0.55f, 1.0f));
+        RectTransform::Of(head).SetSizeDelta(glm::vec2(58.0f, 52.0f));
+        arrowHeads[side] = &head;
+        GameObject& label = GameObject::Create("Turn Label", parent);
+        Image& pill = label.AddComponent<Image>();
+        pill.SetSprite("pill");
+        pill.SetRaycastTarget(false);
+        pill.SetColor(glm::vec4(0.14f, 0.09f, 0.16f, 0.75f));
+        RectTransform::Of(label).SetSizeDelta(glm::vec2(210.0f, 56.0f));
+        GameObject& words = GameObject::Create("Text", &label.GetTransform());
+        Text& text = words.AddComponent<Text>();
+        text.SetText(side == 0 ? "slide right" : "slide left");
+        text.SetFontSize(34);
+        text.SetRaycastTarget(false);
+        RectTransform& r = RectTransform::Of(words);
+        r.SetAnchorMin(glm::vec2(0.0f));
+        r.SetAnchorMax(glm::vec2(1.0f));
+        r.SetSizeDelta(glm::vec2(0.0f));
+        arrowLabels[side] = &label;
+    }
 }
 
 void InstrumentHintController::OnDestroy() {
+    if (GameObject* b = helpButton.Get())
+        if (Button* button = b->GetComponent<Button>()) button->OnClick().Remove(OnHelp(this));
     PubSubManager::UnregisterListener<fw::ActivateNextInstrumentEvent>(OnTurn(this));
     PubSubManager::UnregisterListener<fw::EarLevelDoneEvent>(OnEnd(this));
     PubSubManager::UnregisterListener<fw::EarLevelFailedEvent>(OnEnd(this));
@@ -119,13 +194,14 @@ void InstrumentHintController::Show(InstrumentType type) {
     const Hint* hint = Find(type);
     GameObject* root = hintRoot.Get();
     if (!hint || !root) return;
-    shown[type] = true;
-    fw::SaveManager::Save<bool>(SaveKey(type), true);
     showing = type;
     shownAt = Time::UnscaledTime();
+    lastTouch = -1e9;
     root->SetActive(true);
+    PlaceAwayFromElements();
     if (Text* t = text.Get()) t->SetText(hint->text);
     if (GameObject* c = controls.Get()) c->SetActive(hint->showControls);
+    if (GameObject* a = turnArrow.Get()) a->SetActive(hint->showControls);
     if (GameObject* b = bubble.Get()) {
         Tweens::Kill(&b->GetTransform());
         b->GetTransform().SetLocalScale(glm::vec3(0.0f));
@@ -135,7 +211,7 @@ void InstrumentHintController::Show(InstrumentType type) {
         h->SetActive(true);
         Transform& t = h->GetTransform();
         if (!hint->gesture.empty()) {
-            t.SetLocalPosition(glm::vec3(hint->gesture.front().position, 0.0f));
+            t.SetLocalPosition(glm::vec3(hint->gesture.front().position + glm::vec2(0.0f, band), 0.0f));
             t.SetLocalScale(glm::vec3(hint->gesture.front().scale));
         }
         PlayStep(hint->gesture.size() > 1 ? 1 : 0);
@@ -151,17 +227,147 @@ void InstrumentHintController::PlayStep(std::size_t index) {
     handScale.Kill();
     handMove.Kill();
     handScale = Tweens::Scale(t, step.scale, step.duration).SetEase(step.ease).SetLink(*this);
-    handMove = Tweens::LocalMove(t, glm::vec3(step.position, 0.0f), step.duration)
+    handMove = Tweens::LocalMove(t, glm::vec3(step.position + glm::vec2(0.0f, band), 0.0f), step.duration)
                    .SetEase(step.ease)
                    .SetLink(*this)
                    .OnComplete([this, index] { PlayStep(index + 1); });
 }
 
+void InstrumentHintController::TrackSuccess() {
+    const InstrumentType current = EarLevelManager::CurrentInstrumentType();
+    // A turn can end within the call that took its last element: look at
+    // the kind the turn had, not the one it has moved on to.
+    if (trackedType != InstrumentType::None && EarLevelManager::ElementsLeft(trackedKind) < trackedLeft) {
+        if (!WasShown(trackedType)) {
+            shown[trackedType] = true;
+            fw::SaveManager::Save<bool>(SaveKey(trackedType), true);
+        }
+        if (showing == trackedType) Hide();
+    }
+    if (current != trackedType) {
+        trackedType = current;
+        trackedKind = EarLevelManager::CurrentEarElementTypeForInstr();
+    }
+    trackedLeft = trackedType == InstrumentType::None ? 0 : EarLevelManager::ElementsLeft(trackedKind);
+}
+
 void InstrumentHintController::Update() {
+    const InstrumentType current = EarLevelManager::CurrentInstrumentType();
+    if (GameObject* b = helpButton.Get()) {
+        const bool on = current != InstrumentType::None && Find(current) != nullptr;
+        if (b->ActiveSelf() != on) b->SetActive(on);
+    }
+    TrackSuccess();
     if (showing == InstrumentType::None) return;
-    const double up = Time::UnscaledTime() - shownAt;
-    const bool dragging = fw::InputManager::IsTouching() && fw::InputManager::GetAxesDelta() != glm::vec2(0.0f);
-    if ((dragging && up >= minShowTime) || up >= maxShowTime || EarLevelManager::CurrentInstrumentType() != showing) Hide();
+    const double now = Time::UnscaledTime();
+    const double up = now - shownAt;
+    if ((maxShowTime > 0.0f && up >= maxShowTime) || current != showing) {
+        Hide();
+        return;
+    }
+    if (fw::InputManager::IsTouching()) lastTouch = now;
+    // The hand acts it out while the player is not; the arrows stay.
+    if (GameObject* h = hand.Get()) {
+        const bool on = up < minShowTime || now - lastTouch >= idleTime;
+        if (h->ActiveSelf() != on) h->SetActive(on);
+    }
+    ShowTurnArrow();
+}
+
+void InstrumentHintController::PlaceAwayFromElements() {
+    band = bandOffsets.front();
+    const Camera* camera = Camera::Main();
+    GameObject* root = hintRoot.Get();
+    const Canvas* canvas = root ? root->GetComponentInParent<Canvas>() : nullptr;
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const glm::vec2 screen = glm::vec2(Input::ScreenSize());
+    if (camera && scale > 0.0f && bandOffsets.size() > 1) {
+        // What the hint covers, in canvas units about the screen's centre.
+        struct Area { glm::vec2 centre, half; };
+        std::array<Area, 3> areas{};
+        std::size_t count = 0;
+        for (GameObject* o : {bubble.Get(), controls.Get()}) {
+            if (!o) continue;
+            const glm::vec2 size = RectTransform::Of(*o).RectSize();
+            areas[count++] = {glm::vec2(o->GetTransform().LocalPosition()), size * 0.5f};
+        }
+        if (const Hint* hint = Find(showing); hint && !hint->gesture.empty()) {
+            glm::vec2 lo = hint->gesture.front().position, hi = lo;
+            for (const GestureStep& g : hint->gesture) lo = glm::min(lo, g.position), hi = glm::max(hi, g.position);
+            areas[count++] = {(lo + hi) * 0.5f + glm::vec2(40.0f, -80.0f), (hi - lo) * 0.5f + glm::vec2(110.0f)};
+        }
+        float best = -1.0f;
+        for (float offset : bandOffsets) {
+            float clearance = 1e9f;
+            for (const auto& ref : shownElements.Get()) {
+                const EarElementController* e = ref.Get();
+                if (!e || !OnWall(*e)) continue;
+                const glm::vec3 p = camera->WorldToScreenPoint(e->GetTransform().Position());
+                if (p.z <= 0.0f) continue;
+                const glm::vec2 local = (glm::vec2(p) - screen * 0.5f) / scale;
+                for (std::size_t i = 0; i < count; ++i)
+                    clearance = std::min(clearance, DistanceTo(local, areas[i].centre + glm::vec2(0.0f, offset), areas[i].half));
+            }
+            if (clearance > best + 1.0f) best = clearance, band = offset;
+        }
+    }
+    GameObject* placed[] = {bubble.Get(), controls.Get(), turnArrow.Get()};
+    for (std::size_t i = 0; i < std::size(placed) && i < authoredPlaces.size(); ++i)
+        if (placed[i] && i < 2) placed[i]->GetTransform().SetLocalPosition(authoredPlaces[i] + glm::vec3(0.0f, band, 0.0f));
+}
+
+void InstrumentHintController::ShowTurnArrow() {
+    GameObject* root = turnArrow.Get();
+    if (!root || !root->ActiveSelf() || arrowDots.empty()) return;
+    const InstrumentAim aim = AimNow(ReachMargins{});
+    const Camera* camera = Camera::Main();
+    const Canvas* canvas = root->GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const bool on = aim.shown && aim.steerable && camera && scale > 0.0f;
+    for (GameObject* o : arrowDots) o->SetActive(on);
+    for (GameObject* o : {arrowHeads[0], arrowHeads[1], arrowLabels[0], arrowLabels[1]}) o->SetActive(on);
+    if (!on) return;
+    // Round the canal through the tip, where a slide right (side 0) or left takes it.
+    const float radius = glm::length(glm::vec2(aim.point));
+    const glm::vec2 screen = glm::vec2(Input::ScreenSize());
+    const auto place = [&](float angle) {
+        const glm::vec3 p = camera->WorldToScreenPoint(FromCanal({angle, aim.point.z}, radius));
+        return (glm::vec2(p) - screen * 0.5f) / scale;
+    };
+    const float step = turnArrowDegrees / static_cast<float>(kArrowDots + 1);
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? 1.0f : -1.0f;
+        for (int k = 0; k < kArrowDots; ++k) {
+            GameObject* dot = arrowDots[static_cast<std::size_t>(side * kArrowDots + k)];
+            RectTransform::Of(*dot).SetAnchoredPosition(place(aim.at.angle + sign * step * static_cast<float>(k + 1)));
+            const float fade = 1.0f - 0.5f * static_cast<float>(k) / kArrowDots;
+            dot->GetTransform().SetLocalScale(glm::vec3(0.6f + 0.4f * fade));
+        }
+        const glm::vec2 before = place(aim.at.angle + sign * step * kArrowDots);
+        const glm::vec2 end = place(aim.at.angle + sign * turnArrowDegrees);
+        RectTransform::Of(*arrowHeads[side]).SetAnchoredPosition(end);
+        const glm::vec2 d = end - before;
+        arrowHeads[side]->GetTransform().SetLocalRotation(
+            glm::quat(glm::vec3(0.0f, 0.0f, std::atan2(d.y, d.x) - glm::half_pi<float>())));
+        // The label beyond the head, towards the screen's middle so it stays on screen.
+        const glm::vec2 out = glm::length(d) > 1e-3f ? glm::normalize(d) : glm::vec2(0.0f, 1.0f);
+        glm::vec2 at = end + out * 90.0f;
+        const glm::vec2 half = screen * 0.5f / scale - glm::vec2(120.0f, 40.0f);
+        at = glm::clamp(at, -half, half);
+        RectTransform::Of(*arrowLabels[side]).SetAnchoredPosition(at);
+    }
+}
+
+void InstrumentHintController::ToggleHelp() {
+    if (showing != InstrumentType::None) {
+        Hide();
+        return;
+    }
+    const InstrumentType current = EarLevelManager::CurrentInstrumentType();
+    if (current == InstrumentType::None || !Find(current)) return;
+    delayTween.Kill();
+    pending = InstrumentType::None;
+    Show(current);
 }
 
 void InstrumentHintController::Hide() {
@@ -185,6 +391,7 @@ void InstrumentHintController::Hide() {
     });
     if (GameObject* h = hand.Get()) h->SetActive(false);
     if (GameObject* c = controls.Get()) c->SetActive(false);
+    if (GameObject* a = turnArrow.Get()) a->SetActive(false);
 }
 
 }  // namespace ec::game

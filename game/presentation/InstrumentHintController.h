@@ -1,15 +1,25 @@
-// First-use hints: the first time an instrument's turn starts, a short text
-// and a hand that acts out the gesture (a loop of moves and presses of the
-// hand picture), with the drag directions where the hint asks for them.
-// Each instrument's hint shows once ever: shown flags are saved under
-// HintSaveKeys and read when the screen is made. The hint hides when the
-// player drags (once it has been up `minShowTime`, so a player already
-// dragging still sees it), after `maxShowTime`, when the turn moves on or the
-// level ends; its pictures take no touches, so the game gets every one.
+// First-use hints: when an instrument's turn starts and the player has not
+// yet succeeded with it, a short text and a hand that acts out the gesture
+// (a loop of moves and presses of the hand picture), with the drag
+// directions where the hint asks for them: "deeper" and "pull out" arrows,
+// and a curved arrow around the canal from where the tip is, the way the
+// tip goes on screen for a slide right or left. The hint stays until the
+// first success with its instrument (an element of its kind taken); only
+// then is its flag saved under HintSaveKeys, so a player who never managed
+// sees it again next time. While the finger is down the hand steps aside
+// (the player is doing it) and comes back after `idleTime` without a touch.
+// The "?" button calls the turn's hint again; a second tap puts it away.
+//
+// The hint is placed in whichever of `bandOffsets` (vertical shifts of the
+// whole hint, canvas units) keeps it farthest from every element on screen,
+// so that it never covers what the player has to reach. It hides when the
+// turn moves on or the level ends; its pictures take no touches, so the game
+// gets every one. `maxShowTime` above 0 hides it after that long.
 //
 //   {"type": "InstrumentHintController", "hintRoot": "Ear Location Screen/Hint",
 //    "bubble": ".../Hint/Bubble", "text": ".../Hint/Bubble/Text", "hand": ".../Hint/Hand",
-//    "controls": ".../Hint/Controls", "showDelay": 0.6, "minShowTime": 1.2, "maxShowTime": 6,
+//    "controls": ".../Hint/Controls", "turnArrow": ".../Hint/Turn Arrow", "helpButton": ".../Help Button",
+//    "bandOffsets": [0, 640], "idleTime": 1.5, "showDelay": 0.6, "minShowTime": 1.2, "maxShowTime": 0,
 //    "popDuration": 0.35, "hideDuration": 0.2,
 //    "hints": [{"instrumentType": "Brush", "text": "Sweep the dirt", "showControls": true,
 //               "gesture": [{"position": [-120, 0], "scale": 1, "duration": 0.5, "ease": "InOutSine"}]}]}
@@ -27,12 +37,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "framework/core/SharedTypes.h"
+#include "game/presentation/ShownLevelElements.h"
 
 namespace ec {
 class GameObject;
 }
 
 namespace ec::game {
+
 
 class InstrumentHintController : public Component {
     EC_COMPONENT(InstrumentHintController)
@@ -62,30 +74,54 @@ public:
 
     void OnTurnStarted();
     void Hide();
+    // The "?" button: the turn's hint again, or away when it is up.
+    void ToggleHelp();
 
     // The instrument whose hint is on screen, None when none is.
     fw::InstrumentType Showing() const { return showing; }
     bool WasShown(fw::InstrumentType type) const;
+    // The vertical shift the hint on show took (one of `bandOffsets`).
+    float Band() const { return band; }
     const std::vector<Hint>& AuthoredHints() const { return hints; }
 
 private:
     const Hint* Find(fw::InstrumentType type) const;
     void Show(fw::InstrumentType type);
     void PlayStep(std::size_t index);
+    void PlaceAwayFromElements();
+    void ShowTurnArrow();
+    void MakeTurnArrow();
+    void TrackSuccess();
 
     Ref<GameObject> hintRoot;
     Ref<GameObject> bubble;
     Ref<Text> text;
     Ref<GameObject> hand;
     Ref<GameObject> controls;
+    Ref<GameObject> turnArrow;
+    Ref<GameObject> helpButton;
     std::vector<Hint> hints;
+    std::vector<float> bandOffsets{0.0f};
+    float idleTime = 1.5f;
+    float turnArrowDegrees = 50.0f;  // how far round the canal each half of the curved arrow reaches
     float showDelay = 0.6f;
     float minShowTime = 1.2f;
-    float maxShowTime = 6.0f;
+    float maxShowTime = 0.0f;
     float popDuration = 0.35f;
     float hideDuration = 0.2f;
 
-    std::map<fw::InstrumentType, bool> shown;
+    std::map<fw::InstrumentType, bool> shown;  // succeeded with: no hint unless asked for
+    ShownLevelElements shownElements;
+    std::vector<GameObject*> arrowDots;
+    GameObject* arrowHeads[2] = {nullptr, nullptr};
+    GameObject* arrowLabels[2] = {nullptr, nullptr};
+    std::vector<glm::vec3> authoredPlaces;  // bubble, controls, hand, turn arrow
+    float band = 0.0f;
+    // The turn being watched for its first success.
+    fw::InstrumentType trackedType = fw::InstrumentType::None;
+    fw::EarElementType trackedKind = fw::EarElementType::None;
+    int trackedLeft = 0;
+    double lastTouch = -1e9;
     fw::InstrumentType pending = fw::InstrumentType::None;
     fw::InstrumentType showing = fw::InstrumentType::None;
     double shownAt = 0.0;

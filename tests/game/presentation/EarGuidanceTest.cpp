@@ -17,6 +17,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/World.h"
+#include "game/ear/levels/EarElementController.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
@@ -129,7 +132,7 @@ TEST_F(EarGuidance, EachHintShowsOnceOnAFreshInstallAndNeverInALaterRun) {
     std::vector<std::string> keys = SavedKeys();
     for (const char* k : {"BHS", "HHS", "THS", "LHS"}) EXPECT_EQ(std::count(keys.begin(), keys.end(), k), 1) << k;
     for (const std::string& k : keys)
-        EXPECT_TRUE(k == "BHS" || k == "HHS" || k == "THS" || k == "LHS" || k == "LLI" || k == "ULI" || k == "DL" ||
+        EXPECT_TRUE(k == "BHS" || k == "HHS" || k == "THS" || k == "LHS" || k == "PWS" || k == "LLI" || k == "ULI" || k == "DL" ||
                     k.rfind("TMP_", 0) == 0)
             << k;
 
@@ -155,45 +158,75 @@ TEST_F(EarGuidance, ASavedHintSkipsOnlyItsOwnInstrument) {
     EXPECT_TRUE(InstrumentHintController::SaveKey(InstrumentType::None).empty());
 }
 
-TEST_F(EarGuidance, AHintGoesWhenThePlayerDragsOrByItselfAndTakesNoTouch) {
+TEST_F(EarGuidance, AHintStaysUntilTheFirstSuccessComesBackOnAskAndTakesNoTouch) {
     Launch(1);
     ASSERT_TRUE(RunUntil([] { return Hints().Showing() == InstrumentType::Brush; }));
-    EXPECT_EQ(Part("Hint/Bubble/Text").GetComponent<Text>()->String(), "Sweep the dirt");
+    EXPECT_EQ(Part("Hint/Bubble/Text").GetComponent<Text>()->String(), "Hold and slide to sweep the dirt");
     EXPECT_TRUE(Part("Hint/Controls").ActiveSelf());
     // Nothing of the hint is hit by a touch: the game gets it.
-    for (GameObject* o : {&Part("Hint/Hand"),
-                          &Part("Hint/Bubble")}) {
+    for (GameObject* o : {&Part("Hint/Hand"), &Part("Hint/Bubble")}) {
         const glm::vec2 at = RectTransform::Of(*o).ScreenRect().Center();
         for (const Graphic* g : UI::RaycastAll(at))
             EXPECT_FALSE(g->GetGameObject().GetTransform().IsChildOf(Part("Hint").GetTransform())) << g->GetGameObject().Name();
     }
-    // A drag at once leaves it up a moment; a resting finger keeps it; a
-    // later drag hides it.
-    Input::FingerDown(0, {540, 600});
+    // Dragging keeps it up (the hand steps aside while the finger is down);
+    // neither dragging nor waiting hides it, and nothing is saved yet.
+    Input::FingerDown(0, {540, 1500});
     Frames(1);
-    Input::FingerMove(0, {560, 650});
-    Frames(1);
+    for (int i = 0; i < 90; ++i) {
+        Input::FingerMove(0, {540.0f + static_cast<float>(i % 2), 1500.0f});
+        Frames(1);
+    }
     EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
-    Frames(80);  // past the 1.2 s it always stays, finger resting
-    EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
-    Input::FingerMove(0, {600, 700});
+    EXPECT_FALSE(Part("Hint/Hand").ActiveSelf());
+    Input::FingerUp(0, {540, 1500});
+    ASSERT_TRUE(RunUntil([] { return Part("Hint/Hand").ActiveSelf(); }, 2.0f)) << "the hand comes back when the finger rests";
+    Frames(60 * 8);
+    EXPECT_EQ(Hints().Showing(), InstrumentType::Brush) << "no time-out";
+    EXPECT_FALSE(Hints().WasShown(InstrumentType::Brush));
+
+    // The "?" puts it away and calls it again.
+    Button* help = Part("Help Button").GetComponent<Button>();
+    ASSERT_TRUE(help && Part("Help Button").ActiveInHierarchy());
+    help->OnClick()();
     Frames(1);
     EXPECT_EQ(Hints().Showing(), InstrumentType::None);
-    Input::FingerUp(0, {600, 700});
-    EXPECT_TRUE(RunUntil([] { return !Part("Hint").ActiveSelf(); }, 1.0f));
+    help->OnClick()();
+    Frames(1);
+    EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
 
-    // Untouched, the next instrument's hint leaves by itself.
-    FinishTurn();
-    std::filesystem::remove_all(dir);
-    Launch(8);  // debris, then wax
-    ASSERT_TRUE(RunUntil([] { return Hints().Showing() == InstrumentType::Brush; }));
-    FinishTurn();
-    ASSERT_TRUE(RunUntil([] { return Hints().Showing() == InstrumentType::Hook; }));
-    EXPECT_EQ(Part("Hint/Bubble/Text").GetComponent<Text>()->String(),
-              "Hook the wax and pull down");
-    const double shown = Time::UnscaledTime();
-    ASSERT_TRUE(RunUntil([] { return Hints().Showing() == InstrumentType::None; }, 10.0f));
-    EXPECT_NEAR(Time::UnscaledTime() - shown, 6.0, 0.1);
+    // The first flake taken: the hint goes and its flag is saved, once.
+    EarLevelManager::EarElementCollected(EarElementType::Debris);
+    Frames(1);
+    EXPECT_EQ(Hints().Showing(), InstrumentType::None);
+    EXPECT_TRUE(Hints().WasShown(InstrumentType::Brush));
+    const std::vector<std::string> keys = SavedKeys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "BHS"), 1);
+    // Asked for, it still shows after the success.
+    help->OnClick()();
+    Frames(1);
+    EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
+}
+
+TEST_F(EarGuidance, AHintCoversNoElementOnScreen) {
+    for (int level : {1, 4, 8, 20}) {
+        SCOPED_TRACE(level);
+        std::filesystem::remove_all(dir);
+        Launch(level);
+        ASSERT_TRUE(RunUntil([] { return Hints().Showing() != InstrumentType::None; }));
+        Frames(2);
+        const Camera* camera = Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        for (const char* part : {"Hint/Bubble", "Hint/Controls"}) {
+            const UIRect r = RectTransform::Of(Part(part)).ScreenRect();
+            for (const auto& object : TheWorld().Objects()) {
+                const auto* e = object->GetComponent<EarElementController>();
+                if (!e || !object->ActiveInHierarchy()) continue;
+                const glm::vec3 p = camera->WorldToScreenPoint(object->GetTransform().Position());
+                EXPECT_FALSE(r.Contains(glm::vec2(p))) << part << " covers " << object->Name();
+            }
+        }
+    }
 }
 
 TEST_F(EarGuidance, TheLeftCountFollowsEachCollectionAndMovesOnWithTheTurn) {

@@ -30,14 +30,14 @@ ReachShape Sphere(glm::vec3 c, float r) { return {c, c, r}; }
 TEST(ElementReachGeometry, TipAgainstAnElementByDepthAndAngle) {
     // The brush's tip: radius 0.1, 0.45 from the axis at angle 0, depth 1.
     const ReachShape tip = Sphere(At(0, 1.0f, 0.45f), 0.1f);
-    const ReachMargins m;  // 0.06 of touching is in reach
+    const ReachMargins m;  // 0.03 of touching is in reach
     struct Case {
         const char* what;
         float angle, depth;
         ElementReach expected;
     };
     const Case cases[] = {
-        {"touching", 0, 1.0f, ElementReach::InReach},
+        {"touching", 0, 1.0f, ElementReach::Touching},
         {"a little deeper, not yet touching", 0, 1.2f, ElementReach::InReach},
         {"too deep at the same angle", 0, 1.5f, ElementReach::None},
         {"too shallow at the same angle", 0, 0.6f, ElementReach::None},
@@ -50,7 +50,7 @@ TEST(ElementReachGeometry, TipAgainstAnElementByDepthAndAngle) {
 
     // A hair's capsule runs from the wall towards the axis.
     const ReachShape hair{At(0, 1.0f, 0.63f), At(0, 1.0f, 0.37f), 0.06f};
-    EXPECT_EQ(TouchReach(tip, hair, m), ElementReach::InReach);
+    EXPECT_EQ(TouchReach(tip, hair, m), ElementReach::Touching);
     const ReachShape farHair{At(120, 1.0f, 0.63f), At(120, 1.0f, 0.37f), 0.06f};
     EXPECT_EQ(TouchReach(tip, farHair, m), ElementReach::Near);
 }
