@@ -83,7 +83,10 @@ bool GameRun::Launch() {
     fw::GraphicsManager::Initialize();
     fw::FenworkCore::Initialize(LaunchRegistry());
     if (!options_.bot.empty()) {
-        bot_ = std::make_unique<bot::Bot>(options_.bot == "fail" ? bot::BotMode::Fail : bot::BotMode::Win, options_.levels);
+        const bot::BotMode mode = options_.bot == "fail"     ? bot::BotMode::Fail
+                                  : options_.bot == "screen" ? bot::BotMode::Screen
+                                                             : bot::BotMode::Win;
+        bot_ = std::make_unique<bot::Bot>(mode, options_.levels, options_.seed.value_or(Random::kDefaultSeed));
         AddInputSource([this] { bot_->Tick(); });
     }
     if (options_.monkey) {

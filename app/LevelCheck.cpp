@@ -54,6 +54,8 @@ struct Watch {
         success = e.Success;
         ended = Time::GameTime();
     }
+    std::string Result() const { return !success ? "stuck" : *success ? "cleared" : "failed"; }
+    double Seconds() const { return (success ? ended : Time::GameTime()) - std::max(0.0, earOpened); }
 };
 
 std::filesystem::path ScratchFolder(int level) {
@@ -65,6 +67,32 @@ const game::EarLevelsController* FindLevels() {
         if (!object->IsDestroyed())
             if (const auto* c = object->GetComponent<game::EarLevelsController>()) return c;
     return nullptr;
+}
+
+// One headless run of `level` alone with that bot, from a throwaway data folder.
+Options LevelRun(const Options& base, int level, const std::string& bot) {
+    Options o;
+    o.headless = true;
+    o.seed = base.seed;
+    o.assetsDir = base.assetsDir;
+    o.screenWidth = base.screenWidth;
+    o.screenHeight = base.screenHeight;
+    o.bot = bot;
+    o.levels = 1;
+    o.startLevel = level;
+    const std::filesystem::path scratch = ScratchFolder(level);
+    std::filesystem::remove_all(scratch);
+    o.dataDir = scratch.string();
+    return o;
+}
+
+void PlayToTheEnd(GameRun& run, Watch& watch) {
+    using VfxAction = fw::ParameterizedAction<fw::SpawnVfxEvent>;
+    using CompleteAction = fw::ParameterizedAction<fw::LevelCompleteEvent>;
+    fw::PubSubManager::RegisterListener<fw::SpawnVfxEvent>(VfxAction::Bind<&Watch::OnVfx>(&watch));
+    fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(CompleteAction::Bind<&Watch::OnLevelComplete>(&watch));
+    while (run.Step(Time::kFrameSeconds)) {
+    }
 }
 
 std::string Counts(const LevelCheckRow& row) {
@@ -80,22 +108,10 @@ LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
     row.level = level;
     levelCount = 0;
 
-    Options o;
-    o.headless = true;
-    o.seed = base.seed;
-    o.assetsDir = base.assetsDir;
-    o.screenWidth = base.screenWidth;
-    o.screenHeight = base.screenHeight;
-    o.bot = "win";
-    o.levels = 1;
-    o.startLevel = level;
-    const std::filesystem::path scratch = ScratchFolder(level);
-    std::filesystem::remove_all(scratch);
-    o.dataDir = scratch.string();
-
     Watch watch;
+    bool played = false;
     {
-        GameRun run(o, std::nullopt);
+        GameRun run(LevelRun(base, level, "win"), std::nullopt);
         run.AddInputSource([&watch] { watch.Look(); });
         const int errorsBefore = log::Count(log::Level::Error);
         if (!run.Launch()) {
@@ -111,15 +127,10 @@ LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
                 const auto layout = game::LevelRules::Layout(shown->GetGameObject());
                 for (const auto& e : layout) ++row.counts[e.kind];
                 row.breaks = game::LevelRules::Check(level, layout);
-                using VfxAction = fw::ParameterizedAction<fw::SpawnVfxEvent>;
-                using CompleteAction = fw::ParameterizedAction<fw::LevelCompleteEvent>;
-                fw::PubSubManager::RegisterListener<fw::SpawnVfxEvent>(VfxAction::Bind<&Watch::OnVfx>(&watch));
-                fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(
-                    CompleteAction::Bind<&Watch::OnLevelComplete>(&watch));
-                while (run.Step(Time::kFrameSeconds)) {
-                }
-                row.result = !watch.success ? "stuck" : *watch.success ? "cleared" : "failed";
-                row.seconds = (watch.success ? watch.ended : Time::GameTime()) - std::max(0.0, watch.earOpened);
+                PlayToTheEnd(run, watch);
+                played = true;
+                row.result = watch.Result();
+                row.seconds = watch.Seconds();
                 row.closestToPimple = watch.closest;
                 row.hurts = watch.hurts;
                 if (log::Count(log::Level::Error) > errorsBefore && row.result == "cleared")
@@ -128,8 +139,21 @@ LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
         }
         run.Shutdown();
     }
+    if (played) {
+        // The screen bot's go, for its time beside the bot's; it passes or
+        // fails nothing.
+        Watch screen;
+        GameRun run(LevelRun(base, level, "screen"), std::nullopt);
+        run.AddInputSource([&screen] { screen.Look(); });
+        if (run.Launch()) {
+            PlayToTheEnd(run, screen);
+            row.screenResult = screen.Result();
+            row.screenSeconds = screen.Seconds();
+        }
+        run.Shutdown();
+    }
     std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
+    std::filesystem::remove_all(ScratchFolder(level), ignored);
     return row;
 }
 
@@ -138,8 +162,11 @@ std::string FormatLevelRow(const LevelCheckRow& row) {
     if (row.closestToPimple)
         closest = fmt::format("{:.2f}{}", *row.closestToPimple,
                               row.hurts ? fmt::format(" ({} hurt{})", row.hurts, row.hurts > 1 ? "s" : "") : "");
-    std::string line = fmt::format("{:>5}  {:<36} {:<10} {:>7.1f}  {:<15} {}", row.level, Counts(row), row.result,
-                                   row.seconds, closest, row.Passed() ? "ok" : "FAIL");
+    const std::string screen = row.screenResult.empty()       ? "-"
+                               : row.screenResult == "cleared" ? fmt::format("{:.1f}", row.screenSeconds)
+                                                               : row.screenResult;
+    std::string line = fmt::format("{:>5}  {:<36} {:<10} {:>7.1f}  {:>6}  {:<15} {}", row.level, Counts(row), row.result,
+                                   row.seconds, screen, closest, row.Passed() ? "ok" : "FAIL");
     if (!row.error.empty()) line += "\n       - " + row.error;
     for (const auto& b : row.breaks)
         line += fmt::format("\n       - {}{}", b.element.empty() ? "" : b.element + ": ", b.message);
@@ -147,7 +174,8 @@ std::string FormatLevelRow(const LevelCheckRow& row) {
 }
 
 int CheckLevels(const Options& options) {
-    std::printf("%5s  %-36s %-10s %7s  %-15s %s\n", "level", "elements", "bot", "seconds", "closest pimple", "rules");
+    std::printf("%5s  %-36s %-10s %7s  %6s  %-15s %s\n", "level", "elements", "bot", "seconds", "screen", "closest pimple",
+                "rules");
     std::vector<int> failed;
     int count = 1;
     for (int level = 1; level <= count; ++level) {

@@ -2,7 +2,8 @@
 // rules (LevelRules) and then played through by the bot headless, one run per
 // level in a throwaway data folder, so a player's progress is never touched.
 // One row per level: its kinds and counts, the bot's result, the game seconds
-// from the Ear's opening to the level's end, the closest an earlier
+// from the Ear's opening to the level's end, the screen bot's seconds (or why
+// it did not clear it: "failed", "stuck"), the closest an earlier
 // instrument's tip came to a pimple (centre to centre; they touch at 0.2) and
 // the hurts it gave, and below the row every rule broken, by element name.
 //
@@ -26,6 +27,10 @@ struct LevelCheckRow {
     double seconds = 0.0;
     std::optional<float> closestToPimple;
     int hurts = 0;
+    // The screen bot's go at it (shown, never failing the level): "cleared",
+    // "failed" or "stuck"; empty when the level was not played.
+    std::string screenResult;
+    double screenSeconds = 0.0;
 
     bool Passed() const { return breaks.empty() && result == "cleared"; }
 };

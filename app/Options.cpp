@@ -83,8 +83,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     cli.add_option("--script", o.scriptPath, "Play the input actions of a JSON script file")->check(CLI::ExistingFile);
     std::string screen;
     cli.add_option("--screen", screen, "Screen size in pixels, WxH, 16 to 16384 each (default: a 540x960 window; headless 1080x1920)")->type_name("WxH");
-    cli.add_option("--bot", o.bot, "Let the bot play: win (clean every level) or fail (burst a pimple)")
-        ->check(CLI::IsMember({"win", "fail"}));
+    cli.add_option("--bot", o.bot,
+                   "Let the bot play: win (clean every level), fail (burst a pimple) or screen (clean every level "
+                   "as a person does: from what is drawn, a reaction time late, with an unsteady hand)")
+        ->check(CLI::IsMember({"win", "fail", "screen"}));
     number(levels, "N", "With --bot: end the run after N level ends (1 to 1e6)");
     auto* monkey = number(monkeySeed, "SEED",
                           "Random touches, drags and multi-touch from SEED (0 to 4294967295) for as long as the run lasts; "

@@ -18,7 +18,7 @@ struct Options {
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool screenGiven = false;
-    std::string bot;  // "", "win" or "fail"
+    std::string bot;  // "", "win", "fail" or "screen"
     std::optional<int> levels;
     std::optional<std::uint32_t> monkey;  // seed of the monkey's random touches
     std::optional<int> startLevel;

@@ -82,7 +82,7 @@ def draw_map(path, items):
     write_png(path, W, H, rows)
 
 
-ROW = re.compile(r"^\s*(\d+)  (.{36}) (\S+)\s+([\d.]+)  (.{15}) (ok|FAIL)$")
+ROW = re.compile(r"^\s*(\d+)  (.{36}) (\S+)\s+([\d.]+)\s+(\S+)  (.{15}) (ok|FAIL)$")
 
 
 def main():
@@ -101,7 +101,7 @@ def main():
         m = ROW.match(line)
         if m:
             current = {"level": int(m[1]), "elements": m[2].strip(), "bot": m[3], "seconds": m[4],
-                       "closest": m[5].strip(), "rules": m[6], "breaks": []}
+                       "screen": m[5], "closest": m[6].strip(), "rules": m[7], "breaks": []}
             rows.append(current)
         elif line.strip().startswith("- ") and current:
             current["breaks"].append(line.strip()[2:])
@@ -121,15 +121,17 @@ def main():
         "`docs/level-authoring.md`); do not edit by hand. Each map is the canal unrolled: the angle",
         "around it from -180° (left) through 0° (straight up, the middle line) to 180°, the depth from",
         "the entry (top) to 3.0 (bottom); the lighter band is the depth the instruments reach (0.3 to",
-        "2.8). Debris brown, wax amber, hair dark, pimples red with a white head.",
+        "2.8). Debris brown, wax amber, hair dark, pimples red with a white head. The screen bot's",
+        "seconds (`--bot screen`, which plays from what is drawn, see `docs/bot.md`) stand beside the",
+        "bot's; \"stuck\" is a level it gave up on after 180 s, \"failed\" one it burst a pimple in.",
         "",
-        "| level | map | elements | bot | seconds | closest pimple | rules |",
-        "|---:|---|---|---|---:|---|---|",
+        "| level | map | elements | bot | seconds | screen bot | closest pimple | rules |",
+        "|---:|---|---|---|---:|---:|---|---|",
     ]
     for row in rows:
         rules = row["rules"] if not row["breaks"] else "FAIL: " + "; ".join(row["breaks"])
         md.append(f"| {row['level']} | ![level {row['level']}](levels/level-{row['level']:02}.png) | {row['elements']} "
-                  f"| {row['bot']} | {row['seconds']} | {row['closest']} | {rules} |")
+                  f"| {row['bot']} | {row['seconds']} | {row['screen']} | {row['closest']} | {rules} |")
     md += ["", summary, ""]
     with open(args.out, "w") as f:
         f.write("\n".join(md))

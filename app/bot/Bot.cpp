@@ -9,7 +9,8 @@ namespace {
 using LevelCompleteAction = fw::ParameterizedAction<fw::LevelCompleteEvent>;
 }
 
-Bot::Bot(BotMode mode, std::optional<int> levels) : levels(levels), ear(mode) {
+Bot::Bot(BotMode mode, std::optional<int> levels, std::uint32_t seed) : levels(levels), ear(mode) {
+    if (mode == BotMode::Screen) screen = std::make_unique<ScreenPlayer>(seed);
     fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(LevelCompleteAction::Bind<&Bot::OnLevelComplete>(this));
 }
 
@@ -22,16 +23,23 @@ void Bot::OnLevelComplete(fw::LevelCompleteEvent) {
     lastEnd = Time::GameTime();
 }
 
+Location Bot::Look() {
+    if (screen) return screen->Look();
+    view.Look();
+    return view.Where();
+}
+
 void Bot::Tick() {
     if (finished) {
         finger.Release();
         return;
     }
-    view.Look();
-    if (view.Where() != location) {
-        location = view.Where();
+    const Location where = Look();
+    if (where != location) {
+        location = where;
         ear.Reset();
         room.Reset();
+        if (screen) screen->Reset();
         finger.Release();
         if (levels && levelEnds >= *levels && location == Location::Room) {
             finished = true;
@@ -45,8 +53,9 @@ void Bot::Tick() {
         return;
     }
     const float dt = Time::DeltaTime();
-    if (location == Location::Ear) ear.Act(view, finger, dt);
-    else if (location == Location::Room) room.Act(view, finger, dt);
+    if (screen) screen->Act(finger, dt);
+    else if (location == Location::Ear) ear.Act(view, finger, dt);
+    else if (location == Location::Room) room.Act(view.PlayButton(), view.NextButton(), finger, dt);
 }
 
 }  // namespace ec::app::bot

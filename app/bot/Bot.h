@@ -1,10 +1,11 @@
-// The bot that plays the game for a run (--bot win|fail): the run's input
-// source, called once per frame before the frame reads its input. It looks
-// (BotView) and acts with one synthesized finger (BotFinger): in the Room it
-// taps Play and Next (RoomPlayer), in the Ear it cleans the level or, in fail
-// mode, bursts a pimple with an earlier instrument (EarPlayer). A level that
-// has no pimple, or only the laser's turn, cannot be failed: fail mode clears
-// it and fails the next one it can.
+// The bot that plays the game for a run (--bot win|fail|screen): the run's
+// input source, called once per frame before the frame reads its input. It
+// looks (BotView) and acts with one synthesized finger (BotFinger): in the
+// Room it taps Play and Next (RoomPlayer), in the Ear it cleans the level or,
+// in fail mode, bursts a pimple with an earlier instrument (EarPlayer). A
+// level that has no pimple, or only the laser's turn, cannot be failed: fail
+// mode clears it and fails the next one it can. The screen mode plays as a
+// person does, from what is drawn and a reaction time late (ScreenPlayer).
 //
 // With a level limit (--levels N) the bot is finished once N levels have
 // ended (LevelCompleteEvent, cleared or failed) and the game is back in the
@@ -14,11 +15,14 @@
 //
 // Not here: the run's other limits and its exit (GameRun).
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include "app/bot/BotFinger.h"
 #include "app/bot/BotView.h"
 #include "app/bot/EarPlayer.h"
 #include "app/bot/RoomPlayer.h"
+#include "app/bot/ScreenPlayer.h"
 #include "framework/core/events/FrameworkEvents.h"
 
 namespace ec::app::bot {
@@ -27,8 +31,9 @@ class Bot {
 public:
     static constexpr double kStallSeconds = 180.0;
 
-    // Listens to level ends; make it after the launch hooks.
-    Bot(BotMode mode, std::optional<int> levels);
+    // Listens to level ends; make it after the launch hooks. `seed` (the
+    // run's) moves the screen bot's hand.
+    Bot(BotMode mode, std::optional<int> levels, std::uint32_t seed = 0);
     // Stops listening; destroy it before the engine.
     ~Bot();
     Bot(const Bot&) = delete;
@@ -39,7 +44,7 @@ public:
     // acting, every frame it does not play, so that it sees each scene come
     // and go; Restart plays on from whatever the screen shows, as if it had
     // just arrived there.
-    void Watch() { view.Look(); }
+    void Watch() { Look(); }
     void Restart() { location = Location::None; }
 
     bool Finished() const { return finished; }
@@ -48,12 +53,14 @@ public:
 
 private:
     void OnLevelComplete(fw::LevelCompleteEvent e);
+    Location Look();
 
     std::optional<int> levels;
     BotView view;
     BotFinger finger;
     EarPlayer ear;
     RoomPlayer room;
+    std::unique_ptr<ScreenPlayer> screen;  // in screen mode, instead of the three above
     Location location = Location::None;
     int levelEnds = 0;
     double lastEnd = 0.0;

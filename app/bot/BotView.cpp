@@ -1,5 +1,7 @@
 #include "app/bot/BotView.h"
 
+#include "app/bot/SeenReading.h"
+
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -10,7 +12,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/ear/instruments/LaserCollectController.h"
@@ -114,14 +115,7 @@ void BotView::LookAtEar() {
         seen.inPlace = !seen.attached && seen.scale >= kGrown && (!c || c->Enabled());
     }
 
-    gauge = {};
-    if (const game::UITweezerPanel* p = panel.Get(); p && p->GetGameObject().ActiveInHierarchy()) {
-        gauge.open = p->GetTransform().LocalScale().x >= 0.999f;
-        if (const GameObject* needle = p->lineTransform.Get())
-            gauge.needle = game::WrapDegrees(needle->GetTransform().LocalEulerAngles().z);
-        gauge.low = p->maxGoodAngle;
-        gauge.high = p->minGoodAngle;
-    }
+    gauge = ReadGauge(panel.Get());
 
     beam = {};
     if (const game::LaserCollectController* l = laser.Get())
@@ -133,20 +127,9 @@ void BotView::LookAtEar() {
         }
 }
 
-SeenButton BotView::LookAtButton(const Ref<Button>& ref) {
-    SeenButton seen;
-    const Button* b = ref.Get();
-    if (!b || !b->IsActiveAndEnabled() || !b->Interactable()) return seen;
-    const auto* rect = b->GetGameObject().GetComponent<RectTransform>();
-    if (!rect) return seen;
-    seen.ready = true;
-    seen.centre = rect->ScreenRect().Center();
-    return seen;
-}
-
 void BotView::LookAtRoom() {
-    playButton = LookAtButton(playRef);
-    nextButton = LookAtButton(nextRef);
+    playButton = ReadButton(playRef.Get());
+    nextButton = ReadButton(nextRef.Get());
 }
 
 }  // namespace ec::app::bot

@@ -21,6 +21,7 @@
 #include <span>
 #include <glm/glm.hpp>
 #include "game/ear/CanalGeometry.h"
+#include "app/bot/Seen.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/SharedTypes.h"
 
@@ -38,8 +39,6 @@ class UITweezerPanel;
 
 namespace ec::app::bot {
 
-enum class Location { None, Room, Ear };
-
 struct SeenElement {
     const game::EarElementController* id = nullptr;  // identity only
     fw::EarElementType kind = fw::EarElementType::None;
@@ -55,22 +54,10 @@ struct SeenInstrument {
     game::CanalPoint tip;
 };
 
-struct SeenGauge {
-    bool open = false;
-    float needle = 0.0f;  // degrees
-    float low = 0.0f;     // the green zone, open interval (low, high)
-    float high = 0.0f;
-};
-
 struct SeenBeam {
     bool shown = false;
     glm::vec3 end{0.0f};
     bool burning = false;  // the evaporation smoke rises where it ends
-};
-
-struct SeenButton {
-    bool ready = false;  // shown and taking taps
-    glm::vec2 centre{0.0f};
 };
 
 class BotView {
@@ -93,7 +80,6 @@ private:
     void FindRoomObjects();
     void LookAtEar();
     void LookAtRoom();
-    static SeenButton LookAtButton(const Ref<Button>& button);
 
     int sceneHandle = -1;
     Location location = Location::None;

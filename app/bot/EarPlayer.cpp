@@ -39,7 +39,7 @@ void EarPlayer::Reset() {
     path = {};
     waypoint = 0;
     pause = 0.0f;
-    holdingGauge = false;
+    gaugeHand.Reset();
     victim = nullptr;
     poke = Poke::Approach;
     pokes = 0;
@@ -54,7 +54,7 @@ void EarPlayer::Act(const BotView& view, BotFinger& finger, float frameTime) {
         // Coming in, going out, or between turns: hands off.
         finger.Release();
         target = nullptr;
-        holdingGauge = false;
+        gaugeHand.Reset();
         if (turn != InstrumentType::None) pause = kLookPause;
         turn = InstrumentType::None;
         return;
@@ -66,13 +66,13 @@ void EarPlayer::Act(const BotView& view, BotFinger& finger, float frameTime) {
     if (Pulled(kind))
         for (const SeenElement& e : view.Elements())
             if (e.attached && e.kind == kind) {
-                if (ins.type == InstrumentType::Tweezers) FeatherGauge(view.Gauge(), finger);
+                if (ins.type == InstrumentType::Tweezers) gaugeHand.Act(view.Gauge(), finger);
                 else PullWax(finger);
                 target = nullptr;
                 pause = kLookPause;
                 return;
             }
-    holdingGauge = false;
+    gaugeHand.Reset();
 
     if (ins.type == InstrumentType::Laser) {
         Burn(view, finger);
@@ -155,21 +155,6 @@ void EarPlayer::DragToward(game::CanalPoint from, game::CanalPoint to, BotFinger
 }
 
 void EarPlayer::PullWax(BotFinger& finger) { finger.Drag({0.0f, -kPullSpeed * dt}); }
-
-void EarPlayer::FeatherGauge(const SeenGauge& gauge, BotFinger& finger) {
-    if (!gauge.open) {
-        finger.Hold();
-        return;
-    }
-    // Holding swings the needle down, releasing lets it back up; turn around
-    // a quarter of the zone's width either side of its middle.
-    const float middle = 0.5f * (gauge.low + gauge.high);
-    const float band = 0.25f * (gauge.high - gauge.low);
-    if (holdingGauge && gauge.needle < middle - band) holdingGauge = false;
-    else if (!holdingGauge && gauge.needle > middle + band) holdingGauge = true;
-    if (holdingGauge) finger.Hold();
-    else finger.Release();
-}
 
 void EarPlayer::Burn(const BotView& view, BotFinger& finger) {
     const SeenBeam& beam = view.Beam();

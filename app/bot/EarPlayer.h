@@ -24,12 +24,13 @@
 #pragma once
 #include "app/bot/BotFinger.h"
 #include "app/bot/BotView.h"
+#include "app/bot/GaugeHand.h"
 #include "app/bot/SteeringPlanner.h"
 #include "engine/core/Time.h"
 
 namespace ec::app::bot {
 
-enum class BotMode { Win, Fail };
+enum class BotMode { Win, Fail, Screen };
 
 class EarPlayer {
 public:
@@ -52,7 +53,6 @@ private:
 
     void Steer(const BotView& view, BotFinger& finger, fw::EarElementType kind);
     void PullWax(BotFinger& finger);
-    void FeatherGauge(const SeenGauge& gauge, BotFinger& finger);
     void Burn(const BotView& view, BotFinger& finger);
     void PokePimple(const BotView& view, BotFinger& finger);
     // Drags so that `from` moves toward `to` (canal coordinates).
@@ -70,7 +70,7 @@ private:
     SteeringPath path;
     std::size_t waypoint = 0;
     float pause = 0.0f;
-    bool holdingGauge = false;
+    GaugeHand gaugeHand;
     // Fail mode.
     const game::EarElementController* victim = nullptr;
     Poke poke = Poke::Approach;

@@ -8,7 +8,7 @@ void RoomPlayer::Reset() {
     tapFrames = 0;
 }
 
-void RoomPlayer::Act(const BotView& view, BotFinger& finger, float dt) {
+void RoomPlayer::Act(const SeenButton& play, const SeenButton& next, BotFinger& finger, float dt) {
     if (tapFrames > 0) {
         if (--tapFrames == 0) {
             finger.Release();
@@ -21,7 +21,7 @@ void RoomPlayer::Act(const BotView& view, BotFinger& finger, float dt) {
         cooldown -= dt;
         return;
     }
-    const SeenButton& button = view.NextButton().ready ? view.NextButton() : view.PlayButton();
+    const SeenButton& button = next.ready ? next : play;
     if (!button.ready) {
         ready = 0.0f;
         return;

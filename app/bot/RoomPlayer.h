@@ -3,10 +3,10 @@
 // first and a tap of a few frames on the button's middle. Between taps it
 // keeps its finger off the screen.
 //
-// Not here: finding the buttons (BotView).
+// Not here: finding the buttons (BotView, ScreenView).
 #pragma once
 #include "app/bot/BotFinger.h"
-#include "app/bot/BotView.h"
+#include "app/bot/Seen.h"
 
 namespace ec::app::bot {
 
@@ -16,7 +16,7 @@ public:
     static constexpr int kTapFrames = 4;       // finger down this many frames
     static constexpr float kAfterTap = 0.5f;   // seconds before another tap
 
-    void Act(const BotView& view, BotFinger& finger, float dt);
+    void Act(const SeenButton& play, const SeenButton& next, BotFinger& finger, float dt);
     void Reset();
 
 private:

@@ -1,0 +1,77 @@
+// One frame of the screen as a person sees it: positions in pixels (from the
+// bottom-left corner) of what is drawn, the kind of each thing as its shape
+// tells it, and the cues of the Ear screen as drawn. Plain values and no way
+// back to the game's objects: whoever holds a frame can know nothing else.
+//
+// Never in it: depths or angles in the canal, physics state, the game's
+// counters (elements left, pimple health, whose turn it is).
+#pragma once
+#include <array>
+#include <cstddef>
+#include <glm/glm.hpp>
+#include "app/bot/Seen.h"
+#include "framework/core/SharedTypes.h"
+
+namespace ec::app::bot {
+
+struct ScreenElement {
+    int mark = 0;  // the same drawn thing from frame to frame, as the eye follows it
+    fw::EarElementType kind = fw::EarElementType::None;
+    glm::vec2 at{0.0f};     // its centre on screen
+    float size = 0.0f;      // drawn size, 0 (not yet grown, or gone) to 1
+    bool carried = false;   // moves with the instrument
+    float glow = 0.0f;      // its reach glow as drawn, 0 (none) to 1
+};
+
+struct ScreenInstrument {
+    bool shown = false;  // drawn at full size
+    fw::InstrumentType kind = fw::InstrumentType::None;
+    glm::vec2 tip{0.0f};
+};
+
+struct ScreenBeam {
+    bool shown = false;
+    glm::vec2 end{0.0f};
+    bool burning = false;  // the evaporation smoke rises where it ends
+};
+
+// A marker of the depth cue on the Ear screen (its drawn rectangle's centre
+// and its colour).
+struct ScreenMarker {
+    bool shown = false;
+    glm::vec2 at{0.0f};
+    glm::vec2 size{0.0f};
+    glm::vec4 colour{0.0f};
+};
+
+// The canal map on the Ear screen: the canal unrolled, the angle about it
+// across (the whole width is one turn), the depth up.
+struct ScreenMap {
+    static constexpr std::size_t kMaxMarkers = 64;
+    bool shown = false;
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    ScreenMarker tip;
+    std::array<ScreenMarker, kMaxMarkers> elements{};
+    std::size_t elementCount = 0;
+};
+
+struct ScreenFrame {
+    static constexpr std::size_t kMaxElements = 64;
+
+    Location where = Location::None;
+    double time = 0.0;  // game time it was on screen
+    // Ear.
+    ScreenInstrument instrument;
+    std::array<ScreenElement, kMaxElements> elements{};
+    std::size_t elementCount = 0;
+    SeenGauge gauge;
+    ScreenBeam beam;
+    ScreenMap map;
+    ScreenMarker contact;  // the ring on the wall under the tip
+    // Room.
+    SeenButton play;
+    SeenButton next;
+};
+
+}  // namespace ec::app::bot

@@ -1,0 +1,67 @@
+// The screen bot's eyes: each frame it fills a ScreenFrame with what is drawn,
+// projected through the main camera as pixels. The scene's objects it finds
+// once per scene and keeps to itself; what it hands on is the frame, plain
+// values only (see ScreenFrame.h for what may be in it).
+//
+// Ear: the instrument drawn at full size (the newest to come in) and its tip,
+// the elements that project onto the screen (kind, centre, drawn size, riding
+// on the instrument, reach glow), the tweezers' gauge, the laser's beam, the
+// "Canal Map" of the Ear screen with its "Map Tip" and "Map Element" markers,
+// and the "Tip Contact" ring on the wall; Room: "Play Button", "Next Button".
+//
+// A steady frame allocates nothing.
+//
+// Not here: remembering what was seen (ScreenMemory), decisions.
+#pragma once
+#include <array>
+#include <cstddef>
+#include "app/bot/ScreenFrame.h"
+#include "engine/scene/Ref.h"
+
+namespace ec {
+class Button;
+class GameObject;
+class MeshRenderer;
+class RectTransform;
+class Transform;
+}  // namespace ec
+namespace ec::game {
+class EarElementController;
+class InstrumentStateController;
+class LaserCollectController;
+class UITweezerPanel;
+}  // namespace ec::game
+
+namespace ec::app::bot {
+
+class ScreenView {
+public:
+    // What the screen shows now.
+    void Look(ScreenFrame& out);
+
+private:
+    void Reset();
+    void FindEarObjects();
+    void FindRoomObjects();
+    void LookAtEar(ScreenFrame& out);
+    void LookAtMap(ScreenFrame& out) const;
+
+    int sceneHandle = -1;
+    Location location = Location::None;
+
+    std::array<Ref<game::InstrumentStateController>, 4> instruments;
+    std::array<bool, 4> instrumentShown{};
+    std::size_t newest = 0;  // the instrument that came in last
+    std::array<Ref<game::EarElementController>, ScreenFrame::kMaxElements> elementRefs;
+    std::array<const Transform*, ScreenFrame::kMaxElements> homes{};  // each element's parent on the wall
+    std::array<Ref<MeshRenderer>, ScreenFrame::kMaxElements> looks;   // where its glow is drawn
+    std::size_t elementRefCount = 0;
+    Ref<game::UITweezerPanel> panel;
+    Ref<game::LaserCollectController> laser;
+    Ref<RectTransform> map;
+    Ref<GameObject> contact;
+    Ref<Button> playRef;
+    Ref<Button> nextRef;
+};
+
+}  // namespace ec::app::bot
