@@ -27,7 +27,6 @@
 #include "framework/flow/SceneLocationManager.h"
 #include "framework/services/creative/CreativeManager.h"
 #include "game/progression/EarLevelManager.h"
-#include "game/progression/ProgressionSaves.h"
 #include "platform/analytics/ReportLog.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "platform/debugconsole/DebugConsolePanel.h"
@@ -58,7 +57,10 @@ bool GameRun::Launch() {
     const platform::DataDir dir = platform::PrepareDataDir(options_.dataDir);
     dataDir_ = dir.path;
     if (dir.writable) log::OpenFile(dataDir_ / "ear-clinic.log");
-    fw::SaveManager::Open(dir.writable ? dataDir_ : std::filesystem::path{});
+    // A run opened at a chosen level is for testing and authoring: it reads
+    // the player's values and writes none of them.
+    if (options_.startLevel) fw::SaveManager::OpenForReading(dataDir_);
+    else fw::SaveManager::Open(dir.writable ? dataDir_ : std::filesystem::path{});
     platform::ReportLog::SetFolder(dir.writable ? dataDir_ : std::filesystem::path{});
     if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
     catalogs::DefineEngineLayers();  // layer names for the scene files
@@ -113,11 +115,10 @@ bool GameRun::Launch() {
     }
 
     // --start-level opens the Ear at that level for this run only, and plays
-    // the progression in memory: a player's saved levels and unlocks stay.
+    // the progression in memory as a player at that level would have it.
     int firstScene = 0;
     if (options_.startLevel) {
-        game::ProgressionSaves::Keep(false);
-        log::Info("--start-level {}: level and unlock progress are not saved in this run", *options_.startLevel);
+        log::Info("--start-level {}: nothing is saved in this run", *options_.startLevel);
         game::EarLevelManager::OverrideLevelForRun(*options_.startLevel - 1, *options_.startLevel);
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
         firstScene = 1;

@@ -17,10 +17,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "framework/core/SaveManager.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/ear/levels/EarLevelsController.h"
 #include "game/progression/EarLevelManager.h"
-#include "game/progression/ProgressionSaves.h"
 
 namespace ec::game {
 namespace {
@@ -305,8 +305,9 @@ void LevelEditor::Play(bool withBot) {
     auto& s = S();
     if (s.level == 0) return;
     UseInGame();
-    // Trying a level is authoring: the player's saved levels and unlocks stay.
-    ProgressionSaves::Keep(false);
+    // Trying a level is authoring: from now on the run saves nothing, and the
+    // player's saved values stay as they were.
+    fw::SaveManager::KeepWritesInMemory();
     EarLevelManager::OverrideLevelForRun(s.level - 1, s.level);
     fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Room);
     fw::SceneLocationManager::ChangeSceneLocation();  // to the Ear, at this level

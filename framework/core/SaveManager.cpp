@@ -66,6 +66,19 @@ void SaveManager::Open(const std::filesystem::path& dataDir) {
     if (s.store->Persistent()) log::Info("save store: {}", s.store->File().string());
 }
 
+void SaveManager::OpenForReading(const std::filesystem::path& dataDir) {
+    Close();
+    auto& s = S();
+    s.store = std::make_unique<platform::SaveStore>(dataDir.empty() ? dataDir : dataDir / FileName,
+                                                    platform::SaveAccess::ReadOnly);
+    if (!dataDir.empty()) log::Info("save store: {}, read only: this run writes nothing to it", s.store->File().string());
+}
+
+void SaveManager::KeepWritesInMemory() {
+    if (Store().Persistent()) log::Info("save store: from now on this run writes nothing to {}", Store().File().string());
+    Store().KeepWritesInMemory();
+}
+
 void SaveManager::Close() {
     auto& s = S();
     if (!s.store) return;

@@ -32,6 +32,13 @@ public:
 
     // Closes any store already open first. Empty folder: memory only.
     static void Open(const std::filesystem::path& dataDir);
+    // For a run that must leave the player's values as they are (a level
+    // opened for testing or authoring): reads them, and keeps every write of
+    // the run in memory. Nothing of the file is created or changed.
+    static void OpenForReading(const std::filesystem::path& dataDir);
+    // The same from now on for a store already open; what was written before
+    // still reaches the file.
+    static void KeepWritesInMemory();
     static void Close();
     // True when values reach a file (false in memory-only mode).
     static bool IsPersistent();

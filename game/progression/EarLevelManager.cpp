@@ -7,7 +7,6 @@
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
-#include "game/progression/ProgressionSaves.h"
 #include "framework/utilities/CustomExtensions.h"
 #include "game/presentation/EarLocationScreen.h"
 #include "game/progression/InstrumentsManager.h"
@@ -110,11 +109,11 @@ void EarLevelManager::AllElementClear() {
     s.uiLevelIndex++;
     if (s.loadLevelIndex > MaxLevels - 1) {
         s.maxLevelDone = true;
-        ProgressionSaves::Save<bool>(SaveKeys::MaxLevelDone, true);
+        SaveManager::Save<bool>(SaveKeys::MaxLevelDone, true);
     }
     if (s.maxLevelDone) s.loadLevelIndex = Random::Range(0, MaxLevels - 1);
-    ProgressionSaves::Save<int>(SaveKeys::LoadLevelIndex, s.loadLevelIndex);
-    ProgressionSaves::Save<int>(SaveKeys::UILevelIndex, s.uiLevelIndex);
+    SaveManager::Save<int>(SaveKeys::LoadLevelIndex, s.loadLevelIndex);
+    SaveManager::Save<int>(SaveKeys::UILevelIndex, s.uiLevelIndex);
     ResetData();
     InstrumentsManager::LevelIncrement();
     fw::LevelCompleteEvent complete;
@@ -154,8 +153,13 @@ int EarLevelManager::ElementsLeft(EarElementType e) {
 }
 
 void EarLevelManager::OverrideLevelForRun(int loadLevelIndex, int uiLevelIndex) {
-    S().loadLevelIndex = loadLevelIndex;
-    S().uiLevelIndex = uiLevelIndex;
+    auto& s = S();
+    s.loadLevelIndex = loadLevelIndex;
+    s.uiLevelIndex = uiLevelIndex;
+    // As a player who has just reached that level: the Room after it shows
+    // the next number beside the unlock progress that goes with it.
+    s.maxLevelDone = false;
+    InstrumentsManager::ProgressAsAtLevel(uiLevelIndex);
 }
 
 }  // namespace ec::game

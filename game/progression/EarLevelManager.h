@@ -38,8 +38,10 @@ public:
     static int UILevelIndex();
     static const std::vector<fw::InstrumentType>& InstrumentTypesForLevel();
 
-    // For tests and the developer's --start-level: the level to load and the
-    // number shown, for this run only (nothing is saved).
+    // For tests, the developer's --start-level and the level editor's plays:
+    // the level to load and the number shown, with the unlock progress of a
+    // player who has just reached it, for this run only (the caller keeps the
+    // run from saving).
     static void OverrideLevelForRun(int loadLevelIndex, int uiLevelIndex);
     static bool MaxLevelDone();
     static int ElementsLeft(fw::EarElementType elementType);

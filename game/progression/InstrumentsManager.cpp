@@ -1,11 +1,12 @@
 #include "game/progression/InstrumentsManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "catalogs/ResourceCatalog.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
-#include "game/progression/ProgressionSaves.h"
 
 namespace ec::game {
 namespace {
@@ -105,7 +106,7 @@ void InstrumentsManager::LevelIncrement() {
     auto& s = S();
     if (s.allOpen) return;
     s.deltaLevel++;
-    ProgressionSaves::Save<int>(SaveKeys::DeltaLevel, s.deltaLevel);
+    SaveManager::Save<int>(SaveKeys::DeltaLevel, s.deltaLevel);
 }
 
 float InstrumentsManager::GetNexInstrumentPercent() {
@@ -123,17 +124,31 @@ void InstrumentsManager::OpenNextInstrument() {
     s.nextInstrumentIndex++;
     s.nextInstrumentOrderIndex++;
     s.deltaLevel = 0;
-    ProgressionSaves::Save<int>(SaveKeys::DeltaLevel, 0);
+    SaveManager::Save<int>(SaveKeys::DeltaLevel, 0);
     if (s.nextInstrumentIndex < static_cast<int>(newInstrumentLevelIndex.size())) {
         s.nextToOpen = openInstrumentsOrder[static_cast<std::size_t>(s.nextInstrumentOrderIndex)];
         s.maxLevelNextInstrument = Span(s.nextInstrumentIndex);
-        ProgressionSaves::Save<InstrumentType>(SaveKeys::NextToOpenInstrumentType, s.nextToOpen);
-        ProgressionSaves::Save<int>(SaveKeys::NextInstrumentIndex, s.nextInstrumentIndex);
-        ProgressionSaves::Save<int>(SaveKeys::NextInstrumentOrderIndex, s.nextInstrumentOrderIndex);
+        SaveManager::Save<InstrumentType>(SaveKeys::NextToOpenInstrumentType, s.nextToOpen);
+        SaveManager::Save<int>(SaveKeys::NextInstrumentIndex, s.nextInstrumentIndex);
+        SaveManager::Save<int>(SaveKeys::NextInstrumentOrderIndex, s.nextInstrumentOrderIndex);
     } else {
         s.allOpen = true;
-        ProgressionSaves::Save<bool>(SaveKeys::AllInstrumentOpen, true);
+        SaveManager::Save<bool>(SaveKeys::AllInstrumentOpen, true);
     }
+}
+
+void InstrumentsManager::ProgressAsAtLevel(int uiLevelIndex) {
+    auto& s = S();
+    int step = 0;
+    int since = std::max(0, uiLevelIndex - 1);  // levels completed
+    while (step < kUnlocks && since >= Span(step)) since -= Span(step++);
+    s.allOpen = step >= kUnlocks;
+    s.nextInstrumentIndex = step;
+    s.nextInstrumentOrderIndex = step;
+    // Once everything is open the last instrument stays named, as OpenNextInstrument leaves it.
+    s.nextToOpen = openInstrumentsOrder[static_cast<std::size_t>(std::min(step, kUnlocks - 1))];
+    s.deltaLevel = s.allOpen ? 0 : since;
+    s.maxLevelNextInstrument = Span(step);
 }
 
 InstrumentType InstrumentsManager::NextToOpenInstrumentType() { return S().nextToOpen; }

@@ -26,6 +26,11 @@ public:
     static float GetNexInstrumentPercent();
     static void OpenNextInstrument();
 
+    // For a run opened at a chosen level (nothing saved): the unlock progress
+    // of a player who has just reached level `uiLevelIndex` (1-based): every
+    // unlock due before it opened, the levels since the last one counted.
+    static void ProgressAsAtLevel(int uiLevelIndex);
+
     static fw::InstrumentType NextToOpenInstrumentType();
     static bool AllInstrumentOpen();
     static const std::vector<InstrumentEarElementTarget>& InstrumentEarElementTargets();

@@ -1,6 +1,7 @@
 #include "platform/save/SaveDatabase.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +76,17 @@ bool HasForeignHeader(const std::filesystem::path& file) {
     const std::size_t n = std::fread(header, 1, sizeof header, f);
     std::fclose(f);
     return n > 0 && (n < sizeof header || std::memcmp(header, "SQLite format 3", sizeof header) != 0);
+}
+
+// `file` as the path of an SQLite URI: every byte but the unreserved ones and
+// '/' percent-encoded.
+std::string UriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
+        else out += fmt::format("%{:02X}", c);
+    }
+    return out;
 }
 
 // The columns of our table, in order; nothing else may be in the file.
@@ -200,6 +212,20 @@ SaveDatabase::Opened SaveDatabase::Open(const std::filesystem::path& file) {
     result.error = fmt::format("save store: {} was damaged ({}); moved it to {} and started from defaults",
                                file.string(), why, aside.string());
     result.db = std::move(fresh);
+    return result;
+}
+
+SaveDatabase::Opened SaveDatabase::OpenForReading(const std::filesystem::path& file) {
+    Opened result;
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return result;
+    auto db = std::make_unique<SaveDatabase>(file);
+    if (db->PrepareReading() != Setup::Ok) {
+        result.error = fmt::format("save store: cannot read {}: {}; this run starts from defaults and leaves the file as it is",
+                                   file.string(), db->error);
+        return result;
+    }
+    result.db = std::move(db);
     return result;
 }
 
@@ -355,6 +381,37 @@ SaveDatabase::Setup SaveDatabase::Prepare() {
     return Setup::Ok;
 }
 
+SaveDatabase::Setup SaveDatabase::PrepareReading() {
+    const auto failed = [this] { return IsDamage(lastCode) ? Setup::Damaged : Setup::Failed; };
+    if (HasForeignHeader(file)) {
+        lastCode = SQLITE_NOTADB;
+        error = "not an SQLite database";
+        return Setup::Damaged;
+    }
+    // Without a WAL beside it the main file holds every committed value: read
+    // it as a file that does not change, so that SQLite makes no -wal or -shm
+    // of its own (a WAL left by a crash is read with the file).
+    std::error_code noWal;
+    const bool wal = std::filesystem::exists(file.string() + "-wal", noWal);
+    const std::string uri = "file:" + UriPath(file) + (wal ? "?mode=ro" : "?mode=ro&immutable=1");
+    const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        Fail(rc);
+        return failed();
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kOpenBusyMilliseconds);
+    bool empty = false;
+    const Setup layout = CheckLayout(empty);
+    if (layout != Setup::Ok || empty) return layout;  // an empty file holds no values (ReadAll reads none)
+    const int prc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM save_values", -1, &getAll, nullptr);
+    if (prc != SQLITE_OK) {
+        Fail(prc);
+        return failed();
+    }
+    return Setup::Ok;
+}
+
 bool SaveDatabase::Step(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
@@ -384,6 +441,7 @@ bool SaveDatabase::Remove(std::string_view key) {
 bool SaveDatabase::RemoveAll() { return Step(removeAll); }
 
 bool SaveDatabase::ReadAll(std::unordered_map<std::string, SaveValue>& out, std::vector<std::string>& unreadable) {
+    if (!getAll) return true;
     int rc;
     while ((rc = sqlite3_step(getAll)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(getAll, 0));

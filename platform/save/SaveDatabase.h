@@ -32,6 +32,10 @@ public:
     // Opens or creates `file`. A damaged file is moved to
     // "<file>.corrupt-<local time>" (with its -wal and -shm) and a fresh one made.
     static Opened Open(const std::filesystem::path& file);
+    // Opens `file` for reading only: nothing is created, moved aside or
+    // written. A missing file gives no database and no error; one that cannot
+    // be read gives no database and one error line.
+    static Opened OpenForReading(const std::filesystem::path& file);
 
     // How long the opening statements wait for another connection's lock.
     static constexpr int kOpenBusyMilliseconds = 1000;
@@ -61,6 +65,7 @@ public:
 private:
     enum class Setup { Ok, Damaged, Failed };
     Setup Prepare();
+    Setup PrepareReading();
     Setup CheckLayout(bool& empty);
     bool Exec(const char* sql);
     bool Fail(int code);

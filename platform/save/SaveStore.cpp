@@ -70,6 +70,7 @@ struct SaveStore::Impl {
     // Caller side only: every value of the run, as the caller last wrote it.
     std::unordered_map<std::string, SaveValue> values;
     bool stopped = false;
+    bool inMemory = false;  // writes stay in `values`
 
     // Shared between the caller and the worker.
     std::mutex mutex;
@@ -262,8 +263,27 @@ struct SaveStore::Impl {
     }
 };
 
-SaveStore::SaveStore(const std::filesystem::path& file) : impl(std::make_unique<Impl>()) {
+SaveStore::SaveStore(const std::filesystem::path& file, SaveAccess access) : impl(std::make_unique<Impl>()) {
     impl->file = file;
+    if (access == SaveAccess::ReadOnly) {
+        // No worker: nothing will ever be written.
+        impl->inMemory = true;
+        if (file.empty()) return;
+        SaveDatabase::Opened opened = SaveDatabase::OpenForReading(file);
+        if (!opened.error.empty()) impl->Post(log::Level::Error, opened.error);
+        std::vector<std::string> unreadable;
+        if (opened.db && !opened.db->ReadAll(impl->values, unreadable)) {
+            impl->Post(log::Level::Error, fmt::format("save store: cannot read {}: {}; this run starts from defaults",
+                                                      file.string(), opened.db->Error()));
+            impl->values.clear();
+        }
+        for (const std::string& key : unreadable)
+            impl->Post(log::Level::Error, fmt::format("save store: the value of \"{}\" in {} is not one this game writes; "
+                                                      "treating it as missing",
+                                                      key, file.string()));
+        impl->Report();
+        return;
+    }
     if (!kWorker) {
         impl->values = impl->Open().values;
         impl->Report();
@@ -285,21 +305,21 @@ void SaveStore::Save(std::string_view key, const SaveValue& value) {
     impl->Report();
     if (impl->Refused("save", key)) return;
     impl->values.insert_or_assign(std::string(key), value);
-    impl->Push(Op{Op::Type::Save, std::string(key), value, std::nullopt});
+    if (!impl->inMemory) impl->Push(Op{Op::Type::Save, std::string(key), value, std::nullopt});
 }
 
 void SaveStore::Delete(std::string_view key) {
     impl->Report();
     if (impl->Refused("delete", key)) return;
     impl->values.erase(std::string(key));
-    impl->Push(Op{Op::Type::Delete, std::string(key), {}, std::nullopt});
+    if (!impl->inMemory) impl->Push(Op{Op::Type::Delete, std::string(key), {}, std::nullopt});
 }
 
 void SaveStore::Clear() {
     impl->Report();
     if (impl->Refused("clear", "")) return;
     impl->values.clear();
-    impl->Push(Op{Op::Type::Clear, {}, {}, std::nullopt});
+    if (!impl->inMemory) impl->Push(Op{Op::Type::Clear, {}, {}, std::nullopt});
 }
 
 bool SaveStore::Exists(std::string_view key) { return Load(key).has_value(); }
@@ -313,7 +333,8 @@ std::optional<SaveValue> SaveStore::Load(std::string_view key) {
 
 void SaveStore::Flush() {
     impl->Report();
-    if (impl->stopped) return;
+    // A read-only store has no worker to answer, and nothing to wait for.
+    if (impl->stopped || (kWorker && !impl->worker.joinable())) return;
     Op op{Op::Type::Flush, {}, {}, std::promise<void>{}};
     std::future<void> done = op.done->get_future();
     impl->Push(std::move(op));
@@ -334,7 +355,9 @@ void SaveStore::Shutdown() {
     impl->Report();
 }
 
-bool SaveStore::Persistent() const { return impl->persistent; }
+void SaveStore::KeepWritesInMemory() { impl->inMemory = true; }
+
+bool SaveStore::Persistent() const { return impl->persistent && !impl->inMemory; }
 const std::filesystem::path& SaveStore::File() const { return impl->file; }
 
 }  // namespace ec::platform

@@ -14,6 +14,11 @@
 // given, the file cannot be opened, or a write fails for another reason than
 // a lock) the values live in memory for the run.
 //
+// A store opened ReadOnly reads the file's table once and closes it: the
+// run's writes change only its own copy, and nothing of the file is created,
+// moved aside or written. KeepWritesInMemory() turns an open store into the
+// same from then on (the writes already issued still reach the file).
+//
 // Called from one thread (the main thread). Lines met by the worker are
 // written to the log by the next call on that thread, or by Shutdown.
 #pragma once
@@ -25,10 +30,12 @@
 
 namespace ec::platform {
 
+enum class SaveAccess { ReadWrite, ReadOnly };
+
 class SaveStore {
 public:
     // `file` empty: memory only, silently (the caller has reported why).
-    explicit SaveStore(const std::filesystem::path& file);
+    explicit SaveStore(const std::filesystem::path& file, SaveAccess access = SaveAccess::ReadWrite);
     ~SaveStore();  // Shutdown()
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -47,8 +54,11 @@ public:
     // calls are refused with an error line.
     void Shutdown();
 
-    // False in memory-only mode (from the start, or after a failed write; a
-    // held lock is not a failure).
+    // From now on writes change only the run's copy of the values.
+    void KeepWritesInMemory();
+
+    // False in memory-only mode (from the start, read only, after a failed
+    // write or KeepWritesInMemory; a held lock is not a failure).
     bool Persistent() const;
     const std::filesystem::path& File() const;
 

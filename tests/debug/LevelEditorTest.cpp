@@ -17,6 +17,7 @@
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "game/ear/levels/EarLevelsController.h"
+#include "platform/save/SaveStore.h"
 
 namespace ec::game {
 namespace {
@@ -95,7 +96,13 @@ TEST_F(LevelEditorRun, TheBotPlaysTheLevelAndTheEditorKeepsItsState) {
     EXPECT_EQ(LevelEditor::Level(), 4);
     EXPECT_NEAR(LevelEditor::Document().Angle(0), 60.0f, 0.01f);
     EXPECT_TRUE(LevelEditor::Document().CanUndo());
-    EXPECT_FALSE(fw::SaveManager::Exists(fw::SaveKeys::LoadLevelIndex));
+    // Nothing of the play reached the file: no level, no hint seen, no patient.
+    fw::SaveManager::Flush();
+    platform::SaveStore file(data / "save.db", platform::SaveAccess::ReadOnly);
+    for (std::string_view key : {fw::SaveKeys::LoadLevelIndex, fw::SaveKeys::UILevelIndex, fw::SaveKeys::DeltaLevel,
+                                 fw::SaveKeys::CharacterIndexToSpawn, fw::HintSaveKeys::BrushHintShown,
+                                 fw::HintSaveKeys::LaserHintShown})
+        EXPECT_FALSE(file.Exists(key)) << key;
 }
 
 TEST_F(LevelEditorRun, SaveWritesTheEditedLinesOnly) {

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include "app/bot/SteeringPlanner.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/InstrumentPanelController.h"
 #include "platform/save/SaveStore.h"
 #include "tests/app/bot/BotRunSupport.h"
 
@@ -88,8 +93,13 @@ TEST_F(BotRun, AStuckBotFailsTheRun) {
     EXPECT_EQ(log::Count(log::Level::Error), 1);
 }
 
-TEST_F(BotRun, AStartLevelRunSavesNoProgression) {
-    // A player on level 3 with two levels towards the laser.
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(BotRun, AStartLevelRunSavesNothingAndItsRoomFollowsOnFromTheLevel) {
+    // A player on level 3, two levels towards the laser, who has seen no hint.
     fs::create_directories(data);
     {
         platform::SaveStore store(data / "save.db");
@@ -97,16 +107,43 @@ TEST_F(BotRun, AStartLevelRunSavesNoProgression) {
         store.Save("ULI", 3);
         store.Save("DL", 2);
     }
-    ASSERT_EQ(Play("win", 1, 10), 0);
-    EXPECT_EQ(Count("EarLevelDoneEvent"), 1);
-    platform::SaveStore store(data / "save.db");
-    const std::pair<const char*, std::optional<std::int32_t>> kept[] = {
-        {"LLI", 2}, {"ULI", 3}, {"DL", 2}, {"NII", std::nullopt}, {"NIOI", std::nullopt}};
-    for (const auto& [key, value] : kept) {
-        const auto stored = store.Load(key);
-        EXPECT_EQ(stored ? std::optional(std::get<std::int32_t>(*stored)) : std::nullopt, value) << key;
-    }
-    for (const char* key : {"MLD", "NTOIT", "AIO"}) EXPECT_FALSE(store.Exists(key)) << key;
+    const std::string before = FileBytes(data / "save.db");
+    // Level 10 cleared: the Room is that of a player on level 11, three
+    // levels into the twelve towards the tweezers (the laser and the hook
+    // unlocked before levels 4 and 8), not the saved player's.
+    Options o;
+    o.headless = true;
+    o.dataDir = data.string();
+    o.bot = "win";
+    o.levels = 2;
+    o.startLevel = 10;
+    trace::ClearCaptured();
+    trace::Capture(true);
+    GameRun run(o, std::nullopt);
+    ASSERT_TRUE(run.Launch());
+    // Until the bot presses Play in the Room after the level.
+    for (int frame = 0; frame < 60 * 120 && Count("SpawnCharacterEvent") == 0; ++frame) ASSERT_TRUE(run.Step(1.0 / 60.0));
+    ASSERT_EQ(Count("EarLevelDoneEvent"), 1);
+    ASSERT_EQ(Count("SpawnCharacterEvent"), 1);
+    const GameObject* caption = GameObject::Find("Canvas");
+    ASSERT_NE(caption, nullptr);
+    const Transform* text = caption->GetTransform().Find("All Locations Screen/Level Info Panel/Level Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetGameObject().GetComponent<Text>()->String(), "Level 11");
+    const Transform* panel = caption->GetTransform().Find("Room Location Screen/Instrument Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->GetGameObject().GetComponent<game::InstrumentPanelController>()->TargetPercent(), 25.0f);
+    std::vector<std::string> shown;
+    for (const Transform* icon : panel->Find("Progress Bar/Icons")->Children())
+        if (icon->GetGameObject().ActiveSelf()) shown.push_back(icon->GetGameObject().Name());
+    EXPECT_EQ(shown, std::vector<std::string>{"Tweezers"});
+    run.Shutdown();
+    trace::Capture(false);
+
+    // Not a byte of the save store changed: no level, unlock, hint or patient.
+    EXPECT_EQ(FileBytes(data / "save.db"), before);
+    for (const char* sidecar : {"save.db-wal", "save.db-shm", "save.db-journal"})
+        EXPECT_FALSE(fs::exists(data / sidecar)) << sidecar;
 }
 
 TEST(SteeringPlanner, KeepsTheTipClearOfPimples) {
