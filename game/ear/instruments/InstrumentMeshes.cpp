@@ -9,10 +9,18 @@
 //                +y, ending in a small ball: radius (of the curve), thickness
 //                (the rod's), bend (degrees of curve), segments (around), rings
 //                (along the curve)
+//   LaserHandpiece  a laser handpiece's shell along y, its nose at the origin
+//                and its back at -height: a rounded back where the fibre cable
+//                leaves, a slim body, a waist for the grip sleeve, a neck and a
+//                tapered nose: height (length), radius (the body's), segments
+//   LaserGrip    the ridged sleeve over the handpiece's waist, along y and
+//                centred: height (length), radius (the ridges' crests), rings
+//                (ridges), segments
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <glm/glm.hpp>
 #include "engine/render/MeshFactory.h"
 
@@ -135,9 +143,68 @@ std::shared_ptr<MeshData> MakeCurvedRod(const MeshParams& p) {
     return m;
 }
 
+// A surface of revolution about y through [radius, y] points, bottom to top.
+std::shared_ptr<MeshData> Turned(std::vector<glm::vec2> outline, int segments) {
+    MeshParams lathe;
+    lathe.shape = "lathe";
+    lathe.outline = std::move(outline);
+    lathe.segments = std::clamp(segments, 8, 64);
+    return MeshFactory::Make(lathe);
+}
+
+// Places along the shell, as fractions of its length from the nose.
+constexpr float kGripFrom = 0.22f, kGripTo = 0.46f;
+
+std::shared_ptr<MeshData> MakeLaserHandpiece(const MeshParams& p) {
+    const float length = p.height > 0.0f ? p.height : 1.3f;
+    const float r = p.radius > 0.0f ? p.radius : 0.026f;
+    const float back = -length;
+    // Smooth where it bends gently, a crease where the nose meets the neck.
+    std::vector<glm::vec2> o{
+        {0.0f, back},
+        {0.35f * r, back + 0.004f},
+        {0.7f * r, back + 0.016f},
+        {0.9f * r, back + 0.04f},
+        {r, back + 0.1f},
+        {r, -length * kGripTo - 0.02f},
+        {0.86f * r, -length * kGripTo},  // the waist under the grip sleeve
+        {0.86f * r, -length * kGripFrom},
+        {0.95f * r, -length * kGripFrom + 0.02f},
+        {0.95f * r, -0.2f},
+        {0.8f * r, -0.15f},
+        {0.8f * r, -0.15f},
+        {0.62f * r, -0.12f},
+        {0.25f * r, -0.015f},
+        {0.18f * r, 0.0f},
+        {0.18f * r, 0.0f},
+        {0.0f, 0.0f},
+    };
+    return Turned(std::move(o), p.segments);
+}
+
+std::shared_ptr<MeshData> MakeLaserGrip(const MeshParams& p) {
+    const float length = p.height > 0.0f ? p.height : 0.3f;
+    const float crest = p.radius > 0.0f ? p.radius : 0.029f;
+    const int ridges = std::clamp(p.rings, 1, 24);
+    std::vector<glm::vec2> o{{0.0f, -length * 0.5f}, {crest * 0.9f, -length * 0.5f}, {crest * 0.9f, -length * 0.5f}};
+    // Each ridge a rounded crest between two shallow grooves.
+    const int steps = 4;
+    for (int i = 0; i < ridges * steps; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(ridges * steps);
+        const float wave = 0.5f - 0.5f * std::cos(2.0f * kPi * t * static_cast<float>(ridges));
+        o.push_back({crest * (0.9f + 0.1f * wave), -length * 0.5f + length * t});
+    }
+    o.push_back({crest * 0.9f, length * 0.5f});
+    o.push_back({crest * 0.9f, length * 0.5f});
+    o.push_back({0.0f, length * 0.5f});
+    return Turned(std::move(o), p.segments);
+}
+
 [[maybe_unused]] const bool registered = [] {
     MeshFactory::Register("BottleBrush", &MakeBottleBrush);
     MeshFactory::Register("CurvedRod", &MakeCurvedRod);
+    MeshFactory::Register("LaserHandpiece", &MakeLaserHandpiece);
+    MeshFactory::Register("LaserGrip", &MakeLaserGrip);
     return true;
 }();
 
