@@ -48,11 +48,21 @@ double ProcessAgeSeconds() {
 #endif
 }
 
-void Line(const char* name, std::vector<double> v) {
+double BootClockSeconds() {
+#ifdef __linux__
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0)
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#endif
+    return -1.0;
+}
+
+void Line(const char* name, std::vector<double> v, const char* unit = "ms", int decimals = 3) {
     if (v.empty()) return;
     std::sort(v.begin(), v.end());
     auto at = [&](std::size_t percent) { return v[std::min(v.size() - 1, v.size() * percent / 100)]; };
-    std::printf("%-28s p50 %.3f ms  p99 %.3f ms  max %.3f ms  (%zu frames)\n", name, at(50), at(99), v.back(), v.size());
+    std::printf("%-28s p50 %.*f %s  p99 %.*f %s  max %.*f %s  (%zu frames)\n", name, decimals, at(50), unit, decimals, at(99),
+                unit, decimals, v.back(), unit, v.size());
 }
 }  // namespace
 
@@ -67,18 +77,25 @@ void FrameProfile::Start() {
                         : kStaticInit;
 }
 
-void FrameProfile::Drawn(double submitMs, double presentMs, double renderWallMs) {
+void FrameProfile::Drawn(double submitMs, double presentMs, double renderWallMs, int drawCalls) {
+    drawCalls_.push_back(drawCalls);
     submitMs_.push_back(submitMs);
     presentMs_.push_back(presentMs);
     renderWallMs_ += renderWallMs;
     drawn_ = true;
-    if (coldStartMs_ < 0.0) coldStartMs_ = Ms(Clock::now() - start_);
+    if (coldStartMs_ < 0.0) {
+        coldStartMs_ = Ms(Clock::now() - start_);
+        firstFrameBootSeconds_ = BootClockSeconds();
+    }
 }
 
 void FrameProfile::FrameEnd() {
     const double whole = Ms(Clock::now() - frameStart_);
     updateMs_.push_back(whole - renderWallMs_);
-    if (drawn_) frameMs_.push_back(whole);
+    if (drawn_) {
+        frameMs_.push_back(whole);
+        if (Ms(frameStart_ - start_) < 5000.0) worstEarlyFrameMs_ = std::max(worstEarlyFrameMs_, whole);
+    }
     renderWallMs_ = 0.0;
     drawn_ = false;
 }
@@ -88,7 +105,13 @@ void FrameProfile::Print() const {
     Line("draw submission", submitMs_);
     Line("present (swap, GPU done)", presentMs_);
     Line("whole frame", frameMs_);
+    Line("draw calls", drawCalls_, "", 0);
     if (coldStartMs_ >= 0.0) std::printf("%-28s %.1f ms\n", "cold start to first frame", coldStartMs_);
+    if (!frameMs_.empty()) {
+        std::printf("%-28s %.3f ms\n", "first frame", frameMs_.front());
+        std::printf("%-28s %.3f ms\n", "worst frame, first 5 s", worstEarlyFrameMs_);
+    }
+    if (firstFrameBootSeconds_ >= 0.0) std::printf("%-28s %.6f s\n", "first frame at boot clock", firstFrameBootSeconds_);
     std::fflush(stdout);
 }
 

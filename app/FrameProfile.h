@@ -5,7 +5,10 @@
 // waited for; the whole frame is all three. Cold start runs from the start of
 // the process (exec, dynamic loading and static init included) to the end of
 // the first drawn frame. Printed once at the end of a run, with
-// p50, p99 and max per line.
+// p50, p99 and max per line, then the first drawn frame alone, the worst
+// frame begun in the first 5 s of the process, and the boot clock
+// (CLOCK_BOOTTIME) at the end of the first drawn frame, for a launcher that
+// times the cold start to better than the kernel's tick.
 #pragma once
 #include <chrono>
 #include <vector>
@@ -19,7 +22,7 @@ public:
     // Reads when the process started; call once, early in the launch.
     void Start();
     void FrameBegin() { frameStart_ = Clock::now(); }
-    void Drawn(double submitMs, double presentMs, double renderWallMs);
+    void Drawn(double submitMs, double presentMs, double renderWallMs, int drawCalls);
     void FrameEnd();
     void Print() const;
 
@@ -29,10 +32,13 @@ private:
     double renderWallMs_ = 0.0;
     bool drawn_ = false;
     double coldStartMs_ = -1.0;
+    double firstFrameBootSeconds_ = -1.0;
+    double worstEarlyFrameMs_ = 0.0;  // begun in the first 5 s
     std::vector<double> updateMs_;
     std::vector<double> submitMs_;
     std::vector<double> presentMs_;
     std::vector<double> frameMs_;  // drawn frames only
+    std::vector<double> drawCalls_;
 };
 
 }  // namespace ec::app

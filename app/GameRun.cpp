@@ -160,7 +160,8 @@ bool GameRun::OpenWindow() {
         Window::Present();
         if (options_.profile)
             profile_.Drawn(Renderer::Stats().submitMilliseconds, Window::LastPresentMilliseconds(),
-                           std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count());
+                           std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count(),
+                           Renderer::Stats().drawCalls);
     });
     Window::SetDebugUi([] {
         platform::DebugConsolePanel::Draw();

@@ -9,6 +9,8 @@
 // ray cast brings that one collider to its new pose first.
 #include <cmath>
 #include <memory>
+#include <vector>
+#include <btBulletCollisionCommon.h>
 #include <benchmark/benchmark.h>
 #include "engine/main/Engine.h"
 #include "engine/core/Time.h"
@@ -105,6 +107,64 @@ void BM_BulletRayTest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BulletRayTest)->ArgName("elements")->Arg(60)->Arg(600);
+
+// The floor: Bullet alone, a fresh btCollisionWorld holding the same shapes
+// at the same poses (the tube's tree, the element spheres, the instrument's
+// trigger), with no step taken: every box as tight as Bullet makes it.
+struct FreshBulletWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    std::shared_ptr<const TriangleMesh> mesh = Tube(48, 24);
+    btTriangleIndexVertexArray triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> tube;
+    btSphereShape element{0.08f}, tip{0.15f};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit FreshBulletWorld(int elements) {
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(mesh->indices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+        part.m_numVertices = static_cast<int>(mesh->positions.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->positions.data());
+        part.m_vertexStride = sizeof(glm::vec3);
+        part.m_vertexType = PHY_FLOAT;
+        triangles.addIndexedMesh(part, PHY_INTEGER);
+        tube = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);
+        Add(*tube, {0, 0, 0});
+        for (int i = 0; i < elements; ++i) {
+            const float a = 0.7f * static_cast<float>(i);
+            const float z = 3.6f * static_cast<float>(i) / static_cast<float>(elements);
+            Add(element, {0.8f * std::cos(a), 0.8f * std::sin(a), z});
+        }
+        Add(tip, {0.8f, 0, 0});
+    }
+    ~FreshBulletWorld() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+    void Add(btCollisionShape& shape, const btVector3& at) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&shape);
+        o->getWorldTransform().setOrigin(at);
+        world.addCollisionObject(o.get());
+        objects.push_back(std::move(o));
+    }
+};
+
+void BM_BulletFreshWorldRayTest(benchmark::State& state) {
+    FreshBulletWorld fresh(static_cast<int>(state.range(0)));
+    const btVector3 from(kOrigin.x, kOrigin.y, kOrigin.z);
+    const glm::vec3 end = kOrigin + glm::normalize(kDirection) * kDistance;
+    const btVector3 to(end.x, end.y, end.z);
+    for (auto _ : state) {
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        fresh.world.rayTest(from, to, cb);
+        benchmark::DoNotOptimize(cb.m_closestHitFraction);
+    }
+}
+BENCHMARK(BM_BulletFreshWorldRayTest)->ArgName("elements")->Arg(60)->Arg(600);
 
 void BM_PhysicsRaycastAfterMove(benchmark::State& state) {
     EarScene scene(static_cast<int>(state.range(0)));

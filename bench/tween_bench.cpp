@@ -4,6 +4,7 @@
 // once the pool is warm (counter "allocs_per_tween", expected 0).
 // Heap allocations are counted by the bench binary's operator new replacement
 // (bench/pubsub_bench.cpp).
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,6 +91,34 @@ void BM_TweenHandWritten(benchmark::State& state) {
     RunState::Reset();
 }
 BENCHMARK(BM_TweenHandWritten)->ArgName("tweens")->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same values in one contiguous array, the sine ease written
+// inline and the result stored beside them; no transform, no library.
+void BM_TweenPlainLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    struct Motion {
+        glm::vec3 from, change, value;
+        double elapsed, duration;
+        bool backwards;
+    };
+    std::vector<Motion> motions;
+    motions.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) motions.push_back({glm::vec3(0.0f), Goal(i), glm::vec3(0.0f), 0.0, Duration(i), false});
+    for (auto _ : state) {
+        for (Motion& m : motions) {
+            m.elapsed += kFrame;
+            if (m.elapsed >= m.duration) {
+                m.elapsed -= m.duration;
+                m.backwards = !m.backwards;
+            }
+            float u = static_cast<float>(m.elapsed / m.duration);
+            if (m.backwards) u = 1.0f - u;
+            m.value = m.from + m.change * (-(std::cos(3.14159265f * u) - 1.0f) * 0.5f);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TweenPlainLoop)->ArgName("tweens")->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Creating the game's usual kinds of tween with small callbacks, in a warm pool.
 void BM_TweenCreateWarmPool(benchmark::State& state) {
