@@ -1,7 +1,10 @@
 #include "app/LevelCheck.h"
 
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <fmt/format.h>
@@ -58,9 +61,33 @@ struct Watch {
     double Seconds() const { return (success ? ended : Time::GameTime()) - std::max(0.0, earOpened); }
 };
 
-std::filesystem::path ScratchFolder(int level) {
-    return std::filesystem::temp_directory_path() / fmt::format("ear-clinic-check-{}-{}", ::getpid(), level);
-}
+// A run's throwaway data folder, made by mkdtemp in the temp folder (a shared
+// one: its name is not guessable) and removed with all it holds.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        parent_ = tmp && *tmp ? tmp : "/tmp";
+        std::string name = (std::filesystem::path(parent_) / "ear-clinic-check-XXXXXX").string();
+        if (::mkdtemp(name.data())) path_ = name;
+        else why_ = fmt::format("cannot make a scratch folder in '{}'{}: {}", parent_, tmp && *tmp ? " (TMPDIR)" : "",
+                                std::strerror(errno));
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    bool Made() const { return !path_.empty(); }
+    const std::filesystem::path& Path() const { return path_; }
+    const std::string& Why() const { return why_; }
+
+private:
+    std::string parent_;
+    std::filesystem::path path_;
+    std::string why_;
+};
 
 const game::EarLevelsController* FindLevels() {
     for (const auto& object : TheWorld().Objects())
@@ -70,7 +97,7 @@ const game::EarLevelsController* FindLevels() {
 }
 
 // One headless run of `level` alone with that bot, from a throwaway data folder.
-Options LevelRun(const Options& base, int level, const std::string& bot) {
+Options LevelRun(const Options& base, int level, const std::string& bot, const ScratchFolder& scratch) {
     Options o;
     o.headless = true;
     o.seed = base.seed;
@@ -80,9 +107,7 @@ Options LevelRun(const Options& base, int level, const std::string& bot) {
     o.bot = bot;
     o.levels = 1;
     o.startLevel = level;
-    const std::filesystem::path scratch = ScratchFolder(level);
-    std::filesystem::remove_all(scratch);
-    o.dataDir = scratch.string();
+    o.dataDir = (scratch.Path() / bot).string();
     return o;
 }
 
@@ -108,52 +133,73 @@ LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
     row.level = level;
     levelCount = 0;
 
-    Watch watch;
-    bool played = false;
-    {
-        GameRun run(LevelRun(base, level, "win"), std::nullopt);
-        run.AddInputSource([&watch] { watch.Look(); });
-        const int errorsBefore = log::Count(log::Level::Error);
-        if (!run.Launch()) {
-            row.result = "not loaded";
-            row.error = "the Ear Scene could not be loaded (its error is above)";
-        } else if (const auto* levels = FindLevels(); !levels) {
-            row.result = "not loaded";
-            row.error = "the Ear Scene has no EarLevelsController";
-        } else {
-            levelCount = static_cast<int>(levels->LevelsList().size());
-            if (level <= levelCount) {
-                const auto& shown = levels->LevelsList()[static_cast<std::size_t>(level - 1)];
-                const auto layout = game::LevelRules::Layout(shown->GetGameObject());
-                for (const auto& e : layout) ++row.counts[e.kind];
-                row.breaks = game::LevelRules::Check(level, layout);
-                PlayToTheEnd(run, watch);
-                played = true;
-                row.result = watch.Result();
-                row.seconds = watch.Seconds();
-                row.closestToPimple = watch.closest;
-                row.hurts = watch.hurts;
-                if (log::Count(log::Level::Error) > errorsBefore && row.result == "cleared")
-                    row.breaks.push_back({"", "the run logged an error (above)"});
+    const ScratchFolder scratch;
+    if (!scratch.Made()) {
+        row.result = "not loaded";
+        row.error = scratch.Why();
+        return row;
+    }
+    try {
+        Watch watch;
+        bool played = false;
+        {
+            GameRun run(LevelRun(base, level, "win", scratch), std::nullopt);
+            run.AddInputSource([&watch] { watch.Look(); });
+            const int errorsBefore = log::Count(log::Level::Error);
+            if (!run.Launch()) {
+                row.result = "not loaded";
+                row.error = "the Ear Scene could not be loaded (its error is above)";
+            } else if (const auto* levels = FindLevels(); !levels) {
+                row.sceneLoaded = true;
+                row.result = "not loaded";
+                row.error = "the Ear Scene has no EarLevelsController";
+            } else {
+                row.sceneLoaded = true;
+                levelCount = static_cast<int>(levels->LevelsList().size());
+                const game::EarLevel* shown =
+                    level <= levelCount ? levels->LevelsList()[static_cast<std::size_t>(level - 1)].Get() : nullptr;
+                if (level > levelCount) {
+                    row.result = "not loaded";
+                    row.error = levelCount == 0 ? "the Ear Scene holds no levels"
+                                                : fmt::format("the Ear Scene holds {} levels", levelCount);
+                } else if (!shown || !shown->GetGameObject().ActiveSelf()) {
+                    // The game skips a level it cannot build; its error is above.
+                    row.result = "not built";
+                    row.error = "its elements could not be built (the error is above)";
+                } else {
+                    const auto layout = game::LevelRules::Layout(shown->GetGameObject());
+                    for (const auto& e : layout) ++row.counts[e.kind];
+                    row.breaks = game::LevelRules::Check(level, layout);
+                    PlayToTheEnd(run, watch);
+                    played = true;
+                    row.result = watch.Result();
+                    row.seconds = watch.Seconds();
+                    row.closestToPimple = watch.closest;
+                    row.hurts = watch.hurts;
+                    if (log::Count(log::Level::Error) > errorsBefore && row.result == "cleared")
+                        row.breaks.push_back({"", "the run logged an error (above)"});
+                }
             }
+            run.Shutdown();
         }
-        run.Shutdown();
-    }
-    if (played) {
-        // The screen bot's go, for its time beside the bot's; it passes or
-        // fails nothing.
-        Watch screen;
-        GameRun run(LevelRun(base, level, "screen"), std::nullopt);
-        run.AddInputSource([&screen] { screen.Look(); });
-        if (run.Launch()) {
-            PlayToTheEnd(run, screen);
-            row.screenResult = screen.Result();
-            row.screenSeconds = screen.Seconds();
+        if (played) {
+            // The screen bot's go, for its time beside the bot's; it passes or
+            // fails nothing.
+            Watch screen;
+            GameRun run(LevelRun(base, level, "screen", scratch), std::nullopt);
+            run.AddInputSource([&screen] { screen.Look(); });
+            if (run.Launch()) {
+                PlayToTheEnd(run, screen);
+                row.screenResult = screen.Result();
+                row.screenSeconds = screen.Seconds();
+            }
+            run.Shutdown();
         }
-        run.Shutdown();
+    } catch (const std::exception& e) {
+        // What the game does not handle itself still gives a row, and the scratch folder goes.
+        row.result = "not loaded";
+        row.error = log::Escaped(e.what());
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(ScratchFolder(level), ignored);
     return row;
 }
 
@@ -174,6 +220,10 @@ std::string FormatLevelRow(const LevelCheckRow& row) {
 }
 
 int CheckLevels(const Options& options) {
+    if (const ScratchFolder probe; !probe.Made()) {
+        std::fprintf(stderr, "ear-clinic: --check-levels: %s\n", probe.Why().c_str());
+        return 2;
+    }
     std::printf("%5s  %-36s %-10s %7s  %6s  %-15s %s\n", "level", "elements", "bot", "seconds", "screen", "closest pimple",
                 "rules");
     std::vector<int> failed;
@@ -181,7 +231,16 @@ int CheckLevels(const Options& options) {
     for (int level = 1; level <= count; ++level) {
         int found = 0;
         const LevelCheckRow row = CheckLevel(options, level, found);
-        if (level == 1) count = std::max(found, 1);
+        if (level == 1) {
+            // Without the scene or its levels there is nothing to check, not a failing level 1.
+            if (found == 0) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "ear-clinic: --check-levels: no level was checked: %s\n",
+                             row.sceneLoaded ? row.error.c_str() : "the Ear Scene could not be loaded (its error is above)");
+                return 2;
+            }
+            count = found;
+        }
         std::printf("%s\n", FormatLevelRow(row).c_str());
         std::fflush(stdout);
         if (!row.Passed()) failed.push_back(level);

@@ -1,6 +1,9 @@
 // --check-levels: every level of the Ear Scene, checked against the authoring
 // rules (LevelRules) and then played through by the bot headless, one run per
 // level in a throwaway data folder, so a player's progress is never touched.
+// A level or scene file that cannot be read or built is a failing row with
+// the loader's error above it; without a scratch folder (TMPDIR missing or a
+// file) or without any level to check, one error and exit code 2.
 // One row per level: its kinds and counts, the bot's result, the game seconds
 // from the Ear's opening to the level's end, the screen bot's seconds (or why
 // it did not clear it: "failed", "stuck"), the closest an earlier
@@ -22,8 +25,9 @@ struct LevelCheckRow {
     int level = 0;
     std::map<fw::EarElementType, int> counts;
     std::vector<game::RuleBreak> breaks;
-    std::string result;  // "cleared", "failed", "stuck", "not loaded"
+    std::string result;  // "cleared", "failed", "stuck", "not built" (the game skips it), "not loaded"
     std::string error;   // why it did not load
+    bool sceneLoaded = false;  // the Ear Scene loaded (its levels may still be missing)
     double seconds = 0.0;
     std::optional<float> closestToPimple;
     int hurts = 0;

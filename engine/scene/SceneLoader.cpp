@@ -57,6 +57,14 @@ struct Build {
     // Children and components an include entry adds to a template: they were
     // written in the including file, which their messages name.
     std::map<const nlohmann::json*, SharedFile> addedFrom;
+    // The include entry whose keys are laid over the root being built: a bad
+    // value among them was written in the including file, which its message names.
+    struct Entry {
+        const nlohmann::json* keys = nullptr;
+        const nlohmann::json* root = nullptr;  // the merged root it is laid over
+        SharedFile file;
+        std::string path;  // the root's path, once it is known
+    } entry;
     std::vector<Scope> scopes;  // every scope of the build; components name theirs
     std::size_t scope = 0;      // the scope being built
     int includeDepth = 0;
@@ -76,8 +84,11 @@ const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", 
                                               "rotation", "scale", "components", "children"};
 
 [[noreturn]] void Bad(const Build& b, const std::string& object, const std::string& field, const std::string& what) {
-    if (object.empty()) throw DataError(fmt::format("{}: field '{}' {}", *b.file, field, what));
-    throw DataError(fmt::format("{}: object '{}': field '{}' {}", *b.file, object, field, what));
+    const Build::Entry& e = b.entry;
+    const bool entryKey = e.keys && !object.empty() && object == e.path && e.keys->contains(field);
+    const std::string& file = entryKey ? *e.file : *b.file;
+    if (object.empty()) throw DataError(fmt::format("{}: field '{}' {}", file, field, what));
+    throw DataError(fmt::format("{}: object '{}': field '{}' {}", file, object, field, what));
 }
 
 // A key no object reads is a misspelling: name it with the nearest real key.
@@ -238,7 +249,9 @@ GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b) 
     b.file = tmpl->SharedFile();
     b.doc = holder;
     b.includeDepth++;
+    Build::Entry outerEntry = std::exchange(b.entry, Build::Entry{&j, holder.get(), outerFile, {}});
     GameObject& obj = BuildObject(*holder, parent, b);
+    b.entry = std::move(outerEntry);
     b.includeDepth--;
     b.scope = outer;
     b.file = std::move(outerFile);
@@ -275,6 +288,7 @@ GameObject& BuildObject(const nlohmann::json& j, Transform* parent, Build& b) {
     if (!b.cursor.empty()) b.cursor += '/';
     b.cursor += name;
     const std::string& path = b.cursor;
+    if (&j == b.entry.root) b.entry.path = path;
     // Objects with components keep their path for the messages of the read.
     const bool keepPath = keys.components && keys.components->is_array() && !keys.components->empty();
     if (keepPath) {
@@ -482,9 +496,9 @@ GameObject& SceneLoader::Instantiate(const ObjectTemplate& tmpl, Transform* pare
     return *root;
 }
 
-void SceneLoader::BuildDeferredChildren(GameObject& obj) {
+bool SceneLoader::BuildDeferredChildren(GameObject& obj) {
     const std::unique_ptr<DeferredChildren> d = obj.TakeDeferredChildren();
-    if (!d) return;
+    if (!d) return true;
     Build b;
     b.doc = d->doc;
     b.file = d->file;
@@ -512,7 +526,9 @@ void SceneLoader::BuildDeferredChildren(GameObject& obj) {
             t->GetGameObject().SetActive(false);
             TheWorld().RequestDestroy(t->GetGameObject());
         }
+        return false;
     }
+    return true;
 }
 
 }  // namespace ec

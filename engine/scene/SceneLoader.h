@@ -64,8 +64,10 @@ public:
     static GameObject& Instantiate(const ObjectTemplate& tmpl, Transform* parent, const glm::vec3* position,
                                    const glm::quat* rotation);
     // Makes and reads the children an object's load left for its first
-    // activation; the caller then runs their hooks.
-    static void BuildDeferredChildren(GameObject& obj);
+    // activation; the caller then runs their hooks (an inactive object's wait
+    // for its activation). False when their data is bad: the error is logged
+    // and the object stays without children. True when none were left.
+    static bool BuildDeferredChildren(GameObject& obj);
 };
 
 }  // namespace ec

@@ -17,6 +17,7 @@ struct SceneState {
     int loads = 0;
     Multicast<const SceneInfo&> loaded;
     Multicast<const SceneInfo&> unloaded;
+    Multicast<const SceneInfo&> loadFailed;
 };
 SceneState& S() { return RunState::Get<SceneState>(); }
 }  // namespace
@@ -53,8 +54,12 @@ bool SceneManager::LoadNow(int index) {
         return false;
     }
     const std::string path = "scenes/" + s.build[static_cast<std::size_t>(index)];
+    const SceneInfo wanted{s.build[static_cast<std::size_t>(index)], index};
     auto doc = Resources::LoadJson(path);
-    if (!doc) return false;
+    if (!doc) {
+        s.loadFailed(wanted);
+        return false;
+    }
 
     if (s.active.buildIndex >= 0) {
         const SceneInfo old = s.active;
@@ -67,9 +72,10 @@ bool SceneManager::LoadNow(int index) {
         SceneLoader::LoadScene(doc, Resources::FileOf(path), index);
     } catch (const DataError& e) {
         log::Error("{}", e.what());
+        s.loadFailed(wanted);
         return false;
     }
-    s.active = SceneInfo{s.build[static_cast<std::size_t>(index)], index};
+    s.active = wanted;
     ++s.loads;
     trace::Write("scene", {{"op", "loaded"}, {"name", s.active.name}, {"index", index}});
     s.loaded(s.active);
@@ -95,5 +101,6 @@ const SceneInfo& SceneManager::ActiveScene() { return S().active; }
 int SceneManager::LoadCount() { return S().loads; }
 Multicast<const SceneInfo&>& SceneManager::SceneLoaded() { return S().loaded; }
 Multicast<const SceneInfo&>& SceneManager::SceneUnloaded() { return S().unloaded; }
+Multicast<const SceneInfo&>& SceneManager::SceneLoadFailed() { return S().loadFailed; }
 
 }  // namespace ec

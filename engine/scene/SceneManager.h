@@ -40,6 +40,9 @@ public:
     static int LoadCount();
     static Multicast<const SceneInfo&>& SceneLoaded();
     static Multicast<const SceneInfo&>& SceneUnloaded();
+    // A load that could not be completed (its error is logged): the scene it
+    // was to replace may be gone already.
+    static Multicast<const SceneInfo&>& SceneLoadFailed();
 };
 
 }  // namespace ec

@@ -1,5 +1,6 @@
 #include "framework/flow/SceneLocationManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/tween/Tweens.h"
 #include "framework/flow/FadeGameManager.h"
@@ -21,6 +22,7 @@ void SceneLocationManager::Initialize() { InitData(); }
 void SceneLocationManager::InitData() {
     SceneManager::SceneLoaded().Add(Callable<void(const SceneInfo&)>::From<&SceneLocationManager::SceneLoaded>());
     S().sceneLocationType = SceneLocationType::Room;
+    SceneManager::SceneLoadFailed().Add(Callable<void(const SceneInfo&)>::From<&SceneLocationManager::SceneLoadFailed>());
     FadeGameManager::OnFadeComplete().Add(Callable<void(FadeType)>::From<&SceneLocationManager::FadeDone>());
 }
 
@@ -40,5 +42,14 @@ void SceneLocationManager::ChangeSceneLocation() {
 }
 
 void SceneLocationManager::SceneLoaded(const SceneInfo&) { S().onLocationChanged(); }
+
+void SceneLocationManager::SceneLoadFailed(const SceneInfo& scene) {
+    // Without its Room the game cannot go on; any other location falls back to it.
+    // A first scene that fails is the launch's to report: the game does not start.
+    if (scene.buildIndex == static_cast<int>(SceneLocationType::Room) || SceneManager::LoadCount() == 0) return;
+    log::Error("the {} could not be loaded (its error is above); back to the Room", scene.name);
+    S().sceneLocationType = SceneLocationType::Room;
+    SceneManager::LoadScene(static_cast<int>(SceneLocationType::Room));
+}
 
 }  // namespace ec::fw

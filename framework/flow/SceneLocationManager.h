@@ -3,7 +3,8 @@
 // tween is killed (none completes), the location flips and the other scene is
 // loaded, replacing the current one (the load completes after the frame).
 // A completed fade out never changes the location. OnLocationChanged (a
-// do-nothing handler first) is raised on every scene load.
+// do-nothing handler first) is raised on every scene load. A scene that
+// cannot be loaded (bad data) sends the game back to the Room.
 // Not here: the fades themselves (FadeGameManager) and what a scene sets up
 // when it starts (SceneLocationTypeSetup).
 #pragma once
@@ -34,6 +35,8 @@ public:
     static void ChangeSceneLocation();
     // Scene-load handler.
     static void SceneLoaded(const SceneInfo& scene);
+    // A location's scene that could not be loaded: back to the Room.
+    static void SceneLoadFailed(const SceneInfo& scene);
 
 private:
     static void InitData();

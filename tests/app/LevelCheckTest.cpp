@@ -1,6 +1,7 @@
 // --check-levels on the shipped levels and on copies of the assets with one
 // level broken the ways a designer breaks them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -21,10 +22,10 @@ struct ProgramResult {
     std::string out, err;
 };
 
-ProgramResult Program(const std::string& args) {
+ProgramResult Program(const std::string& args, const std::string& env = "") {
     const fs::path dir = fs::temp_directory_path() / ("ec-check-cli-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string cmd = std::string(EC_BINARY) + " " + args + " >'" + (dir / "out").string() + "' 2>'" +
+    const std::string cmd = (env.empty() ? "" : "env '" + env + "' ") + std::string(EC_BINARY) + " " + args + " >'" + (dir / "out").string() + "' 2>'" +
                             (dir / "err").string() + "'";
     const int status = std::system(cmd.c_str());
     ProgramResult r;
@@ -121,6 +122,57 @@ TEST(LevelCheck, TheProgramFailsNamingTheLevel) {
 
     const ProgramResult bad = Program("--check-levels --bot win");
     EXPECT_EQ(bad.code, 2) << bad.err;
+}
+
+// Files that are not level files, and a level that cannot be built: a row or
+// one clear error, never an abort, and no scratch folder left behind.
+TEST(LevelCheck, HostileFilesAndFoldersGiveARowOrOneErrorAndLeaveNoScratch) {
+    const fs::path tmp = fs::temp_directory_path() / ("ec-check-tmp-" + std::to_string(::getpid()));
+    fs::create_directories(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    {
+        // A bad value in one element: the scene loads, that level is not built.
+        BrokenCopy copy(4, [](json& j) { j["children"][0]["position"] = {0.4, "x", 1.75}; });
+        const LevelCheckRow row = Check(copy.root, 4);
+        EXPECT_EQ(row.result, "not built") << FormatLevelRow(row);
+        EXPECT_FALSE(row.Passed());
+        EXPECT_EQ(Check(copy.root, 5).result, "cleared");
+    }
+    const fs::path level = fs::path("Ear Levels") / "Level 06.json";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a directory", [](const fs::path& f) { fs::create_directories(f); }},
+        {"a symlink loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        BrokenCopy copy(6, [](json&) {});
+        fs::remove(copy.root / level);
+        c.make(copy.root / level);
+        int count = -1;
+        Options o;
+        o.assetsDir = copy.root.string();
+        const LevelCheckRow row = CheckLevel(o, 1, count);
+        EXPECT_EQ(row.result, "not loaded") << c.name;
+        EXPECT_FALSE(row.sceneLoaded) << c.name;
+        const ProgramResult r = Program("--check-levels --assets '" + copy.root.string() + "'");
+        EXPECT_EQ(r.code, 2) << c.name << r.err;
+        EXPECT_NE(r.err.find("Level 06.json: cannot be read"), std::string::npos) << c.name << r.err;
+        EXPECT_NE(r.err.find("no level was checked: the Ear Scene could not be loaded"), std::string::npos) << r.err;
+    }
+    for (const auto& e : fs::directory_iterator(tmp))
+        EXPECT_EQ(e.path().filename().string().rfind("ear-clinic-check-", 0), std::string::npos) << "left behind: " << e.path();
+    fs::remove_all(tmp);
+    ::unsetenv("TMPDIR");
+
+    for (const std::string bad : {"/nonexistent/ec-tmp", "/etc/passwd"}) {
+        const ProgramResult r = Program("--check-levels", "TMPDIR=" + bad);
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_NE(r.err.find("cannot make a scratch folder in '" + bad + "' (TMPDIR)"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << bad;
+    }
 }
 
 }  // namespace

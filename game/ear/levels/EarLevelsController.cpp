@@ -4,6 +4,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoader.h"
+#include "framework/flow/SceneLocationManager.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -20,11 +22,38 @@ void EarLevelsController::Read(Fields& f) {
 
 void EarLevelsController::InitData() {
     GetAllLevels();
-    if (!testLevel) ShowLevelByIndex(EarLevelManager::LoadLevelIndex() + 1);
+    if (testLevel) return;
+    const int wanted = EarLevelManager::LoadLevelIndex();
+    const int count = static_cast<int>(levelsList.size());
+    for (int step = 0; step < count; ++step) {
+        const int index = (wanted + step) % count;
+        if (!Buildable(index)) continue;
+        if (index != wanted) {
+            log::Error("level {} cannot be built (its error is above); level {} is played instead", wanted + 1, index + 1);
+            // This run only: the saved progress moves on from the level played.
+            EarLevelManager::OverrideLevelForRun(index, EarLevelManager::UILevelIndex());
+        }
+        ShowLevelByIndex(index + 1);
+        return;
+    }
+    ShowLevelByIndex(0);
+    log::Error("no level of {} can be built (the errors are above); back to the Room", GetGameObject().Name());
+    fw::SceneLocationManager::ChangeSceneLocation();
+}
+
+bool EarLevelsController::Buildable(int index) {
+    if (index < 0 || index >= static_cast<int>(levelsList.size())) return false;
+    EarLevel* level = levelsList[static_cast<std::size_t>(index)].Get();
+    if (!level) return false;
+    // Built while still hidden: a level whose elements cannot be made is never
+    // shown, so it neither starts nor wins by itself.
+    if (!SceneLoader::BuildDeferredChildren(level->GetGameObject())) unbuildable.insert(index);
+    return !unbuildable.contains(index);
 }
 
 void EarLevelsController::GetAllLevels() {
     levelsList.clear();
+    unbuildable.clear();
     GameObject* container = levelsContainer.Get();
     if (!container) {
         log::Error("EarLevelsController on '{}' has no levelsContainer: no level can be shown", GetGameObject().Name());

@@ -1,7 +1,10 @@
 // Shows the ear level that the level progression chose: finds every EarLevel
 // under the levels container (inactive ones too, in hierarchy order) and
 // activates only the one at EarLevelManager::LoadLevelIndex, so that only
-// that level is created and registers its elements. With testLevel set the
+// that level is created and registers its elements. A level whose elements
+// cannot be built (bad data, logged naming its file) is never shown: the next
+// level that can be is played instead, for this run, and with none the game
+// goes back to the Room. With testLevel set the
 // authored active states are left alone (a level placed active in the scene
 // is played, for testing).
 //
@@ -9,6 +12,7 @@
 //
 // Not here: what a level does once shown (EarLevel).
 #pragma once
+#include <set>
 #include <vector>
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -36,6 +40,8 @@ public:
     void ShowLevelByIndex(int index);
 
     const std::vector<Ref<EarLevel>>& LevelsList() const { return levelsList; }
+    // Builds level `index` (0-based) if it is not yet; false when it cannot be.
+    bool Buildable(int index);
 
     void Read(Fields& f) override;
     void Awake() override { InitData(); }
@@ -44,6 +50,7 @@ private:
     void InitData();
 
     std::vector<Ref<EarLevel>> levelsList;
+    std::set<int> unbuildable;
 };
 
 }  // namespace ec::game

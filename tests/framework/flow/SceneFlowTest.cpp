@@ -247,5 +247,22 @@ TEST_F(SceneFlow, BadFadeSettingsFallBackToTheDefaults) {
     RunUntil(FadedOut, 1.1f);
 }
 
+TEST_F(SceneFlow, AnEarSceneThatCannotBeLoadedSendsTheGameBackToTheRoom) {
+    WriteTestScenes();
+    WriteAsset("Game Fade System/Settings", {{"fadeDuration", 0.25}});
+    LaunchFlow();
+    for (const char* broken : {R"({"objects": [{"name": "Setup", "position": [0.4, "x", 1.75]}]})", "{\"objects\": ["}) {
+        WriteAssetText("scenes/Ear Scene", broken);
+        log::ResetCounts();
+        const int loads = SceneManager::LoadCount();
+        FadeGameManager::StartGameFade(FadeType::FadeIn);
+        RunUntil([&] { return SceneManager::LoadCount() == loads + 1 && !SceneManager::HasPending(); });
+        EXPECT_TRUE(Loaded("Room Scene"));
+        EXPECT_EQ(SceneLocationManager::GetSceneLocationType(), SceneLocationType::Room) << broken;
+        EXPECT_EQ(log::Count(log::Level::Error), 2) << broken;  // the scene's error, then the way back
+        RunUntil(FadedOut);
+    }
+}
+
 }  // namespace
 }  // namespace ec::fw

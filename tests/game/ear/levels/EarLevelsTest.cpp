@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 #include "engine/scene/Transform.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/flow/SceneLocationManager.h"
 #include "game/ear/levels/EarLevelsController.h"
 #include "tests/support/EarTestSupport.h"
 
@@ -80,6 +82,51 @@ TEST_F(EarLevels, ElementsGrowAfterTheCameraArrivesAndTheTurnsStartHalfwayThroug
     EXPECT_LT(level.LevelElementList()[9]->GetTransform().LocalScale().x, 1.0f);
     Frames(40);
     for (auto& e : level.LevelElementList()) EXPECT_FLOAT_EQ(e->GetTransform().LocalScale().x, 1.0f);
+}
+
+// A level whose elements cannot be built is never shown: it would hold no
+// element and win at once. The next level that can be built is played.
+TEST_F(EarLevels, ALevelThatCannotBeBuiltIsSkippedAndNeverWinsByItself) {
+    auto deferred = [](json level) {
+        level["deferChildren"] = true;
+        return level;
+    };
+    json bad = Element("Debris", 0, 1.2f, "Debris 1");
+    bad["position"] = {0.4, "x", 1.75};
+    LoadEar({deferred(Level("Level 1", {bad})), deferred(Level("Level 2", {Element("Debris", 0, 1.2f)}))});
+    EXPECT_FALSE(Find("Levels/Level 1").ActiveSelf());
+    EXPECT_TRUE(Find("Levels/Level 2").ActiveSelf());
+    EXPECT_EQ(EarLevelManager::LoadLevelIndex(), 1);
+    EXPECT_EQ(EarLevelManager::ElementsLeft(EarElementType::Debris), 1);
+    std::vector<std::string> errors;
+    for (const json& l : trace::Captured())
+        if (l.value("kind", "") == "log" && l.value("level", "") == "error") errors.push_back(l["message"]);
+    ASSERT_EQ(errors.size(), 2u);
+    // The entry's own value, written in the level's file, not in the element's template.
+    EXPECT_EQ(errors[0], "Ear Test.json: object 'Levels/Level 1/Debris 1': field 'position' should be an array of three numbers");
+    EXPECT_EQ(errors[1], "level 1 cannot be built (its error is above); level 2 is played instead");
+
+    // Nothing is won, nor is any level counted done, until its elements are cleaned.
+    fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+    Frames(60);
+    EXPECT_EQ(Count("LevelCompleteEvent"), 0);
+    EXPECT_EQ(EarLevelManager::CurrentInstrumentType(), InstrumentType::Brush);
+    EXPECT_EQ(EarLevelManager::LoadLevelIndex(), 1);
+}
+
+TEST_F(EarLevels, WithNoLevelThatCanBeBuiltTheGameGoesBackToTheRoom) {
+    json bad = Element("Debris", 0, 1.2f);
+    bad["rotation"] = "up";
+    json level = Level("Level 1", {bad});
+    level["deferChildren"] = true;
+    fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
+    LoadEar({level});
+    EXPECT_FALSE(Find("Levels/Level 1").ActiveSelf());
+    EXPECT_EQ(fw::SceneLocationManager::GetSceneLocationType(), fw::SceneLocationType::Room);
+    EXPECT_TRUE(SceneManager::HasPending());
+    fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+    Frames(1);
+    EXPECT_EQ(Count("LevelCompleteEvent"), 0);
 }
 
 }  // namespace
