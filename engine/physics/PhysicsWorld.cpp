@@ -328,7 +328,18 @@ void PhysicsWorld::SyncBody(Body& body, bool anyMoved) {
         world_.addCollisionObject(&body.object);
         body.inBullet = true;
     } else {
-        world_.updateSingleAabb(&body.object);
+        // Bullet's own update keeps a moved proxy's box loose in its dynamic
+        // tree and never shrinks it (an element that grew, a collider whose
+        // radius was set after it joined), so rays tested colliders far from
+        // them: the box is set exact at every change, with the margin
+        // Bullet's update adds.
+        btVector3 lo, hi;
+        body.object.getCollisionShape()->getAabb(pose, lo, hi);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= margin;
+        hi += margin;
+        if ((hi - lo).length2() < btScalar(1e12)) broadphase_.setAabbForceUpdate(body.object.getBroadphaseHandle(), lo, hi, &dispatcher_);
+        else world_.updateSingleAabb(&body.object);  // reports the overflow
     }
 }
 
