@@ -16,6 +16,8 @@ void EmojiController::Read(Fields& f) {
     f("container", container);
     f("shakeParent", shakeParent);
     f("emojis", emojis);
+    f("shakeStrength", shakeStrength);
+    if (!(shakeStrength >= 0.0f)) f.Fail("shakeStrength", "should be 0 or more");
 }
 
 void EmojiController::InitData() {
@@ -61,12 +63,16 @@ void EmojiController::ClosePopUp() {
     isOpen = false;
     currentEmojiType = fw::EmojiType::None;
     popUpStateTween.Kill();
+    // The face shrinks with the bubble; it is put away once the bubble is gone.
     if (GameObject* c = container.Get())
-        popUpStateTween = Tweens::Scale(c->GetTransform(), 0.0f, kPopUpDuration).SetEase(Ease::InExpo, 0.05f);
+        popUpStateTween = Tweens::Scale(c->GetTransform(), 0.0f, kPopUpDuration)
+                              .SetEase(Ease::InExpo, 0.05f)
+                              .SetLink(*this)
+                              .OnComplete([this] { CloseEmoji(false, 0.0f); });
 }
 
+// The face on show, also one still shrinking away with its bubble.
 void EmojiController::CloseEmoji(bool closePopUp, float delay) {
-    if (currentEmojiType == fw::EmojiType::None) return;
     if (EmojiTypeState* face = currentEmoji.Get()) face->Close(closePopUp, delay);
 }
 
@@ -82,7 +88,7 @@ void EmojiController::ShakeEmoji() {
     if (GameObject* s = shakeParent.Get()) {
         s->GetTransform().SetLocalPosition(glm::vec3(0.0f));
         shakeTween.Kill();
-        shakeTween = Tweens::ShakePosition(s->GetTransform(), kShakeDuration, kShakeStrength, 10, 90.0f, true)
+        shakeTween = Tweens::ShakePosition(s->GetTransform(), kShakeDuration, shakeStrength, 10, 90.0f, true)
                          .SetEase(Ease::OutExpo, 0.01f);
     }
     if (EmojiTypeState* face = currentEmoji.Get()) face->Shake();

@@ -1,13 +1,19 @@
 // One emoji pop-up of the Ear location: a bubble that pops open on a
 // request, shows one face (index type − 1 of `emojis`: Happy, Sad, Normal)
 // with a bounce while the bubble wobbles, and closes by itself when the
-// face's bounce ends, 0.4 s after the last request. A request for the face
-// already shown only restarts the bounce and the wobble; another face
-// replaces the shown one at once. Each request writes an "emoji" trace line.
+// face's bounce ends, 0.4 s after the last request: the face shrinks away
+// with the bubble, which is never seen empty. A request for the face already
+// shown only restarts the bounce and the wobble; another face replaces the
+// shown one at once (also one still shrinking away with its bubble). Each
+// request writes an "emoji" trace line.
 //
 //   {"type": "EmojiController", "container": "Emoji/Container",
 //    "shakeParent": "Emoji/Container/Shake",
-//    "emojis": ["Emoji/Container/Shake/Happy", "Emoji/Container/Shake/Sad", "Emoji/Container/Shake/Normal"]}
+//    "emojis": ["Emoji/Container/Shake/Happy", "Emoji/Container/Shake/Sad", "Emoji/Container/Shake/Normal"],
+//    "shakeStrength": 12}
+//
+// `shakeStrength` is in the units of the shake parent's parent (canvas units
+// for a pop-up on the UI; 0.05 when not given).
 //
 // The object stays inactive from the scene's start until its first request
 // (EmojiManager switches it off) and stays active afterwards; the bubble is
@@ -40,6 +46,7 @@ public:
     Ref<GameObject> container;             // the bubble; scale 1 shown, 0 hidden
     Ref<GameObject> shakeParent;           // wobbled on each request
     std::vector<Ref<EmojiTypeState>> emojis;  // Happy, Sad, Normal
+    float shakeStrength = kShakeStrength;
 
     void RunEmoji(fw::EmojiType type);
     void OpenPopUp();

@@ -35,7 +35,8 @@ void EmojiTypeState::Shake() {
 
 void EmojiTypeState::Close(bool closePopUp, float) {
     emojiTween.Kill();
-    GetTransform().SetLocalScale(glm::vec3(0.0f));
+    // Closing the bubble: the face stays, at rest, and shrinks away with it.
+    GetTransform().SetLocalScale(glm::vec3(closePopUp ? 1.0f : 0.0f));
     if (closePopUp)
         if (EmojiController* popUp = emojiController.Get()) popUp->ClosePopUp();
 }

@@ -1,11 +1,13 @@
 // One face of an emoji pop-up (happy, sad or normal). An opened face bounces
 // (a 0.4 s punch of its scale) on each request; when a bounce runs to its end
-// the face vanishes and asks its pop-up to close. A new request inside the
-// bounce restarts it, so the pop-up stays open while requests keep coming.
+// the face settles and asks its pop-up to close (it shrinks away with the
+// bubble). A new request inside the bounce restarts it, so the pop-up stays
+// open while requests keep coming. Replaced by another face, it vanishes at
+// once.
 //
 //   {"type": "EmojiTypeState", "emojiController": "Emoji"}
 //
-// Not here: choosing the face (EmojiController), the face's look (its meshes).
+// Not here: choosing the face (EmojiController), the face's look (its images).
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"

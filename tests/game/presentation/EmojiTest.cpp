@@ -3,6 +3,10 @@
 #include <string>
 #include <nlohmann/json.hpp>
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/main/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
@@ -74,18 +78,40 @@ TEST_F(Emoji, OnlyTheFirstPopUpEverReactsAndEachRequestIsTraced) {
     EXPECT_FALSE(Face("Happy").GetGameObject().ActiveSelf());
 }
 
-TEST_F(Emoji, OneRequestOpensTheBubbleAndItClosesAfterTheBounce) {
+TEST_F(Emoji, OneRequestOpensTheBubbleAndItClosesAfterTheBounceNeverEmpty) {
     EmojiManager::RunEmoji()(EmojiType::Happy);
-    For(0.25f);
-    EXPECT_NEAR(BubbleScale(), 1.0f, 1e-4f);  // grown in 0.2 s
-    EXPECT_TRUE(first->IsOpen());
-    For(0.2f);  // the bounce ended at 0.4 s: face gone, bubble shrinking
-    EXPECT_FALSE(first->IsOpen());
-    EXPECT_EQ(first->CurrentEmojiType(), EmojiType::None);
-    EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(0.0f));
-    For(0.3f);
+    // Every frame the bubble shows, its face shows in it.
+    for (int frame = 0; frame < 48; ++frame) {
+        if (BubbleScale() > 1e-3f) EXPECT_GT(Face("Happy").GetTransform().LocalScale().x, 0.5f) << "frame " << frame;
+        Frames(1);
+        if (frame == 14) {
+            EXPECT_NEAR(BubbleScale(), 1.0f, 1e-4f);  // grown in 0.2 s
+            EXPECT_TRUE(first->IsOpen());
+        }
+        if (frame == 26) {  // the bounce ended at 0.4 s: the face at rest, shrinking with the bubble
+            EXPECT_FALSE(first->IsOpen());
+            EXPECT_EQ(first->CurrentEmojiType(), EmojiType::None);
+            EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(1.0f));
+            EXPECT_GT(BubbleScale(), 0.0f);
+        }
+    }
     EXPECT_NEAR(BubbleScale(), 0.0f, 1e-4f);
+    EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(0.0f));  // put away once the bubble is gone
     EXPECT_TRUE(first->GetGameObject().ActiveSelf());  // stays active once shown
+}
+
+TEST_F(Emoji, AnotherFaceAskedForWhileTheBubbleShrinksReplacesTheOneStillShown) {
+    EmojiManager::RunEmoji()(EmojiType::Happy);
+    For(0.5f);  // closing, Happy still in it
+    ASSERT_FALSE(first->IsOpen());
+    ASSERT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(1.0f));
+    EmojiManager::RunEmoji()(EmojiType::Sad);
+    EXPECT_TRUE(first->IsOpen());
+    EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(0.0f));
+    EXPECT_TRUE(Face("Sad").IsBouncing());
+    For(0.2f);
+    EXPECT_NEAR(BubbleScale(), 1.0f, 1e-4f);  // reopened, not closed by the old shrink
+    EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(0.0f));
 }
 
 TEST_F(Emoji, RequestsInsideTheBounceKeepTheBubbleOpenUntilPointFourAfterTheLast) {
@@ -142,20 +168,42 @@ TEST_F(Emoji, NoneShowsNothingAndADestroyedManagerStopsListening) {
 namespace ec::game {
 namespace {
 
-TEST(EmojiTemplate, TheAuthoredPopUpShowsEachFace) {
-    Engine engine(EngineConfig{{"A"}});
-    nlohmann::json doc = {{"name", "Emoji Scene"},
-                          {"objects",
-                           {{{"name", "Emoji Manager"}, {"components", {{{"type", "EmojiManager"}, {"emojiContainer", "Rig/Emoji"}}}}},
-                            {{"name", "Rig"}, {"children", {{{"template", "Ear/Emoji"}}}}}}}};
-    SceneLoader::LoadScene(std::make_shared<nlohmann::json>(std::move(doc)), "Emoji Scene.json", TheWorld().ActiveScene());
-    auto* manager = GameObject::Find("Emoji Manager")->GetComponent<EmojiManager>();
-    ASSERT_EQ(manager->EmojiControllersList().size(), 1u);
-    EmojiController* popUp = manager->EmojiControllersList()[0].Get();
-    for (EmojiType type : {EmojiType::Happy, EmojiType::Sad, EmojiType::Normal}) {
-        EmojiManager::RunEmoji()(type);
-        ASSERT_NE(popUp->CurrentEmoji(), nullptr);
-        EXPECT_EQ(popUp->CurrentEmoji()->GetGameObject().Name(), NameOf(type));
+TEST(EmojiTemplate, TheAuthoredPopUpShowsEachFaceWellInsideTheScreen) {
+    // On a phone's narrow and wide portrait screens, at the bounce's and the
+    // wobble's biggest, nothing of it comes closer than 3 % of the width to
+    // an edge.
+    for (const glm::ivec2 screen : {glm::ivec2{540, 960}, glm::ivec2{720, 1280}, glm::ivec2{1080, 1920}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        Engine engine(EngineConfig{{"A"}});
+        Input::SetScreenSize(screen);
+        nlohmann::json doc = {
+            {"name", "Emoji Scene"},
+            {"objects",
+             {{{"name", "Emoji Manager"}, {"components", {{{"type", "EmojiManager"}, {"emojiContainer", "Canvas/Emoji"}}}}},
+              {{"name", "Canvas"},
+               {"components", {{{"type", "Canvas"}, {"referenceResolution", {1080, 1920}}, {"matchWidthOrHeight", 0}}}},
+               {"children", {{{"template", "UI/Emoji"}}}}}}}};
+        SceneLoader::LoadScene(std::make_shared<nlohmann::json>(std::move(doc)), "Emoji Scene.json", TheWorld().ActiveScene());
+        auto* manager = GameObject::Find("Emoji Manager")->GetComponent<EmojiManager>();
+        ASSERT_EQ(manager->EmojiControllersList().size(), 1u);
+        EmojiController* popUp = manager->EmojiControllersList()[0].Get();
+        const float margin = 0.03f * static_cast<float>(screen.x);
+        for (EmojiType type : {EmojiType::Happy, EmojiType::Sad, EmojiType::Normal}) {
+            EmojiManager::RunEmoji()(type);
+            ASSERT_NE(popUp->CurrentEmoji(), nullptr);
+            EXPECT_EQ(popUp->CurrentEmoji()->GetGameObject().Name(), NameOf(type));
+            for (int frame = 0; frame < 30; ++frame) {
+                engine.Frame(1.0 / 60.0);
+                for (const Image* image : popUp->GetGameObject().GetComponentsInChildren<Image>()) {
+                    const UIRect r = image->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+                    if (image->GetGameObject().Name() == "Shadow") continue;  // a soft glow, fading out
+                    EXPECT_GE(r.min.x, margin) << image->GetGameObject().Name();
+                    EXPECT_LE(r.max.x, static_cast<float>(screen.x) - margin) << image->GetGameObject().Name();
+                    EXPECT_GE(r.min.y, margin) << image->GetGameObject().Name();
+                    EXPECT_LE(r.max.y, static_cast<float>(screen.y) - margin) << image->GetGameObject().Name();
+                }
+            }
+        }
     }
 }
 
