@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/presentation/EarElementLook.h"
+#include "game/presentation/TipContactMark.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -37,6 +38,11 @@ void CanalMap::Read(Fields& f) {
     f("tipSize", tipSize);
     f("dimAlpha", dimAlpha);
     f("touchDistance", touchDistance);
+    f("beamSpot", beamSpot);
+    f("freeColor", freeColor);
+    f("inReachColor", inReachColor);
+    f("touchingColor", touchingColor);
+    f("dangerColor", dangerColor);
     f("ghostPathUpToLevel", ghostPathUpToLevel);
     f("pathDots", pathDots);
     f("kindColors", kindColors);
@@ -59,9 +65,9 @@ void CanalMap::Awake() {
     path.reserve(static_cast<std::size_t>(pathDots));
     for (int i = 0; i < pathDots; ++i) path.push_back(MakeMarker("Map Path", "circle", glm::vec2(markerSize * 0.32f)));
     for (Marker& m : markers) m = MakeMarker("Map Element", "circle", glm::vec2(markerSize));
-    reachOutline = MakeMarker("Map Reach", "ring:0.12", glm::vec2(tipSize));
-    tipOutline = MakeMarker("Map Tip Outline", "circle", glm::vec2(tipSize + 8.0f));
+    tipOutline = MakeMarker("Map Tip Outline", "circle", glm::vec2(tipSize + 6.0f));
     tip = MakeMarker("Map Tip", "circle", glm::vec2(tipSize));
+    reachOutline = MakeMarker("Map Reach", "ring:0.16", glm::vec2(tipSize));
 }
 
 glm::vec2 CanalMap::Size() const {
@@ -92,18 +98,26 @@ void CanalMap::Update() {
     const bool tipShown = aim.shown;
     Show(tip.object, tipShown);
     Show(tipOutline.object, tipShown);
-    Show(reachOutline.object, tipShown && !aim.laser);
+    Show(reachOutline.object, tipShown);
     if (tipShown) {
         const glm::vec2 at = MapPoint(aim.at);
         for (Marker* m : {&tip, &tipOutline, &reachOutline}) RectTransform::Of(*m->object).SetAnchoredPosition(at);
         const glm::vec2 room = glm::max(Size() - 2.0f * inset, glm::vec2(0.0f));
         // The outline is where the tip touches: its reach in angle and depth.
-        const float arc = glm::degrees(touchDistance / std::max(0.05f, glm::length(glm::vec2(aim.point))));
+        // The laser touches where its spot is: about a pimple's size.
+        const float reachDistance = aim.laser ? beamSpot : touchDistance;
+        const float arc = glm::degrees(reachDistance / std::max(0.05f, glm::length(glm::vec2(aim.point))));
         RectTransform::Of(*reachOutline.object)
-            .SetSizeDelta({2.0f * arc / 360.0f * room.x, 2.0f * touchDistance / depthMax * room.y});
+            .SetSizeDelta({2.0f * arc / 360.0f * room.x, 2.0f * reachDistance / depthMax * room.y});
+        const TipContact contact = ContactNow(shown);
+        glm::vec4 ring = freeColor;
+        if (contact == TipContact::InReach) ring = inReachColor;
+        if (contact == TipContact::Touching) ring = touchingColor;
+        if (contact == TipContact::Danger) ring = dangerColor;
+        if (!aim.steerable) ring.a *= 0.45f;
+        reachOutline.image->SetColor(ring);
         tip.image->SetColor(aim.laser ? glm::vec4(1.0f, 0.35f, 0.3f, 1.0f) : glm::vec4(1.0f));
         tipOutline.image->SetColor(glm::vec4(0.1f, 0.06f, 0.12f, aim.steerable ? 0.9f : 0.45f));
-        reachOutline.image->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, aim.steerable ? 0.8f : 0.35f));
     }
     ShowPath(aim, nearest);
 }

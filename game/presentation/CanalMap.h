@@ -7,8 +7,10 @@
 //
 // It shows, each frame, from what the game holds:
 // - "Map Tip": where the instrument in use reaches (its tip, or the spot the
-//   laser's beam points at), with "Map Reach" around it: an element whose
-//   marker sits inside that outline is touched;
+//   laser's beam points at), with "Map Reach" around it, the tip's reach at
+//   the map's scale: an element whose marker's centre sits inside it is
+//   touched. The outline takes the colours of the mark under the tip (in
+//   reach, touching, too close to a pimple);
 // - one "Map Element" per element still on the wall: the turn's kind bright
 //   in its kind's colour, pulsing while in reach and swollen while touched;
 //   other kinds dim; pimples red, flashing while the tip comes close to one
@@ -60,6 +62,11 @@ public:
     float tipSize = 40.0f;
     float dimAlpha = 0.35f;
     float touchDistance = 0.18f;  // tip radius plus a typical element's: the reach outline's size
+    float beamSpot = 0.1f;        // the laser's outline: a pimple's radius
+    glm::vec4 freeColor{1.0f, 1.0f, 1.0f, 0.85f};
+    glm::vec4 inReachColor{0.45f, 1.0f, 0.7f, 1.0f};
+    glm::vec4 touchingColor{1.0f, 0.85f, 0.25f, 1.0f};
+    glm::vec4 dangerColor{1.0f, 0.2f, 0.2f, 1.0f};
     int ghostPathUpToLevel = 1;
     int pathDots = 8;
     std::vector<KindColor> kindColors;

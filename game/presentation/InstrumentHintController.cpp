@@ -88,11 +88,11 @@ void InstrumentHintController::Read(Fields& f) {
     f("controls", controls);
     f("turnArrow", turnArrow);
     f("helpButton", helpButton);
-    f("bandOffsets", bandOffsets);
+    f("placements", placements);
     f("idleTime", idleTime);
     f("turnArrowDegrees", turnArrowDegrees);
     f("hints", hints);
-    if (bandOffsets.empty()) f.Fail("bandOffsets", "should hold at least one shift");
+    if (placements.empty()) f.Fail("placements", "should hold at least one shift");
     f("showDelay", showDelay);
     f("minShowTime", minShowTime);
     f("maxShowTime", maxShowTime);
@@ -211,7 +211,7 @@ void InstrumentHintController::Show(InstrumentType type) {
         h->SetActive(true);
         Transform& t = h->GetTransform();
         if (!hint->gesture.empty()) {
-            t.SetLocalPosition(glm::vec3(hint->gesture.front().position + glm::vec2(0.0f, band), 0.0f));
+            t.SetLocalPosition(glm::vec3(hint->gesture.front().position + band, 0.0f));
             t.SetLocalScale(glm::vec3(hint->gesture.front().scale));
         }
         PlayStep(hint->gesture.size() > 1 ? 1 : 0);
@@ -227,7 +227,7 @@ void InstrumentHintController::PlayStep(std::size_t index) {
     handScale.Kill();
     handMove.Kill();
     handScale = Tweens::Scale(t, step.scale, step.duration).SetEase(step.ease).SetLink(*this);
-    handMove = Tweens::LocalMove(t, glm::vec3(step.position + glm::vec2(0.0f, band), 0.0f), step.duration)
+    handMove = Tweens::LocalMove(t, glm::vec3(step.position + band, 0.0f), step.duration)
                    .SetEase(step.ease)
                    .SetLink(*this)
                    .OnComplete([this, index] { PlayStep(index + 1); });
@@ -275,45 +275,53 @@ void InstrumentHintController::Update() {
 }
 
 void InstrumentHintController::PlaceAwayFromElements() {
-    band = bandOffsets.front();
+    band = placements.front();
     const Camera* camera = Camera::Main();
     GameObject* root = hintRoot.Get();
     const Canvas* canvas = root ? root->GetComponentInParent<Canvas>() : nullptr;
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
     const glm::vec2 screen = glm::vec2(Input::ScreenSize());
-    if (camera && scale > 0.0f && bandOffsets.size() > 1) {
-        // What the hint covers, in canvas units about the screen's centre.
+    if (camera && scale > 0.0f && placements.size() > 1) {
+        // What the hint covers, in canvas units about the screen's centre:
+        // the bubble and the arrows with their labels (the hand steps aside
+        // as soon as the player touches).
         struct Area { glm::vec2 centre, half; };
-        std::array<Area, 3> areas{};
+        std::array<Area, 12> areas{};
         std::size_t count = 0;
-        for (GameObject* o : {bubble.Get(), controls.Get()}) {
-            if (!o) continue;
-            const glm::vec2 size = RectTransform::Of(*o).RectSize();
-            areas[count++] = {glm::vec2(o->GetTransform().LocalPosition()), size * 0.5f};
-        }
-        if (const Hint* hint = Find(showing); hint && !hint->gesture.empty()) {
-            glm::vec2 lo = hint->gesture.front().position, hi = lo;
-            for (const GestureStep& g : hint->gesture) lo = glm::min(lo, g.position), hi = glm::max(hi, g.position);
-            areas[count++] = {(lo + hi) * 0.5f + glm::vec2(40.0f, -80.0f), (hi - lo) * 0.5f + glm::vec2(110.0f)};
-        }
+        const auto add = [&](GameObject& o, glm::vec2 at) {
+            if (count < areas.size()) areas[count++] = {at, RectTransform::Of(o).RectSize() * 0.5f};
+        };
+        if (GameObject* b = bubble.Get(); b && authoredPlaces.size() > 0) add(*b, glm::vec2(authoredPlaces[0]));
+        if (GameObject* c = controls.Get(); c && authoredPlaces.size() > 1)
+            for (Transform* child : c->GetTransform().Children())
+                add(child->GetGameObject(), glm::vec2(authoredPlaces[1]) + glm::vec2(child->LocalPosition()));
+        // The tip too: the player watches it.
+        const InstrumentAim aim = AimNow(ReachMargins{});
         float best = -1.0f;
-        for (float offset : bandOffsets) {
+        for (glm::vec2 offset : placements) {
             float clearance = 1e9f;
+            if (aim.shown) {
+                const glm::vec3 p = camera->WorldToScreenPoint(aim.point);
+                const glm::vec2 local = (glm::vec2(p) - screen * 0.5f) / scale;
+                for (std::size_t i = 0; i < count; ++i)
+                    clearance = std::min(clearance, DistanceTo(local, areas[i].centre + offset, areas[i].half));
+            }
             for (const auto& ref : shownElements.Get()) {
                 const EarElementController* e = ref.Get();
-                if (!e || !OnWall(*e)) continue;
+                // What the hint teaches to reach must stay in sight; the rest may hide.
+                if (!e || !OnWall(*e) || e->ElementType() != EarLevelManager::CurrentEarElementTypeForInstr()) continue;
                 const glm::vec3 p = camera->WorldToScreenPoint(e->GetTransform().Position());
                 if (p.z <= 0.0f) continue;
                 const glm::vec2 local = (glm::vec2(p) - screen * 0.5f) / scale;
                 for (std::size_t i = 0; i < count; ++i)
-                    clearance = std::min(clearance, DistanceTo(local, areas[i].centre + glm::vec2(0.0f, offset), areas[i].half));
+                    clearance = std::min(clearance, DistanceTo(local, areas[i].centre + offset, areas[i].half));
             }
             if (clearance > best + 1.0f) best = clearance, band = offset;
         }
     }
     GameObject* placed[] = {bubble.Get(), controls.Get(), turnArrow.Get()};
     for (std::size_t i = 0; i < std::size(placed) && i < authoredPlaces.size(); ++i)
-        if (placed[i] && i < 2) placed[i]->GetTransform().SetLocalPosition(authoredPlaces[i] + glm::vec3(0.0f, band, 0.0f));
+        if (placed[i] && i < 2) placed[i]->GetTransform().SetLocalPosition(authoredPlaces[i] + glm::vec3(band, 0.0f));
 }
 
 void InstrumentHintController::ShowTurnArrow() {

@@ -10,16 +10,16 @@
 // (the player is doing it) and comes back after `idleTime` without a touch.
 // The "?" button calls the turn's hint again; a second tap puts it away.
 //
-// The hint is placed in whichever of `bandOffsets` (vertical shifts of the
-// whole hint, canvas units) keeps it farthest from every element on screen,
-// so that it never covers what the player has to reach. It hides when the
+// The hint is placed in whichever of `placements` (shifts of the whole
+// hint, canvas units) keeps it farthest from the elements of the
+// turn's kind on screen, so that it never covers what the player has to reach. It hides when the
 // turn moves on or the level ends; its pictures take no touches, so the game
 // gets every one. `maxShowTime` above 0 hides it after that long.
 //
 //   {"type": "InstrumentHintController", "hintRoot": "Ear Location Screen/Hint",
 //    "bubble": ".../Hint/Bubble", "text": ".../Hint/Bubble/Text", "hand": ".../Hint/Hand",
 //    "controls": ".../Hint/Controls", "turnArrow": ".../Hint/Turn Arrow", "helpButton": ".../Help Button",
-//    "bandOffsets": [0, 640], "idleTime": 1.5, "showDelay": 0.6, "minShowTime": 1.2, "maxShowTime": 0,
+//    "placements": [[0, 0], [0, 640]], "idleTime": 1.5, "showDelay": 0.6, "minShowTime": 1.2, "maxShowTime": 0,
 //    "popDuration": 0.35, "hideDuration": 0.2,
 //    "hints": [{"instrumentType": "Brush", "text": "Sweep the dirt", "showControls": true,
 //               "gesture": [{"position": [-120, 0], "scale": 1, "duration": 0.5, "ease": "InOutSine"}]}]}
@@ -80,8 +80,8 @@ public:
     // The instrument whose hint is on screen, None when none is.
     fw::InstrumentType Showing() const { return showing; }
     bool WasShown(fw::InstrumentType type) const;
-    // The vertical shift the hint on show took (one of `bandOffsets`).
-    float Band() const { return band; }
+    // The shift the hint on show took (one of `placements`).
+    glm::vec2 Placement() const { return band; }
     const std::vector<Hint>& AuthoredHints() const { return hints; }
 
 private:
@@ -101,7 +101,7 @@ private:
     Ref<GameObject> turnArrow;
     Ref<GameObject> helpButton;
     std::vector<Hint> hints;
-    std::vector<float> bandOffsets{0.0f};
+    std::vector<glm::vec2> placements{glm::vec2(0.0f)};
     float idleTime = 1.5f;
     float turnArrowDegrees = 50.0f;  // how far round the canal each half of the curved arrow reaches
     float showDelay = 0.6f;
@@ -116,7 +116,7 @@ private:
     GameObject* arrowHeads[2] = {nullptr, nullptr};
     GameObject* arrowLabels[2] = {nullptr, nullptr};
     std::vector<glm::vec3> authoredPlaces;  // bubble, controls, hand, turn arrow
-    float band = 0.0f;
+    glm::vec2 band{0.0f};
     // The turn being watched for its first success.
     fw::InstrumentType trackedType = fw::InstrumentType::None;
     fw::EarElementType trackedKind = fw::EarElementType::None;

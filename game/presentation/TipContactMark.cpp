@@ -37,7 +37,7 @@ void TipContactMark::Awake() {
         if (o) o->SetActive(false);
 }
 
-TipContact TipContactMark::StateNow() {
+TipContact ContactNow(ShownLevelElements& shown) {
     const fw::EarElementType turnKind = EarLevelManager::CurrentEarElementTypeForInstr();
     TipContact best = TipContact::Free;
     for (const auto& ref : shown.Get()) {
@@ -59,7 +59,7 @@ void TipContactMark::Update() {
     const InstrumentAim aim = AimNow(margins);
     GameObject* r = ring.Get();
     GameObject* s = shadow.Get();
-    state = aim.shown ? StateNow() : TipContact::Hidden;
+    state = aim.shown ? ContactNow(shown) : TipContact::Hidden;
     const bool on = state != TipContact::Hidden;
     for (GameObject* o : {r, s})
         if (o && o->ActiveSelf() != on) o->SetActive(on);

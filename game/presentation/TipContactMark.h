@@ -31,6 +31,11 @@ namespace ec::game {
 
 enum class TipContact { Hidden = 0, Free = 1, InReach = 2, Touching = 3, Danger = 4 };
 
+// What the tip is doing with the elements of `shown`, from their reach marks:
+// touching one of the turn's kind, one in reach, close to a pimple it could
+// hurt (which outranks the rest), or Free.
+TipContact ContactNow(ShownLevelElements& shown);
+
 class TipContactMark : public Component {
     EC_COMPONENT(TipContactMark)
 public:
@@ -52,8 +57,6 @@ public:
     TipContact State() const { return state; }
 
 private:
-    TipContact StateNow();
-
     MeshRenderer* ringRenderer = nullptr;
     glm::vec3 ringScale{1.0f};
     ShownLevelElements shown;

@@ -208,23 +208,33 @@ TEST_F(EarGuidance, AHintStaysUntilTheFirstSuccessComesBackOnAskAndTakesNoTouch)
     EXPECT_EQ(Hints().Showing(), InstrumentType::Brush);
 }
 
-TEST_F(EarGuidance, AHintCoversNoElementOnScreen) {
-    for (int level : {1, 4, 8, 20}) {
+TEST_F(EarGuidance, AHintCoversNoneOfWhatItsTurnIsToTake) {
+    for (int level = 1; level <= EarLevelManager::MaxLevels; ++level) {
         SCOPED_TRACE(level);
         std::filesystem::remove_all(dir);
         Launch(level);
-        ASSERT_TRUE(RunUntil([] { return Hints().Showing() != InstrumentType::None; }));
-        Frames(2);
-        const Camera* camera = Camera::Main();
-        ASSERT_NE(camera, nullptr);
-        for (const char* part : {"Hint/Bubble", "Hint/Controls"}) {
-            const UIRect r = RectTransform::Of(Part(part)).ScreenRect();
-            for (const auto& object : TheWorld().Objects()) {
-                const auto* e = object->GetComponent<EarElementController>();
-                if (!e || !object->ActiveInHierarchy()) continue;
-                const glm::vec3 p = camera->WorldToScreenPoint(object->GetTransform().Position());
-                EXPECT_FALSE(r.Contains(glm::vec2(p))) << part << " covers " << object->Name();
+        ASSERT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
+        while (EarLevelManager::CurrentInstrumentType() != InstrumentType::None) {
+            SCOPED_TRACE(static_cast<int>(EarLevelManager::CurrentInstrumentType()));
+            ASSERT_TRUE(RunUntil([] { return Hints().Showing() != InstrumentType::None; }, 2.5f));
+            Frames(2);
+            const Camera* camera = Camera::Main();
+            ASSERT_NE(camera, nullptr);
+            std::vector<GameObject*> parts{&Part("Hint/Bubble")};
+            if (Part("Hint/Controls").ActiveSelf())
+                for (Transform* arrow : Part("Hint/Controls").GetTransform().Children()) parts.push_back(&arrow->GetGameObject());
+            for (GameObject* part : parts) {
+                const UIRect r = RectTransform::Of(*part).ScreenRect();
+                for (const auto& object : TheWorld().Objects()) {
+                    const auto* e = object->GetComponent<EarElementController>();
+                    if (!e || !object->ActiveInHierarchy() || e->ElementType() != EarLevelManager::CurrentEarElementTypeForInstr())
+                        continue;
+                    const glm::vec3 p = camera->WorldToScreenPoint(object->GetTransform().Position());
+                    EXPECT_FALSE(r.Contains(glm::vec2(p))) << part->Name() << " covers " << object->Name();
+                }
             }
+            FinishTurn();
+            Frames(1);
         }
     }
 }
