@@ -17,6 +17,9 @@ constexpr float kStill = 0.5f;       // pixels a frame: not moving
 constexpr float kPi = 3.14159265f;
 constexpr float kMinMove = 2.0f;       // pixels the point must move for a stroke to teach anything
 constexpr float kMinDrag = 5.0f;       // pixels of drag along an axis that teach its rate
+constexpr float kSameMarker = 4.0f;    // pixels a marker of the wall may seem to move (its pulse)
+constexpr float kSeamJump = 0.4f;      // of the map's width: a marker's step that is a jump across the seam
+constexpr float kNoiseDrift = 0.105f;  // tan of the hand's direction error
 
 float WrapRadians(float a) {
     a = std::fmod(a, 2.0f * kPi);
@@ -56,6 +59,14 @@ EarElementType Cleans(InstrumentType i) {
     }
 }
 
+// A rate eased toward what one stroke showed: half way in proportion, at
+// most by a factor of two a stroke, and never flipped by one odd stroke.
+float Eased(float rate, float seen) {
+    const float ratio = seen / rate;
+    if (!(ratio > 0.0f)) return rate;
+    return rate * std::sqrt(std::clamp(ratio, 0.25f, 4.0f));
+}
+
 bool OnTheWall(const ScreenElement& e) { return !e.carried && e.size >= kGrown; }
 
 const ScreenElement* Find(const ScreenFrame& seen, int mark) {
@@ -78,14 +89,21 @@ void ScreenEarPlayer::Reset() {
     phase = Phase::Waiting;
     instrument = InstrumentType::None;
     still = 0.0f;
+    byMap = false;
     feel = {};
+    mapFeel = {};
     learnt = 0;
     pathCount = 0;
     stroking = false;
+    ForgetTarget();
+    gaugeHand.Reset();
+}
+
+void ScreenEarPlayer::ForgetTarget() {
     target = -1;
+    hasMapTarget = false;
     onIt = 0.0f;
     probes = 0;
-    gaugeHand.Reset();
 }
 
 float ScreenEarPlayer::Uniform(float low, float high) {
@@ -93,12 +111,16 @@ float ScreenEarPlayer::Uniform(float low, float high) {
 }
 
 bool ScreenEarPlayer::Point(const ScreenFrame& seen, glm::vec2& out) const {
+    if (byMap) {
+        out = seen.map.tip.at;
+        return seen.map.shown && seen.map.tip.shown;
+    }
     if (seen.instrument.kind == InstrumentType::Laser) {
         out = seen.beam.end;
         return seen.beam.shown;
     }
     out = seen.instrument.tip;
-    return seen.instrument.shown;
+    return seen.instrument.tipShown;
 }
 
 void ScreenEarPlayer::Act(const ScreenFrame& seen, BotFinger& finger, float dt) {
@@ -107,7 +129,6 @@ void ScreenEarPlayer::Act(const ScreenFrame& seen, BotFinger& finger, float dt) 
         if (phase != Phase::Waiting) finger.Release();
         Reset();
         instrument = seen.instrument.shown ? seen.instrument.kind : InstrumentType::None;
-        lastTip = seen.instrument.tip;
         return;
     }
     switch (phase) {
@@ -120,12 +141,21 @@ void ScreenEarPlayer::Act(const ScreenFrame& seen, BotFinger& finger, float dt) 
 
 void ScreenEarPlayer::Wait(const ScreenFrame& seen, BotFinger& finger, float dt) {
     finger.Release();
-    const bool moving = glm::length(seen.instrument.tip - lastTip) > kStill;
-    lastTip = seen.instrument.tip;
+    // Still as the map or the picture shows it.
+    const bool onMap = seen.map.shown && seen.map.tip.shown;
+    const glm::vec2 tip = onMap ? seen.map.tip.at : seen.instrument.tip;
+    if (!onMap && !seen.instrument.tipShown) return;
+    const bool moving = glm::length(tip - lastTip) > kStill;
+    lastTip = tip;
     still = moving ? 0.0f : still + dt;
     if (still < kSettle) return;
     phase = Phase::Learning;
     learnt = 0;
+    byMap = seen.map.shown && seen.map.tip.shown;
+    if (byMap) {
+        if (!periodSeen) period = std::max(1.0f, MapPeriod(seen));
+        entryRow = seen.map.tip.at.y;  // it comes in at the entry
+    }
     if (instrument == InstrumentType::Laser) finger.Hold();  // the beam shows while touching
 }
 
@@ -140,7 +170,8 @@ void ScreenEarPlayer::Learn(const ScreenFrame& seen, BotFinger& finger) {
         phase = Phase::Playing;
         return;
     }
-    StartStroke(seen, learnt == 0 ? glm::vec2(kLearnTurn, 0.0f) : glm::vec2(0.0f, kLearnPush), false);
+    const glm::vec2 stroke = (byMap ? kLearnOnMap : kLearnInPicture) * seen.screen;
+    StartStroke(seen, learnt == 0 ? glm::vec2(stroke.x, 0.0f) : glm::vec2(0.0f, stroke.y), false);
 }
 
 void ScreenEarPlayer::Learnt(glm::vec2 moved) {
@@ -163,12 +194,10 @@ void ScreenEarPlayer::Learnt(glm::vec2 moved) {
 }
 
 void ScreenEarPlayer::Refine(glm::vec2 from, glm::vec2 to) {
-    // Each rate from the part of the stroke that drives it, eased toward what
-    // this stroke showed, and never flipped by one odd stroke.
+    // Each rate from the part of the stroke that drives it (Eased).
     if (std::abs(strokeDone.x) >= kMinDrag) {
         const float rate = WrapRadians(AngleAbout(feel.centre, to) - AngleAbout(feel.centre, from)) / strokeDone.x;
-        const float ratio = rate / feel.turnPerPixel;
-        if (ratio > 0.3f && ratio < 3.0f) feel.turnPerPixel = 0.5f * (feel.turnPerPixel + rate);
+        feel.turnPerPixel = Eased(feel.turnPerPixel, rate);
     }
     if (std::abs(strokeDone.y) >= kMinDrag) {
         const float in = glm::length(to - feel.centre) - glm::length(from - feel.centre);
@@ -178,9 +207,7 @@ void ScreenEarPlayer::Refine(glm::vec2 from, glm::vec2 to) {
             return;
         }
         feel.blocked = 0;
-        const float rate = in / strokeDone.y;
-        const float ratio = rate / feel.inPerPixel;
-        if (ratio > 0.3f && ratio < 3.0f) feel.inPerPixel = 0.5f * (feel.inPerPixel + rate);
+        feel.inPerPixel = Eased(feel.inPerPixel, in / strokeDone.y);
     }
 }
 
@@ -193,6 +220,9 @@ void ScreenEarPlayer::StartStroke(const ScreenFrame& seen, glm::vec2 delta, bool
     }
     stroking = true;
     strokeLeft = delta;
+    // A short stroke is slow, as a hand's is: the game reads the finger's
+    // movement once a frame, and a flick of a frame or two says little.
+    strokeSpeed = std::min(kFingerSpeed, glm::length(delta) / kStrokeTime);
     strokeDone = glm::vec2(0.0f);
     strokeFromSeen = Point(seen, strokeFrom);
     pathCount = 0;
@@ -201,10 +231,13 @@ void ScreenEarPlayer::StartStroke(const ScreenFrame& seen, glm::vec2 delta, bool
 
 bool ScreenEarPlayer::Stroking(const ScreenFrame& seen, BotFinger& finger, float dt) {
     if (!stroking) return false;
-    if (glm::vec2 p; Point(seen, p) && pathCount < kPathPoints) path[pathCount++] = p;
+    if (glm::vec2 p; Point(seen, p) && pathCount < kPathPoints) {
+        if (byMap && pathCount >= 2) SeamCrossed(p);
+        path[pathCount++] = p;
+    }
     const float left = glm::length(strokeLeft);
     if (left > 0.0f) {
-        const glm::vec2 step = strokeLeft * std::min(1.0f, kFingerSpeed * dt / left);
+        const glm::vec2 step = strokeLeft * std::min(1.0f, strokeSpeed * dt / left);
         const bool wasDown = finger.IsDown();
         const glm::vec2 before = finger.Position();
         finger.Drag(step);
@@ -222,25 +255,131 @@ bool ScreenEarPlayer::Stroking(const ScreenFrame& seen, BotFinger& finger, float
     // What the stroke did on screen teaches how the point answers.
     glm::vec2 at;
     if (!strokeFromSeen || !Point(seen, at)) return false;
-    if (phase == Phase::Learning) Learnt(at - strokeFrom);
-    else Refine(strokeFrom, at);
+    if (byMap) {
+        // Across the map's seam the marker jumps a turn.
+        glm::vec2 moved = at - strokeFrom;
+        moved.x = std::remainder(moved.x, period);
+        if (phase == Phase::Learning) LearntOnMap(moved);
+        else RefineOnMap(moved);
+    } else if (phase == Phase::Learning) {
+        Learnt(at - strokeFrom);
+    } else {
+        Refine(strokeFrom, at);
+    }
     return false;
 }
 
-const ScreenElement* ScreenEarPlayer::Target(const ScreenFrame& seen, EarElementType kind, glm::vec2 from) {
+void ScreenEarPlayer::SeamCrossed(glm::vec2 now) {
+    // A marker crossing the map's seam jumps a turn less the step it made:
+    // take the step as the one before.
+    const glm::vec2 last = path[pathCount - 1];
+    const float step = last.x - path[pathCount - 2].x;
+    const float jump = now.x - last.x;
+    if (std::abs(jump) < kSeamJump * period || std::abs(step) > kSeamJump * period) return;
+    period = std::abs(jump - step);
+    periodSeen = true;
+}
+
+void ScreenEarPlayer::LearntOnMap(glm::vec2 moved) {
+    const int axis = learnt;
+    if (std::abs(strokeDone[axis]) < kMinDrag || std::abs(moved[axis]) < kMinMove) return;  // try again
+    (axis == 0 ? mapFeel.across : mapFeel.up) = moved[axis] / strokeDone[axis];
+    ++learnt;
+}
+
+void ScreenEarPlayer::RefineOnMap(glm::vec2 moved) {
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(strokeDone[axis]) < kMinDrag) continue;
+        float& rate = axis == 0 ? mapFeel.across : mapFeel.up;
+        if (axis == 1) {
+            if (std::abs(moved.y) < kMinMove && std::abs(strokeDone.y) > 2.0f * kMinDrag) {
+                mapFeel.blocked = strokeDone.y > 0.0f ? 1 : -1;  // as deep or as shallow as it goes
+                continue;
+            }
+            mapFeel.blocked = 0;
+        }
+        rate = Eased(rate, moved[axis] / strokeDone[axis]);
+    }
+}
+
+bool ScreenEarPlayer::AimOnScreen(const ScreenFrame& seen, EarElementType kind, glm::vec2 from, glm::vec2& goal,
+                                  bool& last) {
+    last = true;
     if (target >= 0)
-        if (const ScreenElement* t = Find(seen, target); t && OnTheWall(*t)) return t;
-    target = -1;
-    onIt = 0.0f;
-    probes = 0;
+        if (const ScreenElement* t = Find(seen, target); t && OnTheWall(*t)) {
+            goal = t->at;
+            return true;
+        }
+    ForgetTarget();
     const ScreenElement* best = nullptr;
     for (std::size_t k = 0; k < seen.elementCount; ++k) {
         const ScreenElement& e = seen.elements[k];
         if (e.kind != kind || !OnTheWall(e)) continue;
         if (!best || glm::length(e.at - from) < glm::length(best->at - from)) best = &e;
     }
-    if (best) target = best->mark;
-    return best;
+    if (!best) return false;
+    target = best->mark;
+    goal = best->at;
+    return true;
+}
+
+bool ScreenEarPlayer::AimOnMap(const ScreenFrame& seen, EarElementType kind, glm::vec2 from, glm::vec2& goal, bool& last) {
+    const ScreenMap& map = seen.map;
+    const auto across = [this, from](glm::vec2 at) {
+        return glm::length(glm::vec2(std::remainder(at.x - from.x, period), at.y - from.y));
+    };
+    // The marker aimed at is still drawn where it was (markers of the wall
+    // never move; they only pulse), else it was taken: pick the nearest.
+    const ScreenMarker* aimed = nullptr;
+    for (std::size_t k = 0; k < map.elementCount; ++k) {
+        const ScreenMarker& m = map.elements[k];
+        if (m.kind != kind) continue;
+        if (hasMapTarget && glm::length(m.at - mapTarget) < kSameMarker) aimed = &m;
+    }
+    if (!aimed) {
+        ForgetTarget();
+        for (std::size_t k = 0; k < map.elementCount; ++k) {
+            const ScreenMarker& m = map.elements[k];
+            if (m.kind == kind && (!aimed || across(m.at) < across(aimed->at))) aimed = &m;
+        }
+        if (!aimed) return false;
+        hasMapTarget = true;
+    }
+    mapTarget = aimed->at;
+
+    // The laser cannot hurt a pimple; the others keep their reach clear of them.
+    route.Clear();
+    if (instrument != InstrumentType::Laser) {
+        const glm::vec2 reach = map.reach.shown ? map.reach.size : map.tip.size;
+        route.Keep(0.5f * reach * kKeepAway);
+        for (std::size_t k = 0; k < map.elementCount; ++k)
+            if (map.elements[k].kind == EarElementType::Pimple) route.AddPimple(map.elements[k].at);
+    }
+    const MapPath way = route.Plan(from, mapTarget, period, entryRow);
+    for (std::size_t i = 0; i < way.count; ++i) {
+        goal = way.points[i];
+        last = i + 1 == way.count;
+        if (last || glm::length(goal - from) > 2.0f * kOnIt) break;
+    }
+    return true;
+}
+
+bool ScreenEarPlayer::StrokeOnScreen(glm::vec2 from, glm::vec2 to, glm::vec2& stroke) const {
+    // The turn and the push that bring the point onto it, about the centre.
+    const float turn = WrapRadians(AngleAbout(feel.centre, to) - AngleAbout(feel.centre, from));
+    const float out = glm::length(to - feel.centre) - glm::length(from - feel.centre);
+    stroke = {turn / feel.turnPerPixel, out / feel.inPerPixel};
+    if (feel.blocked != 0 && stroke.y * static_cast<float>(feel.blocked) > 0.0f) stroke.y = 0.0f;
+    const float across = std::abs(turn) * glm::length(to - feel.centre);
+    const float along = stroke.y == 0.0f ? 0.0f : std::abs(out);
+    return across > kOnIt || along > kOnIt;
+}
+
+bool ScreenEarPlayer::StrokeOnMap(glm::vec2 from, glm::vec2 to, glm::vec2& stroke) const {
+    glm::vec2 gap = to - from;
+    if (mapFeel.blocked != 0 && gap.y * static_cast<float>(mapFeel.blocked) > 0.0f) gap.y = 0.0f;
+    stroke = {gap.x / mapFeel.across, gap.y / mapFeel.up};
+    return glm::length(gap) > kOnIt;
 }
 
 void ScreenEarPlayer::Play(const ScreenFrame& seen, BotFinger& finger, float dt) {
@@ -249,7 +388,7 @@ void ScreenEarPlayer::Play(const ScreenFrame& seen, BotFinger& finger, float dt)
     if (instrument == InstrumentType::Hook || instrument == InstrumentType::Tweezers)
         if (Held(seen, kind)) {
             stroking = false;
-            target = -1;
+            ForgetTarget();
             if (instrument == InstrumentType::Tweezers) gaugeHand.Act(seen.gauge, finger);
             else finger.Drag({0.0f, -kPullSpeed * dt});
             return;
@@ -267,28 +406,32 @@ void ScreenEarPlayer::Play(const ScreenFrame& seen, BotFinger& finger, float dt)
         finger.Hold();  // still while it burns
         return;
     }
-    const ScreenElement* t = Target(seen, kind, at);
-    if (!t) {
+    glm::vec2 goal;
+    bool last = true;
+    if (!(byMap ? AimOnMap(seen, kind, at, goal, last) : AimOnScreen(seen, kind, at, goal, last))) {
         finger.Release();
         return;
     }
-    // The turn and the push that bring the point onto it, about the centre.
-    const float turn = WrapRadians(AngleAbout(feel.centre, t->at) - AngleAbout(feel.centre, at));
-    const float out = glm::length(t->at - feel.centre) - glm::length(at - feel.centre);
-    glm::vec2 stroke{turn / feel.turnPerPixel, out / feel.inPerPixel};
-    if (feel.blocked != 0 && stroke.y * static_cast<float>(feel.blocked) > 0.0f) stroke.y = 0.0f;
-    const float across = std::abs(turn) * glm::length(t->at - feel.centre);
-    const float along = stroke.y == 0.0f ? 0.0f : std::abs(out);
-    if (across > kOnIt || along > kOnIt) {
+    glm::vec2 stroke;
+    if (byMap ? StrokeOnMap(at, goal, stroke) : StrokeOnScreen(at, goal, stroke)) {
         onIt = 0.0f;
         stroke *= kGain;
         const float length = glm::length(stroke);
-        if (length > kMaxStroke) stroke *= kMaxStroke / length;
+        float longest = kMaxStroke;
+        // Among pimples, strokes short enough that the hand's drift stays
+        // within half the room kept around them.
+        if (byMap && route.Pimples() > 0) {
+            const glm::vec2 room = 0.5f * route.Kept();
+            const float allowed = std::abs(stroke.x) >= std::abs(stroke.y) ? room.y / (kNoiseDrift * std::abs(mapFeel.up))
+                                                                           : room.x / (kNoiseDrift * std::abs(mapFeel.across));
+            longest = std::min(longest, std::max(kOnIt, allowed));
+        }
+        if (length > longest) stroke *= longest / length;
         StartStroke(seen, stroke, true);
         return;
     }
-    // On it on screen. Give it a look; then, if nothing was taken, push in or
-    // pull out a little further each time, as the depth cannot be seen.
+    // On it. Give it a look; then, if nothing was taken, push in or pull out
+    // a little further each time (in the picture the depth cannot be seen).
     onIt += dt;
     if (onIt < kLook) return;
     onIt = 0.0f;

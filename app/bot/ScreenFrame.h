@@ -26,6 +26,7 @@ struct ScreenElement {
 struct ScreenInstrument {
     bool shown = false;  // drawn at full size
     fw::InstrumentType kind = fw::InstrumentType::None;
+    bool tipShown = false;  // its tip is on the screen
     glm::vec2 tip{0.0f};
 };
 
@@ -35,23 +36,28 @@ struct ScreenBeam {
     bool burning = false;  // the evaporation smoke rises where it ends
 };
 
-// A marker of the depth cue on the Ear screen (its drawn rectangle's centre
-// and its colour).
+// A mark drawn on the Ear screen or the wall: its drawn rectangle's centre
+// and size, its colour, and the kind that colour stands for in the map's
+// legend (None when it stands for none).
 struct ScreenMarker {
     bool shown = false;
     glm::vec2 at{0.0f};
     glm::vec2 size{0.0f};
     glm::vec4 colour{0.0f};
+    fw::EarElementType kind = fw::EarElementType::None;
 };
 
 // The canal map on the Ear screen: the canal unrolled, the angle about it
-// across (the whole width is one turn), the depth up.
+// across (the whole width is one turn), the depth up. The tip's marker, the
+// outline of its reach around it (a marker inside it is touched) and one
+// marker per element on the wall, the turn's kind bright, others dim.
 struct ScreenMap {
     static constexpr std::size_t kMaxMarkers = 64;
     bool shown = false;
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
     ScreenMarker tip;
+    ScreenMarker reach;
     std::array<ScreenMarker, kMaxMarkers> elements{};
     std::size_t elementCount = 0;
 };
@@ -61,6 +67,7 @@ struct ScreenFrame {
 
     Location where = Location::None;
     double time = 0.0;  // game time it was on screen
+    glm::vec2 screen{0.0f};  // its size in pixels
     // Ear.
     ScreenInstrument instrument;
     std::array<ScreenElement, kMaxElements> elements{};

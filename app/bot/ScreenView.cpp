@@ -1,6 +1,8 @@
 #include "app/bot/ScreenView.h"
 
 #include "app/bot/SeenReading.h"
+
+#include <cmath>
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -19,12 +21,14 @@
 #include "game/ear/instruments/LaserCollectController.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/ear/ui/UITweezerPanel.h"
+#include "game/presentation/CanalMap.h"
 #include "game/presentation/EarElementLook.h"
 
 namespace ec::app::bot {
 namespace {
 constexpr int kRoomBuildIndex = 0;
 constexpr int kEarBuildIndex = 1;
+constexpr float kSameColour = 0.97f;  // cosine between two colours' ways from white
 
 // Where a world point is drawn, when it is in front of the camera and on the screen.
 bool Project(const Camera* camera, const glm::vec3& world, glm::vec2& out) {
@@ -36,7 +40,9 @@ bool Project(const Camera* camera, const glm::vec3& world, glm::vec2& out) {
     return true;
 }
 
-ScreenMarker ReadMarker(const RectTransform* rect) {
+}  // namespace
+
+ScreenMarker ScreenView::ReadMarker(const RectTransform* rect) const {
     ScreenMarker m;
     if (!rect || !rect->GetGameObject().ActiveInHierarchy()) return m;
     const UIRect r = rect->ScreenRect();
@@ -44,9 +50,19 @@ ScreenMarker ReadMarker(const RectTransform* rect) {
     m.at = r.Center();
     m.size = r.Size();
     if (const auto* image = rect->GetGameObject().GetComponent<Image>()) m.colour = image->Color();
+    // A colour dimmed (alpha) or flashed toward white keeps its way from white.
+    const glm::vec3 fromWhite = glm::vec3(1.0f) - glm::vec3(m.colour);
+    if (glm::length(fromWhite) < 0.05f) return m;
+    float best = kSameColour;
+    for (std::size_t k = 0; k < legendCount; ++k) {
+        const float alike = glm::dot(glm::normalize(fromWhite), glm::normalize(glm::vec3(1.0f) - legend[k].colour));
+        if (alike > best) {
+            best = alike;
+            m.kind = legend[k].kind;
+        }
+    }
     return m;
 }
-}  // namespace
 
 void ScreenView::Reset() {
     instruments = {};
@@ -59,6 +75,7 @@ void ScreenView::Reset() {
     panel = {};
     laser = {};
     map = {};
+    legendCount = 0;
     contact = {};
     playRef = {};
     nextRef = {};
@@ -77,6 +94,7 @@ void ScreenView::Look(ScreenFrame& out) {
     out = {};
     out.where = location;
     out.time = Time::GameTime();
+    out.screen = glm::vec2(Input::ScreenSize());
     if (location == Location::Ear) LookAtEar(out);
     if (location == Location::Room) {
         out.play = ReadButton(playRef.Get());
@@ -92,7 +110,12 @@ void ScreenView::FindEarObjects() {
             instruments[n++] = RefTo(i);
         if (auto* l = object->GetComponent<game::LaserCollectController>()) laser = RefTo(l);
         if (auto* p = object->GetComponent<game::UITweezerPanel>()) panel = RefTo(p);
-        if (object->Name() == "Canal Map") map = RefTo(object->GetComponent<RectTransform>());
+        if (object->Name() == "Canal Map") {
+            map = RefTo(object->GetComponent<RectTransform>());
+            if (const auto* c = object->GetComponent<game::CanalMap>())
+                for (const auto& k : c->kindColors)
+                    if (legendCount < legend.size()) legend[legendCount++] = {k.elementType, glm::vec3(k.color)};
+        }
         if (object->Name() == "Tip Contact") contact = RefTo(object.get());
         // The level on show: only its elements are active.
         if (auto* e = object->GetComponent<game::EarElementController>();
@@ -120,8 +143,9 @@ void ScreenView::LookAtEar(ScreenFrame& out) {
     for (std::size_t k = 0; k < instruments.size(); ++k) {
         const game::InstrumentStateController* i = instruments[k].Get();
         const GameObject* model = i ? i->modelTransform.Get() : nullptr;
+        // At full size and done growing (it overshoots on the way).
         const bool shown = i && i->GetGameObject().ActiveInHierarchy() &&
-                           (!model || model->GetTransform().LocalScale().x >= 0.999f);
+                           (!model || std::abs(model->GetTransform().LocalScale().x - 1.0f) < 1e-3f);
         if (shown && !instrumentShown[k]) newest = k;
         instrumentShown[k] = shown;
     }
@@ -129,9 +153,10 @@ void ScreenView::LookAtEar(ScreenFrame& out) {
         if (!instrumentShown[k] || (instrumentShown[newest] && k != newest)) continue;
         const game::InstrumentStateController* i = instruments[k].Get();
         const Collider* tip = i->sphereTrigger.Get();
-        glm::vec2 at;
-        if (!Project(camera, tip ? tip->GetTransform().Position() : i->GetTransform().Position(), at)) continue;
-        out.instrument = {true, i->Type(), at};
+        out.instrument.shown = true;
+        out.instrument.kind = i->Type();
+        out.instrument.tipShown =
+            Project(camera, tip ? tip->GetTransform().Position() : i->GetTransform().Position(), out.instrument.tip);
         break;
     }
 
@@ -161,10 +186,12 @@ void ScreenView::LookAtEar(ScreenFrame& out) {
             }
 
     LookAtMap(out);
-    if (const GameObject* ring = contact.Get(); ring && ring->ActiveInHierarchy()) {
-        out.contact.shown = Project(camera, ring->GetTransform().Position(), out.contact.at);
-        if (const auto* r = ring->GetComponent<MeshRenderer>()) out.contact.colour = r->Color();
-    }
+    // The mark shows while its ring does.
+    if (const GameObject* mark = contact.Get(); mark && mark->ActiveInHierarchy())
+        if (const auto* ring = mark->GetComponentInChildren<MeshRenderer>()) {
+            out.contact.shown = Project(camera, mark->GetTransform().Position(), out.contact.at);
+            out.contact.colour = ring->Color();
+        }
 }
 
 void ScreenView::LookAtMap(ScreenFrame& out) const {
@@ -178,6 +205,7 @@ void ScreenView::LookAtMap(ScreenFrame& out) const {
     for (const Transform* child : m->GetGameObject().GetTransform().Children()) {
         const GameObject& o = child->GetGameObject();
         if (o.Name() == "Map Tip") out.map.tip = ReadMarker(o.GetComponent<RectTransform>());
+        else if (o.Name() == "Map Reach") out.map.reach = ReadMarker(o.GetComponent<RectTransform>());
         else if (o.Name() == "Map Element" && out.map.elementCount < ScreenMap::kMaxMarkers) {
             const ScreenMarker marker = ReadMarker(o.GetComponent<RectTransform>());
             if (marker.shown) out.map.elements[out.map.elementCount++] = marker;

@@ -6,8 +6,10 @@
 // Ear: the instrument drawn at full size (the newest to come in) and its tip,
 // the elements that project onto the screen (kind, centre, drawn size, riding
 // on the instrument, reach glow), the tweezers' gauge, the laser's beam, the
-// "Canal Map" of the Ear screen with its "Map Tip" and "Map Element" markers,
-// and the "Tip Contact" ring on the wall; Room: "Play Button", "Next Button".
+// "Canal Map" of the Ear screen with its "Map Tip", "Map Reach" and "Map
+// Element" markers (each marker's kind as its colour reads in the map's
+// legend: dimmed or flashed toward white it is the same kind), and the "Tip
+// Contact" ring on the wall; Room: "Play Button", "Next Button".
 //
 // A steady frame allocates nothing.
 //
@@ -45,6 +47,7 @@ private:
     void FindRoomObjects();
     void LookAtEar(ScreenFrame& out);
     void LookAtMap(ScreenFrame& out) const;
+    ScreenMarker ReadMarker(const RectTransform* rect) const;
 
     int sceneHandle = -1;
     Location location = Location::None;
@@ -59,6 +62,13 @@ private:
     Ref<game::UITweezerPanel> panel;
     Ref<game::LaserCollectController> laser;
     Ref<RectTransform> map;
+    // The map's legend: the colour of each kind.
+    struct Legend {
+        fw::EarElementType kind = fw::EarElementType::None;
+        glm::vec3 colour{0.0f};
+    };
+    std::array<Legend, 8> legend{};
+    std::size_t legendCount = 0;
     Ref<GameObject> contact;
     Ref<Button> playRef;
     Ref<Button> nextRef;
