@@ -8,20 +8,14 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
-#include "engine/ui/Button.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/ear/instruments/LaserCollectController.h"
 #include "game/ear/levels/EarElementController.h"
-#include "game/ear/ui/UITweezerPanel.h"
 
 namespace ec::app::bot {
 namespace {
-constexpr int kRoomBuildIndex = 0;
-constexpr int kEarBuildIndex = 1;
 constexpr float kGrown = 0.5f;
 
 // The object projects onto the screen in front of the camera.
@@ -33,61 +27,17 @@ bool OnScreen(const Camera* camera, const glm::vec3& world) {
 }
 }  // namespace
 
-void BotView::Reset() {
-    instruments = {};
-    elementRefs = {};
-    homes = {};
-    elementRefCount = 0;
-    panel = {};
-    laser = {};
-    playRef = {};
-    nextRef = {};
-}
-
 void BotView::Look() {
-    const int handle = TheWorld().ActiveScene();
-    if (handle != sceneHandle) {
-        sceneHandle = handle;
-        Reset();
-        const int index = SceneManager::ActiveScene().buildIndex;
-        location = index == kEarBuildIndex ? Location::Ear : index == kRoomBuildIndex ? Location::Room : Location::None;
-        if (location == Location::Ear) FindEarObjects();
-        if (location == Location::Room) FindRoomObjects();
-    }
-    if (location == Location::Ear) LookAtEar();
-    if (location == Location::Room) LookAtRoom();
-}
-
-void BotView::FindEarObjects() {
-    std::size_t n = 0;
-    for (const auto& object : TheWorld().Objects()) {
-        if (object->IsDestroyed() || object->SceneHandle() != sceneHandle) continue;
-        if (auto* i = object->GetComponent<game::InstrumentStateController>(); i && n < instruments.size())
-            instruments[n++] = RefTo(i);
-        if (auto* l = object->GetComponent<game::LaserCollectController>()) laser = RefTo(l);
-        if (auto* p = object->GetComponent<game::UITweezerPanel>()) panel = RefTo(p);
-        // The level on show: only its elements are active.
-        if (auto* e = object->GetComponent<game::EarElementController>();
-            e && object->ActiveInHierarchy() && elementRefCount < kMaxElements) {
-            homes[elementRefCount] = object->GetTransform().Parent();
-            elementRefs[elementRefCount++] = RefTo(e);
-        }
-    }
-}
-
-void BotView::FindRoomObjects() {
-    for (const auto& object : TheWorld().Objects()) {
-        if (object->IsDestroyed() || object->SceneHandle() != sceneHandle) continue;
-        if (object->Name() == "Play Button") playRef = RefTo(object->GetComponent<Button>());
-        if (object->Name() == "Next Button") nextRef = RefTo(object->GetComponent<Button>());
-    }
+    objects.Refresh();
+    if (objects.location == Location::Ear) LookAtEar();
+    if (objects.location == Location::Room) LookAtRoom();
 }
 
 void BotView::LookAtEar() {
     const Camera* camera = Camera::Main();
 
     instrument = {};
-    for (const auto& ref : instruments) {
+    for (const auto& ref : objects.instruments) {
         const game::InstrumentStateController* i = ref.Get();
         if (!i || !i->GetGameObject().ActiveInHierarchy()) continue;
         const game::IInstrumentMove* move = i->MoveController();
@@ -99,8 +49,8 @@ void BotView::LookAtEar() {
     }
 
     elementCount = 0;
-    for (std::size_t k = 0; k < elementRefCount; ++k) {
-        const game::EarElementController* e = elementRefs[k].Get();
+    for (std::size_t k = 0; k < objects.elementCount; ++k) {
+        const game::EarElementController* e = objects.elements[k].Get();
         if (!e || !e->GetGameObject().ActiveInHierarchy()) continue;
         const Transform& t = e->GetTransform();
         const glm::vec3 at = t.Position();
@@ -110,15 +60,15 @@ void BotView::LookAtEar() {
         seen.kind = e->ElementType();
         seen.at = game::ToCanal(at);
         seen.scale = t.LossyScale().x;
-        seen.attached = t.Parent() != homes[k];
+        seen.attached = t.Parent() != objects.homes[k];
         const Collider* c = e->ElementCollider();
         seen.inPlace = !seen.attached && seen.scale >= kGrown && (!c || c->Enabled());
     }
 
-    gauge = ReadGauge(panel.Get());
+    gauge = ReadGauge(objects.panel.Get());
 
     beam = {};
-    if (const game::LaserCollectController* l = laser.Get())
+    if (const game::LaserCollectController* l = objects.laser.Get())
         if (const LineRenderer* line = l->laser.Get(); line && line->IsActiveAndEnabled() && line->PositionCount() >= 2) {
             beam.shown = true;
             beam.end = line->GetPosition(1);
@@ -128,8 +78,8 @@ void BotView::LookAtEar() {
 }
 
 void BotView::LookAtRoom() {
-    playButton = ReadButton(playRef.Get());
-    nextButton = ReadButton(nextRef.Get());
+    playButton = ReadButton(objects.play.Get());
+    nextButton = ReadButton(objects.next.Get());
 }
 
 }  // namespace ec::app::bot

@@ -21,20 +21,12 @@
 #include <span>
 #include <glm/glm.hpp>
 #include "game/ear/CanalGeometry.h"
+#include "app/bot/SceneObjects.h"
 #include "app/bot/Seen.h"
-#include "engine/scene/Ref.h"
 #include "framework/core/SharedTypes.h"
 
-namespace ec {
-class Button;
-class GameObject;
-class Transform;
-}  // namespace ec
 namespace ec::game {
 class EarElementController;
-class InstrumentStateController;
-class LaserCollectController;
-class UITweezerPanel;
 }  // namespace ec::game
 
 namespace ec::app::bot {
@@ -62,11 +54,11 @@ struct SeenBeam {
 
 class BotView {
 public:
-    static constexpr std::size_t kMaxElements = 64;
+    static constexpr std::size_t kMaxElements = SceneObjects::kMaxElements;
 
     void Look();
 
-    Location Where() const { return location; }
+    Location Where() const { return objects.location; }
     const SeenInstrument& Instrument() const { return instrument; }
     std::span<const SeenElement> Elements() const { return {elements.data(), elementCount}; }
     const SeenGauge& Gauge() const { return gauge; }
@@ -75,24 +67,10 @@ public:
     const SeenButton& NextButton() const { return nextButton; }
 
 private:
-    void Reset();
-    void FindEarObjects();
-    void FindRoomObjects();
     void LookAtEar();
     void LookAtRoom();
 
-    int sceneHandle = -1;
-    Location location = Location::None;
-
-    // Found once per scene.
-    std::array<Ref<game::InstrumentStateController>, 4> instruments;
-    std::array<Ref<game::EarElementController>, kMaxElements> elementRefs;
-    std::array<const Transform*, kMaxElements> homes{};  // each element's parent on the wall
-    std::size_t elementRefCount = 0;
-    Ref<game::UITweezerPanel> panel;
-    Ref<game::LaserCollectController> laser;
-    Ref<Button> playRef;
-    Ref<Button> nextRef;
+    SceneObjects objects;
 
     // This frame.
     SeenInstrument instrument;

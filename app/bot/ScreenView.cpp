@@ -11,23 +11,18 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/ear/instruments/LaserCollectController.h"
 #include "game/ear/levels/EarElementController.h"
-#include "game/ear/ui/UITweezerPanel.h"
 #include "game/presentation/CanalMap.h"
 #include "game/presentation/EarElementLook.h"
 
 namespace ec::app::bot {
 namespace {
-constexpr int kRoomBuildIndex = 0;
-constexpr int kEarBuildIndex = 1;
 constexpr float kSameColour = 0.97f;  // cosine between two colours' ways from white
 
 // Where a world point is drawn, when it is in front of the camera and on the screen.
@@ -64,75 +59,30 @@ ScreenMarker ScreenView::ReadMarker(const RectTransform* rect) const {
     return m;
 }
 
-void ScreenView::Reset() {
-    instruments = {};
+void ScreenView::Found() {
     instrumentShown = {};
     newest = 0;
-    elementRefs = {};
-    homes = {};
     looks = {};
-    elementRefCount = 0;
-    panel = {};
-    laser = {};
-    map = {};
+    for (std::size_t k = 0; k < objects.elementCount; ++k)
+        if (const game::EarElementController* e = objects.elements[k].Get())
+            if (const auto* look = e->GetGameObject().GetComponent<game::EarElementLook>())
+                if (const GameObject* drawn = look->look.Get()) looks[k] = RefTo(drawn->GetComponent<MeshRenderer>());
     legendCount = 0;
-    contact = {};
-    playRef = {};
-    nextRef = {};
+    if (const game::CanalMap* map = objects.map.Get())
+        for (const auto& k : map->kindColors)
+            if (legendCount < legend.size()) legend[legendCount++] = {k.elementType, glm::vec3(k.color)};
 }
 
 void ScreenView::Look(ScreenFrame& out) {
-    const int handle = TheWorld().ActiveScene();
-    if (handle != sceneHandle) {
-        sceneHandle = handle;
-        Reset();
-        const int index = SceneManager::ActiveScene().buildIndex;
-        location = index == kEarBuildIndex ? Location::Ear : index == kRoomBuildIndex ? Location::Room : Location::None;
-        if (location == Location::Ear) FindEarObjects();
-        if (location == Location::Room) FindRoomObjects();
-    }
+    if (objects.Refresh()) Found();
     out = {};
-    out.where = location;
+    out.where = objects.location;
     out.time = Time::GameTime();
     out.screen = glm::vec2(Input::ScreenSize());
-    if (location == Location::Ear) LookAtEar(out);
-    if (location == Location::Room) {
-        out.play = ReadButton(playRef.Get());
-        out.next = ReadButton(nextRef.Get());
-    }
-}
-
-void ScreenView::FindEarObjects() {
-    std::size_t n = 0;
-    for (const auto& object : TheWorld().Objects()) {
-        if (object->IsDestroyed() || object->SceneHandle() != sceneHandle) continue;
-        if (auto* i = object->GetComponent<game::InstrumentStateController>(); i && n < instruments.size())
-            instruments[n++] = RefTo(i);
-        if (auto* l = object->GetComponent<game::LaserCollectController>()) laser = RefTo(l);
-        if (auto* p = object->GetComponent<game::UITweezerPanel>()) panel = RefTo(p);
-        if (object->Name() == "Canal Map") {
-            map = RefTo(object->GetComponent<RectTransform>());
-            if (const auto* c = object->GetComponent<game::CanalMap>())
-                for (const auto& k : c->kindColors)
-                    if (legendCount < legend.size()) legend[legendCount++] = {k.elementType, glm::vec3(k.color)};
-        }
-        if (object->Name() == "Tip Contact") contact = RefTo(object.get());
-        // The level on show: only its elements are active.
-        if (auto* e = object->GetComponent<game::EarElementController>();
-            e && object->ActiveInHierarchy() && elementRefCount < ScreenFrame::kMaxElements) {
-            homes[elementRefCount] = object->GetTransform().Parent();
-            if (const auto* look = object->GetComponent<game::EarElementLook>())
-                if (const GameObject* drawn = look->look.Get()) looks[elementRefCount] = RefTo(drawn->GetComponent<MeshRenderer>());
-            elementRefs[elementRefCount++] = RefTo(e);
-        }
-    }
-}
-
-void ScreenView::FindRoomObjects() {
-    for (const auto& object : TheWorld().Objects()) {
-        if (object->IsDestroyed() || object->SceneHandle() != sceneHandle) continue;
-        if (object->Name() == "Play Button") playRef = RefTo(object->GetComponent<Button>());
-        if (object->Name() == "Next Button") nextRef = RefTo(object->GetComponent<Button>());
+    if (out.where == Location::Ear) LookAtEar(out);
+    if (out.where == Location::Room) {
+        out.play = ReadButton(objects.play.Get());
+        out.next = ReadButton(objects.next.Get());
     }
 }
 
@@ -140,8 +90,8 @@ void ScreenView::LookAtEar(ScreenFrame& out) {
     const Camera* camera = Camera::Main();
 
     // The instrument drawn at full size; of two (one leaving, one coming), the newer.
-    for (std::size_t k = 0; k < instruments.size(); ++k) {
-        const game::InstrumentStateController* i = instruments[k].Get();
+    for (std::size_t k = 0; k < objects.instruments.size(); ++k) {
+        const game::InstrumentStateController* i = objects.instruments[k].Get();
         const GameObject* model = i ? i->modelTransform.Get() : nullptr;
         // At full size and done growing (it overshoots on the way).
         const bool shown = i && i->GetGameObject().ActiveInHierarchy() &&
@@ -149,9 +99,9 @@ void ScreenView::LookAtEar(ScreenFrame& out) {
         if (shown && !instrumentShown[k]) newest = k;
         instrumentShown[k] = shown;
     }
-    for (std::size_t k = 0; k < instruments.size(); ++k) {
+    for (std::size_t k = 0; k < objects.instruments.size(); ++k) {
         if (!instrumentShown[k] || (instrumentShown[newest] && k != newest)) continue;
-        const game::InstrumentStateController* i = instruments[k].Get();
+        const game::InstrumentStateController* i = objects.instruments[k].Get();
         const Collider* tip = i->sphereTrigger.Get();
         out.instrument.shown = true;
         out.instrument.kind = i->Type();
@@ -160,8 +110,8 @@ void ScreenView::LookAtEar(ScreenFrame& out) {
         break;
     }
 
-    for (std::size_t k = 0; k < elementRefCount; ++k) {
-        const game::EarElementController* e = elementRefs[k].Get();
+    for (std::size_t k = 0; k < objects.elementCount; ++k) {
+        const game::EarElementController* e = objects.elements[k].Get();
         if (!e || !e->GetGameObject().ActiveInHierarchy()) continue;
         const Transform& t = e->GetTransform();
         glm::vec2 at;
@@ -171,13 +121,13 @@ void ScreenView::LookAtEar(ScreenFrame& out) {
         seen.kind = e->ElementType();
         seen.at = at;
         seen.size = t.LossyScale().x;
-        seen.carried = t.Parent() != homes[k];
+        seen.carried = t.Parent() != objects.homes[k];
         if (const MeshRenderer* look = looks[k].Get()) seen.glow = look->Highlight();
     }
 
-    out.gauge = ReadGauge(panel.Get());
+    out.gauge = ReadGauge(objects.panel.Get());
 
-    if (const game::LaserCollectController* l = laser.Get())
+    if (const game::LaserCollectController* l = objects.laser.Get())
         if (const LineRenderer* line = l->laser.Get(); line && line->IsActiveAndEnabled() && line->PositionCount() >= 2)
             if (Project(camera, line->GetPosition(1), out.beam.end)) {
                 out.beam.shown = true;
@@ -187,7 +137,7 @@ void ScreenView::LookAtEar(ScreenFrame& out) {
 
     LookAtMap(out);
     // The mark shows while its ring does.
-    if (const GameObject* mark = contact.Get(); mark && mark->ActiveInHierarchy())
+    if (const GameObject* mark = objects.contact.Get(); mark && mark->ActiveInHierarchy())
         if (const auto* ring = mark->GetComponentInChildren<MeshRenderer>()) {
             out.contact.shown = Project(camera, mark->GetTransform().Position(), out.contact.at);
             out.contact.colour = ring->Color();
@@ -195,7 +145,8 @@ void ScreenView::LookAtEar(ScreenFrame& out) {
 }
 
 void ScreenView::LookAtMap(ScreenFrame& out) const {
-    const RectTransform* m = map.Get();
+    const game::CanalMap* canal = objects.map.Get();
+    const RectTransform* m = canal ? canal->GetGameObject().GetComponent<RectTransform>() : nullptr;
     if (!m || !m->GetGameObject().ActiveInHierarchy()) return;
     const UIRect r = m->ScreenRect();
     out.map.shown = true;

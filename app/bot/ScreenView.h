@@ -1,7 +1,7 @@
 // The screen bot's eyes: each frame it fills a ScreenFrame with what is drawn,
-// projected through the main camera as pixels. The scene's objects it finds
-// once per scene and keeps to itself; what it hands on is the frame, plain
-// values only (see ScreenFrame.h for what may be in it).
+// projected through the main camera as pixels. The scene's objects it keeps
+// to itself; what it hands on is the frame, plain values only (see
+// ScreenFrame.h for what may be in it).
 //
 // Ear: the instrument drawn at full size (the newest to come in) and its tip,
 // the elements that project onto the screen (kind, centre, drawn size, riding
@@ -13,26 +13,19 @@
 //
 // A steady frame allocates nothing.
 //
-// Not here: remembering what was seen (ScreenMemory), decisions.
+// Not here: finding the objects (SceneObjects), remembering what was seen
+// (ScreenMemory), decisions.
 #pragma once
 #include <array>
 #include <cstddef>
+#include "app/bot/SceneObjects.h"
 #include "app/bot/ScreenFrame.h"
 #include "engine/scene/Ref.h"
 
 namespace ec {
-class Button;
-class GameObject;
 class MeshRenderer;
 class RectTransform;
-class Transform;
 }  // namespace ec
-namespace ec::game {
-class EarElementController;
-class InstrumentStateController;
-class LaserCollectController;
-class UITweezerPanel;
-}  // namespace ec::game
 
 namespace ec::app::bot {
 
@@ -42,26 +35,15 @@ public:
     void Look(ScreenFrame& out);
 
 private:
-    void Reset();
-    void FindEarObjects();
-    void FindRoomObjects();
+    void Found();
     void LookAtEar(ScreenFrame& out);
     void LookAtMap(ScreenFrame& out) const;
     ScreenMarker ReadMarker(const RectTransform* rect) const;
 
-    int sceneHandle = -1;
-    Location location = Location::None;
-
-    std::array<Ref<game::InstrumentStateController>, 4> instruments;
+    SceneObjects objects;
     std::array<bool, 4> instrumentShown{};
     std::size_t newest = 0;  // the instrument that came in last
-    std::array<Ref<game::EarElementController>, ScreenFrame::kMaxElements> elementRefs;
-    std::array<const Transform*, ScreenFrame::kMaxElements> homes{};  // each element's parent on the wall
-    std::array<Ref<MeshRenderer>, ScreenFrame::kMaxElements> looks;   // where its glow is drawn
-    std::size_t elementRefCount = 0;
-    Ref<game::UITweezerPanel> panel;
-    Ref<game::LaserCollectController> laser;
-    Ref<RectTransform> map;
+    std::array<Ref<MeshRenderer>, SceneObjects::kMaxElements> looks;  // where each element's glow is drawn
     // The map's legend: the colour of each kind.
     struct Legend {
         fw::EarElementType kind = fw::EarElementType::None;
@@ -69,9 +51,6 @@ private:
     };
     std::array<Legend, 8> legend{};
     std::size_t legendCount = 0;
-    Ref<GameObject> contact;
-    Ref<Button> playRef;
-    Ref<Button> nextRef;
 };
 
 }  // namespace ec::app::bot
