@@ -89,6 +89,7 @@ void InstrumentHintController::Read(Fields& f) {
     f("turnArrow", turnArrow);
     f("helpButton", helpButton);
     f("placements", placements);
+    f("keepClear", keepClear);
     f("idleTime", idleTime);
     f("turnArrowDegrees", turnArrowDegrees);
     f("hints", hints);
@@ -200,7 +201,7 @@ void InstrumentHintController::Show(InstrumentType type) {
     root->SetActive(true);
     PlaceAwayFromElements();
     if (Text* t = text.Get()) t->SetText(hint->text);
-    if (GameObject* c = controls.Get()) c->SetActive(hint->showControls);
+    if (GameObject* c = controls.Get()) c->SetActive(hint->showControls && controlsFit);
     if (GameObject* a = turnArrow.Get()) a->SetActive(hint->showControls);
     if (GameObject* b = bubble.Get()) {
         Tweens::Kill(&b->GetTransform());
@@ -276,6 +277,7 @@ void InstrumentHintController::Update() {
 
 void InstrumentHintController::PlaceAwayFromElements() {
     band = placements.front();
+    controlsFit = true;
     const Camera* camera = Camera::Main();
     GameObject* root = hintRoot.Get();
     const Canvas* canvas = root ? root->GetComponentInParent<Canvas>() : nullptr;
@@ -297,27 +299,44 @@ void InstrumentHintController::PlaceAwayFromElements() {
                 add(child->GetGameObject(), glm::vec2(authoredPlaces[1]) + glm::vec2(child->LocalPosition()));
         // The tip too: the player watches it.
         const InstrumentAim aim = AimNow(ReachMargins{});
-        float best = -1.0f;
-        for (glm::vec2 offset : placements) {
-            float clearance = 1e9f;
-            if (aim.shown) {
-                const glm::vec3 p = camera->WorldToScreenPoint(aim.point);
-                const glm::vec2 local = (glm::vec2(p) - screen * 0.5f) / scale;
-                for (std::size_t i = 0; i < count; ++i)
-                    clearance = std::min(clearance, DistanceTo(local, areas[i].centre + offset, areas[i].half));
-            }
-            for (const auto& ref : shownElements.Get()) {
-                const EarElementController* e = ref.Get();
-                // What the hint teaches to reach must stay in sight; the rest may hide.
-                if (!e || !OnWall(*e) || e->ElementType() != EarLevelManager::CurrentEarElementTypeForInstr()) continue;
-                const glm::vec3 p = camera->WorldToScreenPoint(e->GetTransform().Position());
-                if (p.z <= 0.0f) continue;
-                const glm::vec2 local = (glm::vec2(p) - screen * 0.5f) / scale;
-                for (std::size_t i = 0; i < count; ++i)
-                    clearance = std::min(clearance, DistanceTo(local, areas[i].centre + offset, areas[i].half));
-            }
-            if (clearance > best + 1.0f) best = clearance, band = offset;
+        // And the screen's own pictures (the map, the icons): a placement over one is out.
+        std::array<Area, 8> clear{};
+        std::size_t clearCount = 0;
+        for (const auto& ref : keepClear) {
+            const GameObject* o = ref.Get();
+            if (!o || !o->ActiveInHierarchy() || clearCount == clear.size()) continue;
+            const UIRect r = RectTransform::Of(const_cast<GameObject&>(*o)).ScreenRect();
+            clear[clearCount++] = {(r.Center() - screen * 0.5f) / scale, (r.max - r.min) * 0.5f / scale};
         }
+        // The clearest placement of the first `n` areas; -1 when each covers a picture.
+        const auto choose = [&](std::size_t n, glm::vec2& chosen) {
+            float best = -1.0f;
+            for (glm::vec2 offset : placements) {
+                float clearance = 1e9f;
+                for (std::size_t i = 0; i < n; ++i)
+                    for (std::size_t k = 0; k < clearCount; ++k)
+                        if (glm::all(glm::lessThan(glm::abs(areas[i].centre + offset - clear[k].centre), areas[i].half + clear[k].half)))
+                            clearance = -1.0f;
+                if (clearance < 0.0f) continue;
+                const auto keep = [&](glm::vec3 world) {
+                    const glm::vec3 p = camera->WorldToScreenPoint(world);
+                    if (p.z <= 0.0f) return;
+                    const glm::vec2 local = (glm::vec2(p) - screen * 0.5f) / scale;
+                    for (std::size_t i = 0; i < n; ++i)
+                        clearance = std::min(clearance, DistanceTo(local, areas[i].centre + offset, areas[i].half));
+                };
+                if (aim.shown) keep(aim.point);
+                // What the hint teaches to reach must stay in sight; the rest may hide.
+                for (const auto& ref : shownElements.Get())
+                    if (const EarElementController* e = ref.Get();
+                        e && OnWall(*e) && e->ElementType() == EarLevelManager::CurrentEarElementTypeForInstr())
+                        keep(e->GetTransform().Position());
+                if (clearance > best) best = clearance, chosen = offset;
+            }
+            return best;
+        };
+        // Crowded: the bubble alone, without the arrows, rather than over a target.
+        if (choose(count, band) <= 0.0f && count > 1 && choose(1, band) > 0.0f) controlsFit = false;
     }
     GameObject* placed[] = {bubble.Get(), controls.Get(), turnArrow.Get()};
     for (std::size_t i = 0; i < std::size(placed) && i < authoredPlaces.size(); ++i)

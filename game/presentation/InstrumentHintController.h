@@ -102,6 +102,7 @@ private:
     Ref<GameObject> helpButton;
     std::vector<Hint> hints;
     std::vector<glm::vec2> placements{glm::vec2(0.0f)};
+    std::vector<Ref<GameObject>> keepClear;  // the screen's pictures a hint may not cover
     float idleTime = 1.5f;
     float turnArrowDegrees = 50.0f;  // how far round the canal each half of the curved arrow reaches
     float showDelay = 0.6f;
@@ -117,6 +118,7 @@ private:
     GameObject* arrowLabels[2] = {nullptr, nullptr};
     std::vector<glm::vec3> authoredPlaces;  // bubble, controls, hand, turn arrow
     glm::vec2 band{0.0f};
+    bool controlsFit = true;  // false: no placement kept the arrows clear of the targets
     // The turn being watched for its first success.
     fw::InstrumentType trackedType = fw::InstrumentType::None;
     fw::EarElementType trackedKind = fw::EarElementType::None;
