@@ -28,14 +28,16 @@ LABEL_H = 30
 SEED = 7
 
 # The runs: name -> extra arguments. Each starts from a fresh data folder, but
-# the mixed level's from one where that level was played once already, so its
-# first-use hints are behind it and the instruments show at work.
+# the mixed level's from one where a player has come through levels 1-20, so
+# every instrument has been used (its first-use hint is behind it) and the
+# instruments show at work. A --start-level run saves nothing, so the folder
+# is primed by a run of its own.
 RUNS = {
     "first": ["--bot", "win", "--levels", "4"],          # levels 1-3, the unlock, level 4
     "mixed": ["--start-level", "22", "--bot", "win", "--levels", "1"],  # all four instruments
     "fail": ["--start-level", "5", "--bot", "fail", "--levels", "1"],
 }
-PRIMED = {"mixed"}
+PRIMED = {"mixed": ["--bot", "win", "--levels", "20"]}
 
 
 class Trace:
@@ -77,15 +79,18 @@ def moments(tr):
         ("The Room", "first", first.event("CameraStartAnimationDoneEvent") + 1.3),
         ("Walk-in", "first", first.event("SpawnCharacterEvent") + 1.4),
         ("Zoom to the ear", "first", first.event("FocusOnEarEvent") + 0.42),
-        ("First-use hint", "first", first.event("ActivateNextInstrumentEvent") + 1.0),
+        ("Tutorial, level 1", "first", first.event("ActivateNextInstrumentEvent") + 1.0),
+        ("The first flake", "first", first.event("EarElementCollectedEvent", 0, EarElementType="Debris") - 0.08),
         ("Level 22", "mixed", mixed.event("EarCameraOnPositionEvent") + 0.9),
         ("Brush, in reach", "mixed", mixed.event("EarElementCollectedEvent", 1, EarElementType="Debris") - 0.05),
         ("Collection burst", "mixed", mixed.event("EarElementCollectedEvent", 2, EarElementType="Debris") + 0.1),
-        ("Hook pulling wax", "mixed", mixed.event("EarElementCollectedEvent", 0, EarElementType="Wax") - 0.35),
+        ("Hook touching wax", "mixed", mixed.event("EarElementCollectedEvent", 0, EarElementType="Wax") - 0.35),
         ("Tweezers and gauge", "mixed", mixed.event("EarElementCollectedEvent", 0, EarElementType="Hair") - 2.0),
         ("Laser", "mixed", laser_on + 2.5),
         ("Win banner", "mixed", mixed.event("EarLevelDoneEvent") + 0.8),
-        ("Hurt pimple", "fail", fail.event("SpawnVfxEvent", 3, VfxType="PimpleHit") + 0.15),
+        ("Near miss", "fail", fail.event("SpawnVfxEvent", 0, VfxType="PimpleHit") - 0.1),
+        ("Pimple warning", "fail", fail.event("ActivateNextInstrumentEvent") + 1.6),
+        ("Hurt pimple, last warning", "fail", fail.event("SpawnVfxEvent", 3, VfxType="PimpleHit") + 0.15),
         ("Fail banner", "fail", fail.event("EarLevelFailedEvent") + 0.8),
         ("Walk-out", "first", first.event("PrepareNexCharacterEvent") + 1.2),
         ("Unlock pop-up", "first", first.click("Next Button") - 0.25),
@@ -119,7 +124,7 @@ def main():
     traces = {}
     for name, extra in RUNS.items():
         if name in PRIMED:
-            run_game(args.game, os.path.join(work, f"{name}-primed"), ["--headless"] + extra, env)
+            run_game(args.game, os.path.join(work, f"{name}-primed"), ["--headless"] + PRIMED[name], env)
         trace = os.path.join(work, f"{name}.jsonl")
         data = fresh_data(name, os.path.join(work, f"{name}-data"))
         run_game(args.game, data, ["--headless", "--trace", trace] + extra, env)
