@@ -382,6 +382,24 @@ bool ScreenEarPlayer::StrokeOnMap(glm::vec2 from, glm::vec2 to, glm::vec2& strok
     return glm::length(gap) > kOnIt;
 }
 
+void ScreenEarPlayer::BackOff(const ScreenFrame& seen) {
+    const ScreenMarker* nearest = nullptr;
+    const glm::vec2 tip = seen.map.tip.at;
+    for (std::size_t k = 0; k < seen.map.elementCount; ++k) {
+        const ScreenMarker& m = seen.map.elements[k];
+        if (m.kind == EarElementType::Pimple && (!nearest || glm::length(m.at - tip) < glm::length(nearest->at - tip)))
+            nearest = &m;
+    }
+    if (!nearest) return;
+    glm::vec2 away = tip - nearest->at;
+    away.x = std::remainder(away.x, period);
+    if (glm::length(away) < 1e-3f) away = {0.0f, -1.0f};  // out of the canal
+    // Out to the room kept around a pimple, that way.
+    const glm::vec2 reach = seen.map.reach.shown ? seen.map.reach.size : seen.map.tip.size;
+    const glm::vec2 onMap = glm::normalize(away) * 0.5f * reach * kKeepAway;
+    StartStroke(seen, {onMap.x / mapFeel.across, onMap.y / mapFeel.up}, true);
+}
+
 void ScreenEarPlayer::Play(const ScreenFrame& seen, BotFinger& finger, float dt) {
     const EarElementType kind = Cleans(instrument);
     // A wax or hair coming out with the instrument: pull it, or feather the gauge.
@@ -394,9 +412,15 @@ void ScreenEarPlayer::Play(const ScreenFrame& seen, BotFinger& finger, float dt)
             return;
         }
     gaugeHand.Reset();
+    const bool laser = instrument == InstrumentType::Laser;
+    // Too close to a pimple: stop, and move away from the nearest one.
+    if (byMap && !laser && seen.map.cue == TipCue::Danger) {
+        if (stroking && strokeLeft != glm::vec2(0.0f)) strokeLeft = glm::vec2(0.0f);
+        else if (!stroking) BackOff(seen);
+        return;
+    }
     if (stroking) return;
 
-    const bool laser = instrument == InstrumentType::Laser;
     glm::vec2 at;
     if (!Point(seen, at)) {
         if (laser) finger.Hold();
@@ -430,11 +454,24 @@ void ScreenEarPlayer::Play(const ScreenFrame& seen, BotFinger& finger, float dt)
         StartStroke(seen, stroke, true);
         return;
     }
-    // On it. Give it a look; then, if nothing was taken, push in or pull out
-    // a little further each time (in the picture the depth cannot be seen).
+    // On it. Give it a look; on the map, the reach outline says whether it
+    // is being taken (wait a little) or the next small move takes it (make
+    // it); else, push in or pull out a little further each time (in the
+    // picture the depth cannot be seen).
     onIt += dt;
     if (onIt < kLook) return;
+    if (byMap && seen.map.cue == TipCue::Touching && onIt < kLook + kTakeWait) return;
     onIt = 0.0f;
+    if (byMap && seen.map.cue == TipCue::InReach && last) {
+        glm::vec2 nudge = goal - at;
+        const float gap = glm::length(nudge);
+        if (gap > 0.0f) {
+            stroke = {nudge.x / mapFeel.across, nudge.y / mapFeel.up};
+            if (glm::length(stroke) < kNudge) stroke *= kNudge / glm::length(stroke);
+            StartStroke(seen, stroke, true);
+            return;
+        }
+    }
     const int n = probes++ % kMaxProbes;
     const float push = kProbeStep * static_cast<float>(n / 2 + 1) * (n % 2 == 0 ? 1.0f : -1.0f);
     StartStroke(seen, {0.0f, push}, true);

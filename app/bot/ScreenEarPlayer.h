@@ -15,11 +15,14 @@
 //                       the rates, and a push that no longer moves it marks
 //                       the end of the travel that way;
 //   steering            strokes onto the nearest target of the instrument's
-//                       kind (on the map, the bright markers of the turn's
-//                       kind, along a way that keeps the tip's marker clear of
-//                       the pimples' markers, MapRoute), then a look; on it
-//                       with nothing taken, pushes in and out of growing
-//                       length there (in the picture the depth cannot be read);
+//                       kind (on the map, the markers of the turn's kind,
+//                       along a way that keeps the tip's marker clear of the
+//                       pimples' markers, MapRoute), then a look; on the map
+//                       the reach outline's colour says what comes next:
+//                       touching, wait; in reach, the small move onto it; too
+//                       close to a pimple, stop and back off; on it with
+//                       nothing taken, pushes in and out of growing length
+//                       (in the picture the depth cannot be read);
 //   hook holding wax    drags down, stroke after stroke, until it is out;
 //   tweezers, hair      feathers the touch on the gauge (GaugeHand);
 //   laser               keeps the finger down, strokes its aim onto the
@@ -63,6 +66,8 @@ public:
     static constexpr int kMaxProbes = 24;
     static constexpr float kLengthNoise = 0.15f;    // fraction
     static constexpr float kTurnNoise = 6.0f;       // degrees
+    static constexpr float kTakeWait = 1.0f;        // seconds on it while the outline says touching
+    static constexpr float kNudge = 4.0f;           // pixels, at least, of the move the outline says takes it
     static constexpr float kKeepAway = 1.5f;        // the tip's reach outline, grown, kept clear of pimples
 
     explicit ScreenEarPlayer(std::uint32_t seed) : rng(seed) {}
@@ -90,6 +95,8 @@ private:
     bool Stroking(const ScreenFrame& seen, BotFinger& finger, float dt);
     void StartStroke(const ScreenFrame& seen, glm::vec2 delta, bool noisy);
     void ForgetTarget();
+    // A stroke that moves the tip's marker away from the nearest pimple's.
+    void BackOff(const ScreenFrame& seen);
     // The point it steers: the tip's marker on the map; in the picture, the
     // beam's end for the laser, else the tip.
     bool Point(const ScreenFrame& seen, glm::vec2& out) const;

@@ -47,10 +47,14 @@ struct ScreenMarker {
     fw::EarElementType kind = fw::EarElementType::None;
 };
 
+// What the colour of the tip's reach outline says, as the map's legend reads.
+enum class TipCue { None, Free, InReach, Touching, Danger };
+
 // The canal map on the Ear screen: the canal unrolled, the angle about it
 // across (the whole width is one turn), the depth up. The tip's marker, the
-// outline of its reach around it (a marker inside it is touched) and one
-// marker per element on the wall, the turn's kind bright, others dim.
+// outline of its reach around it (a marker inside it is touched; its colour
+// says what the tip is doing) and one marker per element on the wall, the
+// turn's kind bright, others dim.
 struct ScreenMap {
     static constexpr std::size_t kMaxMarkers = 64;
     bool shown = false;
@@ -58,6 +62,7 @@ struct ScreenMap {
     glm::vec2 max{0.0f};
     ScreenMarker tip;
     ScreenMarker reach;
+    TipCue cue = TipCue::None;
     std::array<ScreenMarker, kMaxMarkers> elements{};
     std::size_t elementCount = 0;
 };

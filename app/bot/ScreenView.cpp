@@ -68,9 +68,14 @@ void ScreenView::Found() {
             if (const auto* look = e->GetGameObject().GetComponent<game::EarElementLook>())
                 if (const GameObject* drawn = look->look.Get()) looks[k] = RefTo(drawn->GetComponent<MeshRenderer>());
     legendCount = 0;
-    if (const game::CanalMap* map = objects.map.Get())
+    cues = false;
+    if (const game::CanalMap* map = objects.map.Get()) {
         for (const auto& k : map->kindColors)
             if (legendCount < legend.size()) legend[legendCount++] = {k.elementType, glm::vec3(k.color)};
+        cueColours = {glm::vec3(map->freeColor), glm::vec3(map->inReachColor), glm::vec3(map->touchingColor),
+                      glm::vec3(map->dangerColor)};
+        cues = true;
+    }
 }
 
 void ScreenView::Look(ScreenFrame& out) {
@@ -156,7 +161,18 @@ void ScreenView::LookAtMap(ScreenFrame& out) const {
     for (const Transform* child : m->GetGameObject().GetTransform().Children()) {
         const GameObject& o = child->GetGameObject();
         if (o.Name() == "Map Tip") out.map.tip = ReadMarker(o.GetComponent<RectTransform>());
-        else if (o.Name() == "Map Reach") out.map.reach = ReadMarker(o.GetComponent<RectTransform>());
+        else if (o.Name() == "Map Reach") {
+            out.map.reach = ReadMarker(o.GetComponent<RectTransform>());
+            out.map.reach.kind = fw::EarElementType::None;  // a cue, not an element
+            if (out.map.reach.shown && cues) {
+                std::size_t nearest = 0;
+                for (std::size_t k = 1; k < cueColours.size(); ++k)
+                    if (glm::length(glm::vec3(out.map.reach.colour) - cueColours[k]) <
+                        glm::length(glm::vec3(out.map.reach.colour) - cueColours[nearest]))
+                        nearest = k;
+                out.map.cue = static_cast<TipCue>(nearest + 1);
+            }
+        }
         else if (o.Name() == "Map Element" && out.map.elementCount < ScreenMap::kMaxMarkers) {
             const ScreenMarker marker = ReadMarker(o.GetComponent<RectTransform>());
             if (marker.shown) out.map.elements[out.map.elementCount++] = marker;

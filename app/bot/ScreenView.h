@@ -8,8 +8,9 @@
 // on the instrument, reach glow), the tweezers' gauge, the laser's beam, the
 // "Canal Map" of the Ear screen with its "Map Tip", "Map Reach" and "Map
 // Element" markers (each marker's kind as its colour reads in the map's
-// legend: dimmed or flashed toward white it is the same kind), and the "Tip
-// Contact" ring on the wall; Room: "Play Button", "Next Button".
+// legend: dimmed or flashed toward white it is the same kind; the reach
+// outline's cue, the nearest of its colours), and the "Tip Contact" ring on
+// the wall; Room: "Play Button", "Next Button".
 //
 // A steady frame allocates nothing.
 //
@@ -51,6 +52,9 @@ private:
     };
     std::array<Legend, 8> legend{};
     std::size_t legendCount = 0;
+    // The colours of the reach outline, one per cue from Free on.
+    std::array<glm::vec3, 4> cueColours{};
+    bool cues = false;
 };
 
 }  // namespace ec::app::bot

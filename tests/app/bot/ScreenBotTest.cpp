@@ -123,9 +123,18 @@ public:
             f.map.min = kMapMin;
             f.map.max = kMapMin + kMapSize;
             f.map.tip = {true, OnMap(angle, depth), glm::vec2(24.0f), glm::vec4(1.0f), fw::EarElementType::None};
-            // The reach outline: the touch distance either way.
+            // The reach outline: the touch distance either way, its colour
+            // the cue: near a pimple, in reach of a flake, else free.
             f.map.reach = {true, f.map.tip.at, glm::vec2(2.0f * kTouch / 0.45f / 6.2831853f * kMapSize.x, 2.0f * kTouch / 2.8f * kMapSize.y),
                            glm::vec4(1.0f), fw::EarElementType::None};
+            f.map.cue = bot::TipCue::Free;
+            for (const Element& e : elements) {
+                if (e.taken) continue;
+                const float apart = Apart(e);
+                if (e.kind == fw::EarElementType::Pimple && apart < kTouch + 0.12f) f.map.cue = bot::TipCue::Danger;
+                else if (e.kind != fw::EarElementType::Pimple && apart < kTouch + 0.03f && f.map.cue == bot::TipCue::Free)
+                    f.map.cue = bot::TipCue::InReach;
+            }
         }
         return f;
     }
@@ -134,8 +143,7 @@ public:
         angle += 0.006f * d.x;
         depth = std::clamp(depth + 0.0044f * d.y, 0.0f, 2.8f);
         for (Element& e : elements) {
-            const float apart = glm::length(glm::vec2(0.45f * std::remainder(angle - e.angle, 6.2831853f), depth - e.depth));
-            if (apart >= kTouch) continue;
+            if (Apart(e) >= kTouch) continue;
             if (e.kind == fw::EarElementType::Pimple) ++hurts;
             else e.taken = true;
         }
@@ -148,6 +156,9 @@ public:
     int hurts = 0;  // frames the tip touched a pimple
 
 private:
+    float Apart(const Element& e) const {
+        return glm::length(glm::vec2(0.45f * std::remainder(angle - e.angle, 6.2831853f), depth - e.depth));
+    }
     static constexpr glm::vec2 kMapMin{100.0f, 1400.0f};
     static constexpr glm::vec2 kMapSize{600.0f, 400.0f};
     static glm::vec2 Pixel(float a, float d, float radius) {
