@@ -1,6 +1,7 @@
 // The bot as a player: --bot fail bursts a pimple with an earlier instrument
-// and the failed level takes the game back to the Room; a bot that cannot get
-// on reports it and fails the run instead of playing forever; the steering
+// and the failed level takes the game back to the Room; a bot (or the screen
+// bot) that cannot get on reports it and fails the run instead of playing
+// forever; the steering
 // planner keeps the tip clear of pimples. The sounds of both runs are in the
 // trace, though a headless run plays none out loud.
 #include <gtest/gtest.h>
@@ -88,9 +89,12 @@ fs::path AssetsWithAnUnreachableLevel(const fs::path& root) {
 
 TEST_F(BotRun, AStuckBotFailsTheRun) {
     const fs::path assets = AssetsWithAnUnreachableLevel(data / "assets");
-    EXPECT_EQ(Play("win", 1, 1, assets.string()), 1);
-    EXPECT_EQ(Count("LevelCompleteEvent"), 0);
-    EXPECT_EQ(log::Count(log::Level::Error), 1);
+    for (const char* bot : {"win", "screen"}) {
+        log::ResetCounts();
+        EXPECT_EQ(Play(bot, 1, 1, assets.string()), 1) << bot;
+        EXPECT_EQ(Count("LevelCompleteEvent"), 0) << bot;
+        EXPECT_EQ(log::Count(log::Level::Error), 1) << bot;
+    }
 }
 
 std::string FileBytes(const fs::path& file) {
