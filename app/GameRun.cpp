@@ -25,6 +25,7 @@
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveManager.h"
 #include "framework/flow/SceneLocationManager.h"
+#include "framework/services/analytics/AnalyticsUploadManager.h"
 #include "framework/services/creative/CreativeManager.h"
 #include "game/progression/EarLevelManager.h"
 #include "platform/analytics/ReportLog.h"
@@ -63,6 +64,7 @@ bool GameRun::Launch() {
     else fw::SaveManager::Open(dir.writable ? dataDir_ : std::filesystem::path{});
     platform::ReportLog::SetFolder(dir.writable ? dataDir_ : std::filesystem::path{});
     if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
+    fw::AnalyticsUploadManager::Start(dir.writable ? dataDir_ : std::filesystem::path{}, options_.analyticsEndpoint);
     catalogs::DefineEngineLayers();  // layer names for the scene files
     Input::SetScreenSize({options_.screenWidth, options_.screenHeight});
     // Each frame: the window's events, the script's actions, then the bot's.
@@ -343,6 +345,7 @@ void GameRun::Shutdown() {
     monkey_.reset();
     editorBot_.reset();
     fw::SaveManager::Close();  // drains every queued write first
+    fw::AnalyticsUploadManager::Stop();  // sends what it can within its bound
     if (windowed_) Window::Close();
     windowed_ = false;
     engine_.reset();

@@ -107,6 +107,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
                               "--seconds", "--trace", "--debug-option", "--profile", "--data-dir", "--headless",
                               "--audio-out"})
         if (auto* opt = cli.get_option_no_throw(other)) check->excludes(opt);
+    cli.add_option("--analytics", o.analyticsEndpoint,
+                   "Send the analytics reports to this ClickHouse HTTP endpoint as well (default: $EAR_CLINIC_ANALYTICS_ENDPOINT, "
+                   "else the \"Analytics/Upload Settings\" asset; see docs/analytics.md)")
+        ->type_name("URL");
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: the installed assets)");
     try {
         cli.parse(argc, argv);

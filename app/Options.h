@@ -29,6 +29,7 @@ struct Options {
     std::string assetsDir;
     bool profile = false;
     bool checkLevels = false;
+    std::string analyticsEndpoint;  // overrides the settings asset and the environment
     bool announceLevels = false;  // the demo prints each level's result (no option)
 };
 

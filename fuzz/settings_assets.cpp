@@ -16,6 +16,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/progression/InstrumentEarElementTargetsData.h"
 #include "platform/analytics/FacebookSdk.h"
+#include "platform/upload/UploadSettings.h"
 
 using namespace ec;
 
@@ -31,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadAsEach<fw::AdUnitsSettings, fw::AdvertisingSettings, fw::ScreenshotSettings, platform::FacebookSettings,
                fw::GameCurrencySettings, fw::GameFadeSettings, game::InstrumentEarElementTargetsData, fw::OfflineSettings,
                fw::PoolingSettings, fw::RankSettings, AnimatorController, fw::SocialSettings, fw::StoreReviewSettings,
-               fw::UpgradeSettings>(*doc);
+               fw::UpgradeSettings, platform::UploadSettings>(*doc);
     return 0;
 }

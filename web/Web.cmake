@@ -48,6 +48,8 @@ set(EC_LIB_OPENAL ec_web_openal)
 set(EC_LIB_IMGUI ec_web_imgui)
 set(EC_LIB_STB ec_web_stb)
 set(EC_LIB_CLI11 "")
+set(EC_LIB_CURL "")  # the page sends with fetch (web/analytics.js)
+set(EC_LIB_ZLIB "")
 
 # Exceptions are part of the game's error handling (routines, tweens, loading).
 add_compile_options(-fexceptions)

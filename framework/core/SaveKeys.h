@@ -35,6 +35,8 @@ struct FenworkSaveKeys {
     // + the upgrade's upgradeSaveKey: bool locked, the asset's isLockedFromTheStart.
     static constexpr std::string_view UpgradeLockedStatePrefix = "TMP_UPLS_";
     static constexpr std::string_view LastTimeOnline = "TMP_LTO";         // double seconds since year 1, now
+    // The player's choice to send analytics to the studio (with an endpoint configured).
+    static constexpr std::string_view IsAnalyticsUploadOn = "TMP_AU";     // bool, true
 };
 
 // One flag per instrument, saved true once the player has succeeded with it

@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "platform/upload/Uploader.h"
 
 namespace ec::platform {
 namespace {
@@ -41,6 +42,7 @@ void AppMetricaSdk::SendEventsBuffer() {
     nlohmann::ordered_json flush;
     flush["op"] = "flush";
     log_.Append(flush);
+    Uploader::SendNow();
 }
 
 AppMetricaSdk::~AppMetricaSdk() {

@@ -2,7 +2,8 @@
 // object carries the `AppMetrica` component; an instance of it activates the
 // service with the template's settings and stays alive across scene loads.
 // Reports wait in the events buffer until SendEventsBuffer() (or the end of
-// the run) and are then written to analytics/appmetrica.jsonl.
+// the run) and are then written to analytics/appmetrica.jsonl; with an
+// analytics endpoint, SendEventsBuffer() also sends the upload's queue at once.
 // The API key is a credential: taken from the template or, when set, from the
 // environment variable EAR_CLINIC_APPMETRICA_API_KEY; never logged or traced.
 #pragma once

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
+#include "platform/upload/Uploader.h"
 
 namespace ec::platform {
 namespace {
@@ -107,6 +108,12 @@ void ReportLog::Append(const nlohmann::ordered_json& line) {
         t["service"] = service_;
         trace::Write("analytics", t);
     }
+    WriteLine(line);
+    // After the local file: a row the studio gets is always in the file too.
+    Uploader::Report(service_, line);
+}
+
+void ReportLog::WriteLine(const nlohmann::ordered_json& line) {
     const auto file = File();
     if (file.empty()) {
         CloseFile();

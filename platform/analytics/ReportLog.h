@@ -6,7 +6,8 @@
 // is taken back, so the file holds whole lines only, and is reported once per
 // run; an unfinished last line left by an earlier run is dropped before the
 // first append. The file is opened close-on-exec. Credentials never pass
-// through here.
+// through here. With an analytics endpoint configured every line is also
+// handed to the Uploader (platform/upload), which sends it to the studio.
 #pragma once
 #include <sys/types.h>
 #include <cstddef>
@@ -33,6 +34,7 @@ public:
     std::filesystem::path File() const;
 
 private:
+    void WriteLine(const nlohmann::ordered_json& line);
     bool OpenFile(const std::filesystem::path& file);
     void CloseFile();
     void Rotate(const std::filesystem::path& file);

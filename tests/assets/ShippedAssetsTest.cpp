@@ -30,6 +30,7 @@
 #include "game/presentation/GameSoundsSettings.h"
 #include "game/progression/InstrumentEarElementTargetsData.h"
 #include "platform/analytics/FacebookSdk.h"
+#include "platform/upload/UploadSettings.h"
 
 namespace ec {
 namespace {
@@ -58,6 +59,7 @@ template <class T> Loader Settings() {
 const std::map<std::string, Loader>& SettingsLoaders() {
     static const std::map<std::string, Loader> table = {
         {"Advertising System/Ad Units Settings", Settings<fw::AdUnitsSettings>()},
+        {"Analytics/Upload Settings", Settings<platform::UploadSettings>()},
         {"Advertising System/Settings", Settings<fw::AdvertisingSettings>()},
         {"Audio/Game Sounds Settings", Settings<game::GameSoundsSettings>()},
         {"Creative System/Screenshots Settings/iPad", Settings<fw::ScreenshotSettings>()},
