@@ -74,6 +74,12 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
 }
 
 void GameObject::Destroy(GameObject& obj) { TheWorld().RequestDestroy(obj); }
+
+bool GameObject::IsDestroyRequested() const {
+    for (const Transform* t = transform_.get(); t; t = t->Parent())
+        if (t->GetGameObject().destroyed_ || t->GetGameObject().destroyRequested_) return true;
+    return false;
+}
 void GameObject::Destroy(Component& c) { TheWorld().RequestDestroy(c); }
 void GameObject::DontDestroyOnLoad(GameObject& obj) { TheWorld().MakePersistent(obj); }
 

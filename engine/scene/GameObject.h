@@ -45,6 +45,8 @@ public:
     // Which scene the object lives in (-1: persistent across loads).
     int SceneHandle() const;
     bool IsDestroyed() const { return destroyed_; }
+    // Destroyed, or to be at the end of this frame (it or a parent asked for).
+    bool IsDestroyRequested() const;
     // Made at the first ask: most objects are never held by a Ref.
     std::weak_ptr<void> AliveToken() const {
         if (!alive_) alive_ = std::make_shared<int>(0);
@@ -142,6 +144,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool destroyRequested_ = false;
     bool inHierarchyCache_ = true;
     int scene_ = 0;
     std::unique_ptr<Transform> transform_;  // held apart, so that this header needs no Transform

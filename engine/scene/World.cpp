@@ -156,6 +156,7 @@ void World::ForEachActiveComponent(const std::function<void(Component&)>& f) {
 
 void World::RequestDestroy(GameObject& obj) {
     if (obj.destroyed_) return;
+    obj.destroyRequested_ = true;
     destroyObjects_.push_back(RefTo(&obj));
 }
 

@@ -107,10 +107,11 @@ GameObject& PoolingManager::AddObjectToPool(const ObjectTemplate& tmpl) {
 
 GameObject& PoolingManager::GetPooledObject(const ObjectTemplate& tmpl) {
     auto& objects = PoolFor(tmpl).objects;
-    // Copies destroyed by someone else are dropped, never handed out.
+    // Copies destroyed by someone else are dropped, never handed out, also
+    // when they go only at the end of this frame.
     std::erase_if(objects, [](const PooledObject& e) {
         const GameObject* o = e.PooledInstance();
-        return !o || o->IsDestroyed();
+        return !o || o->IsDestroyRequested();
     });
     const long long frame = Time::FrameCount();
     for (PooledObject& e : objects) {

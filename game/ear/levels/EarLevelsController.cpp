@@ -1,6 +1,8 @@
 #include "game/ear/levels/EarLevelsController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -34,11 +36,25 @@ void EarLevelsController::InitData() {
             EarLevelManager::OverrideLevelForRun(index, EarLevelManager::UILevelIndex());
         }
         ShowLevelByIndex(index + 1);
+        TraceShown(index);
         return;
     }
     ShowLevelByIndex(0);
     log::Error("no level of {} can be built (the errors are above); back to the Room", GetGameObject().Name());
     fw::SceneLocationManager::ChangeSceneLocation();
+}
+
+void EarLevelsController::TraceShown(int index) {
+    if (!trace::Enabled()) return;
+    const GameObject& level = levelsList[static_cast<std::size_t>(index)]->GetGameObject();
+    // The level's own file, as a resource path: what the player is shown, not its place in the list.
+    std::string file;
+    if (level.HasSource()) {
+        const std::filesystem::path full = level.Source().File();
+        const std::filesystem::path relative = full.lexically_relative(Resources::Root());
+        file = (relative.empty() ? full : relative).generic_string();
+    }
+    trace::Write("level", {{"op", "shown"}, {"level", index + 1}, {"file", file}});
 }
 
 bool EarLevelsController::Buildable(int index) {

@@ -4,7 +4,8 @@
 // that level is created and registers its elements. A level whose elements
 // cannot be built (bad data, logged naming its file) is never shown: the next
 // level that can be is played instead, for this run, and with none the game
-// goes back to the Room. With testLevel set the
+// goes back to the Room. The trace gets a "level" line naming the file shown.
+// With testLevel set the
 // authored active states are left alone (a level placed active in the scene
 // is played, for testing).
 //
@@ -48,6 +49,7 @@ public:
 
 private:
     void InitData();
+    void TraceShown(int index);
 
     std::vector<Ref<EarLevel>> levelsList;
     std::set<int> unbuildable;

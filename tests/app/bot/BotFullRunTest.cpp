@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <fmt/format.h>
 #include "tests/app/bot/BotRunSupport.h"
 
 namespace ec::app::test {
@@ -43,6 +44,13 @@ TEST_F(BotRun, TwentyFiveLevelsFromAFreshInstall) {
     EXPECT_EQ(Count("EarLevelFailedEvent"), 0);
     EXPECT_EQ(VfxCount("PimpleHit"), 0);
     EXPECT_EQ(LastSceneLoaded(), "Room Scene");
+
+    // The levels' own files, in order: the last is level 25, not one drawn at random.
+    std::vector<std::string> shown, inOrder;
+    for (const auto& l : trace::Captured())
+        if (l["kind"] == "level" && l["op"] == "shown") shown.push_back(l["file"]);
+    for (int n = 1; n <= 25; ++n) inOrder.push_back(fmt::format("Ear Levels/Level {:02}.json", n));
+    EXPECT_EQ(shown, inOrder);
 
     // Next on the unlock pop-up: once in the Room after levels 3, 7 and 19.
     std::vector<int> nextAfter;  // the number of levels cleared when Next was tapped

@@ -153,9 +153,12 @@ TEST_F(FrameOrder, HeadlessFramesGiveFivePhysicsStepsEverySixFrames) {
     EXPECT_NEAR(Time::GameTime(), 1.0, 1e-12);
 }
 
-TEST_F(FrameOrder, PhysicsStepsAreCappedPerFrame) {
+TEST_F(FrameOrder, PhysicsStepsAreCappedPerFrameAndTheBacklogIsDropped) {
     engine->Frame(1.0f);  // a long hitch
     EXPECT_EQ(Time::PhysicsStepCount(), Time::kMaxPhysicsStepsPerFrame);
+    // What the cap left is not caught up later: the frames after go at their own pace.
+    Frames(6);
+    EXPECT_EQ(Time::PhysicsStepCount(), Time::kMaxPhysicsStepsPerFrame + 5);
 }
 
 TEST_F(FrameOrder, TimeScaleSlowsGameTimeNotUnscaledTime) {

@@ -68,6 +68,9 @@ TEST(TweenEase, KnownValues) {
         {Ease::Flash, 0.4f, 3.0f, 1.0f, 1.0f / 3.0f},
         {Ease::Flash, 0.8f, 3.0f, 1.0f, 2.0f / 3.0f},
         {Ease::Flash, 0.6f, 3.0f, 0.0f, 1.0f},
+        // A period above 1 holds the dips as period 1 does, never above the end.
+        {Ease::Flash, 2.0f / 3.0f, 2.0f, 2.5f, 0.5f},
+        {Ease::Flash, 0.5f, 2.0f, 2.5f, 0.75f},
         {Ease::InFlash, std::sqrt(1.0f / 3.0f), 2.0f, 0, 1.0f},
     };
     for (const Known& k : table)

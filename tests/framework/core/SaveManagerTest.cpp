@@ -167,9 +167,14 @@ TEST_F(SaveManagerTest, LoadOfAnotherTypeGivesTheDefaultAndOneError) {
 
 TEST_F(SaveManagerTest, AnInstrumentTypeOutsideTheEnumerationGivesTheDefault) {
     ErrorLog log;
-    SaveManager::Save("NTOIT", static_cast<InstrumentType>(9));
-    EXPECT_EQ(SaveManager::Load("NTOIT", InstrumentType::Laser), InstrumentType::Laser);
-    EXPECT_EQ(log.Errors().size(), 1u);
+    for (int outside : {5, 9, -1}) {
+        SaveManager::Save("NTOIT", static_cast<InstrumentType>(outside));
+        EXPECT_EQ(SaveManager::Load("NTOIT", InstrumentType::Brush), InstrumentType::Brush) << outside;
+    }
+    EXPECT_EQ(log.Errors().size(), 3u);
+    SaveManager::Save("NTOIT", static_cast<InstrumentType>(4));  // the last one, Laser
+    EXPECT_EQ(SaveManager::Load("NTOIT", InstrumentType::Brush), InstrumentType::Laser);
+    EXPECT_EQ(log.Errors().size(), 3u);
 }
 
 TEST_F(SaveManagerTest, WritesAreTracedWithTypedValues) {

@@ -159,6 +159,23 @@ TEST_F(Pooling, ACopyDestroyedBySomeoneElseIsDroppedNotHandedOut) {
     EXPECT_EQ(PoolingManager::PooledObjects(Spark()).size(), 3u);
 }
 
+TEST_F(Pooling, ACopyDestroyedThisFrameIsNotHandedOut) {
+    LaunchWithThreeSparks();
+    Frames(2);
+    // Every copy is free; each is destroyed in turn, and asked for in the same frame.
+    for (int i = 0; i < 3; ++i) {
+        GameObject* doomed = nullptr;
+        for (const auto& e : PoolingManager::PooledObjects(Spark()))
+            if (GameObject* o = e.PooledInstance(); o && !o->ActiveSelf()) doomed = o;
+        ASSERT_NE(doomed, nullptr);
+        GameObject::Destroy(*doomed);
+        GameObject& g = PoolingManager::GetPooledObject(Spark());
+        EXPECT_NE(&g, doomed);
+        EXPECT_FALSE(g.IsDestroyed());
+        Frames(2);
+    }
+}
+
 TEST_F(Pooling, MissingOrBadSettingsLeaveAnEmptyPoolThatStillServes) {
     struct Case {
         const char* what;

@@ -75,6 +75,18 @@ TEST_F(ReportLogTest, AnUnfinishedLineOfAnEarlierRunIsDroppedNotAppendedTo) {
     EXPECT_EQ(log::Count(log::Level::Warn), 1);
 }
 
+// What was dropped no longer counts towards the rotation size.
+TEST_F(ReportLogTest, ADroppedUnfinishedLineLeavesTheSizeOfTheWholeLines) {
+    fs::create_directories(File().parent_path());
+    std::ofstream(File()) << Report(1).dump() << "\n" << std::string(ReportLog::kRotateBytes / 2, 'x');
+    ReportLog log("Test", "test.jsonl");
+    const int lineBytes = static_cast<int>(Report(100000).dump().size()) + 1;
+    const int count = static_cast<int>(ReportLog::kRotateBytes * 3 / 4) / lineBytes;
+    for (int i = 0; i < count; ++i) log.Append(Report(100000 + i));
+    EXPECT_FALSE(fs::exists(File().string() + ".1")) << "rotated early, counting the dropped bytes";
+    EXPECT_EQ(WholeLines(File()), count + 1);
+}
+
 TEST_F(ReportLogTest, AFileThatCannotBeWrittenIsReportedOnce) {
     fs::create_directories(File().parent_path());
     fs::create_symlink("/dev/full", File());

@@ -137,6 +137,28 @@ TEST(SaveStoreTest, KeysAreDataNotSql) {
     ExpectSame(SaveValue{1}, store.Load("keep"), "keep");
 }
 
+// A file written by another program: an Int32 that does not fit 32 bits is
+// not one this game writes, never wrapped; the bounds themselves read back.
+TEST(SaveStoreTest, AStoredIntegerBeyond32BitsIsRefusedNotWrapped) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    { SaveStore store(file); store.Save("made", 1); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO save_values VALUES ('max', 2, 2147483647), ('min', 2, -2147483648),"
+                           " ('over', 2, 2147483648), ('under', 2, -2147483649), ('wraps', 2, 4294967299)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ErrorLog log;
+    SaveStore store(file);
+    ExpectSame(SaveValue{std::numeric_limits<std::int32_t>::max()}, store.Load("max"), "max");
+    ExpectSame(SaveValue{std::numeric_limits<std::int32_t>::min()}, store.Load("min"), "min");
+    for (const char* refused : {"over", "under", "wraps"}) EXPECT_FALSE(store.Exists(refused)) << refused;
+    EXPECT_EQ(log.Errors().size(), 3u);
+}
+
 TEST(SaveStoreTest, WithoutAFileValuesLiveInMemoryForTheRun) {
     ErrorLog log;
     SaveStore store({});
@@ -180,6 +202,15 @@ private:
     sqlite3* db = nullptr;
 };
 
+// Until the worker has met the lock: its one warning, reported by the next call.
+bool WaitUntilBlocked(SaveStore& store) {
+    for (int i = 0; i < 1000 && log::Count(log::Level::Warn) == 0; ++i) {
+        store.Load("");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return log::Count(log::Level::Warn) == 1;
+}
+
 TEST(SaveStoreTest, AHeldLockKeepsWritesQueuedAndNeverStallsALoad) {
     TempFolder dir;
     const auto file = dir.path / "save.db";
@@ -192,12 +223,12 @@ TEST(SaveStoreTest, AHeldLockKeepsWritesQueuedAndNeverStallsALoad) {
     LockHolder other(file);
     store.Save("b", 2);
     store.Save("a", 10);
+    ASSERT_TRUE(WaitUntilBlocked(store)) << "the worker never met the lock";
     const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < 100; ++i) ExpectSame(SaveValue{10}, store.Load("a"), "a");
     ExpectSame(SaveValue{2}, store.Load("b"), "b");
-    // Answered from the run's copy: nowhere near a busy timeout.
+    // Answered from the run's copy while the worker waits: nowhere near a busy timeout.
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // longer than any busy timeout
     store.Save("c", 3);
     ExpectSame(SaveValue{3}, store.Load("c"), "c");
     // Many writes while locked (the queue folds repeated keys, in order).
@@ -218,6 +249,35 @@ TEST(SaveStoreTest, AHeldLockKeepsWritesQueuedAndNeverStallsALoad) {
     EXPECT_FALSE(reopened.Exists("k6"));
 }
 
+// The queue folds while locked; a Clear in it drops only the writes before it,
+// and writes behind it to keys written before it are kept, last value each.
+TEST(SaveStoreTest, AClearQueuedWhileLockedKeepsTheWritesBehindIt) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    ErrorLog log;
+    log::ResetCounts();
+    SaveStore store(file);
+    store.Save("old", 1);
+    store.Flush();
+    LockHolder other(file);
+    store.Save("k0", -1);
+    ASSERT_TRUE(WaitUntilBlocked(store));
+    for (int i = 0; i < 2000; ++i) store.Save("k" + std::to_string(i % 5), i);
+    store.Clear();
+    for (int i = 0; i < 2000; ++i) store.Save("k" + std::to_string(1 + i % 2), 10000 + i);
+    // Past the retry interval, still locked: the worker folds the whole queue, the Clear in it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    other.Release();
+    store.Flush();
+    store.Shutdown();
+    EXPECT_TRUE(log.Errors().empty());
+
+    SaveStore reopened(file);
+    for (const char* gone : {"old", "k0", "k3", "k4"}) EXPECT_FALSE(reopened.Exists(gone)) << gone;
+    ExpectSame(SaveValue{11998}, reopened.Load("k1"), "k1");
+    ExpectSame(SaveValue{11999}, reopened.Load("k2"), "k2");
+}
+
 TEST(SaveStoreTest, ShutdownWaitsForALockThatFreesAndReportsOneThatDoesNot) {
     TempFolder dir;
     const auto file = dir.path / "save.db";
@@ -225,9 +285,11 @@ TEST(SaveStoreTest, ShutdownWaitsForALockThatFreesAndReportsOneThatDoesNot) {
     {
         SaveStore store(file);
         LockHolder other(file);
+        log::ResetCounts();
         store.Save("a", 1);
+        ASSERT_TRUE(WaitUntilBlocked(store));  // the write waits for the lock, proved
         std::thread release([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             other.Release();
         });
         store.Shutdown();

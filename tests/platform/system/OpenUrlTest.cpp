@@ -59,13 +59,16 @@ TEST_F(OpenUrlTest, EverythingElseIsRefusedWithOneErrorLine) {
                              // a right-to-left override, a zero-width joiner, invalid and overlong UTF-8
                              "https://example.com/\u202Egnp.exe", "https://exa\u200Dmple.com", "https://example.com/\xff",
                              "https://example.com/\xc0\xaf", "https://example.com/\xe2\x80"};
+    // A program that cannot be started: trying would be a second error, at once,
+    // so no start is proved without waiting for one.
+    SetUrlOpenerProgram((dir.path / "no-such-opener").string());
     for (const char* url : refused) {
         log::ResetCounts();
         EXPECT_FALSE(OpenUrl(url)) << url;
         EXPECT_EQ(log::Count(log::Level::Error), 1) << url;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(std::filesystem::exists(record)) << "nothing was started";
+    for (const auto& l : trace::Captured())
+        EXPECT_EQ(l.value("message", "").find("cannot start"), std::string::npos) << "started: " << l;
     // The log never carries the refused characters raw.
     for (const auto& l : trace::Captured()) {
         const std::string message = l.value("message", "");

@@ -1,6 +1,7 @@
 // Advertising: the fixed answers, delayed loads on later frames in game
 // time, and the shipped settings with their ad-unit reference.
 #include <gtest/gtest.h>
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -50,9 +51,15 @@ TEST_F(AdvertisingTest, DelayedLoadsRunOnceOnALaterFrameInGameTime) {
 
 TEST_F(AdvertisingTest, AnEmptyActionIsNotCalled) {
     auto& b = GameObject::Create("Ads").AddComponent<AdvertisingManagerBehaviour>();
-    b.Initialize(nullptr, nullptr);
+    int rewarded = 0;
+    b.Initialize(nullptr, [&] { ++rewarded; });
+    log::ResetCounts();
     b.LoadInterstitialWithDelay(0);
-    Frames(2);  // no throw from an empty action
+    b.LoadRewardedAdWithDelay(0);
+    Frames(2);
+    EXPECT_EQ(rewarded, 1) << "the delays ran out";
+    // Calling the empty one would have thrown, and the routine logs what throws.
+    EXPECT_EQ(log::Count(log::Level::Error), 0);
 }
 
 TEST_F(AdvertisingTest, TheShippedSettingsReadWithTheirAdUnits) {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "framework/services/storereview/StoreReviewManager.h"
 #include "platform/system/OpenUrl.h"
 #include "tests/platform/save/SaveTestSupport.h"
@@ -49,6 +50,8 @@ TEST_F(StoreReviewTest, EveryRequestOpensTheShippedLink) {
 }
 
 TEST_F(StoreReviewTest, NoSettingsOrAnUnsafeLinkOpensNothing) {
+    // A program that cannot be started: trying would be a second error, at once.
+    platform::SetUrlOpenerProgram((dir.path / "no-such-opener").string());
     WriteAsset("Elsewhere/Settings", nlohmann::json::object());
     StoreReviewManager::Initialize();
     log::ResetCounts();
@@ -59,8 +62,8 @@ TEST_F(StoreReviewTest, NoSettingsOrAnUnsafeLinkOpensNothing) {
     log::ResetCounts();
     EXPECT_FALSE(StoreReviewManager::RequestStoreReviewFromLink());
     EXPECT_EQ(log::Count(log::Level::Error), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "opened.txt"));
+    for (const auto& l : trace::Captured())
+        EXPECT_EQ(l.value("message", "").find("cannot start"), std::string::npos) << "started: " << l;
 }
 
 }  // namespace
