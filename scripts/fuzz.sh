@@ -15,11 +15,21 @@ cmake --build --preset fuzz -j "${EC_JOBS:-$(nproc)}"
 
 out=build/fuzz/run
 rm -rf "$out/seeds"
-mkdir -p "$out/seeds"/{data,input_script,save_values}
+mkdir -p "$out/seeds"/{data,input_script,save_values,asset_folder}
 # Every shipped data file seeds the scene, template and settings targets.
 find assets -name '*.json' -print0 | while IFS= read -r -d '' f; do
   cp "$f" "$out/seeds/data/$(echo "$f" | tr '/ ' '__')"
 done
+# Asset folders: each shipped level as the text of every entry (kind 0, a file),
+# and one entry of each other kind.
+python3 - "$out/seeds/asset_folder" <<'PY'
+import glob, struct, sys
+levels = sorted(glob.glob("assets/Ear Levels/*.json"))
+for n, path in enumerate(levels[:4]):
+    text = open(path, "rb").read()[:65535]
+    open(f"{sys.argv[1]}/level-{n}", "wb").write((bytes([0]) + struct.pack(">H", len(text)) + text) * 8)
+open(f"{sys.argv[1]}/kinds", "wb").write(b"".join(bytes([k, 0, 2]) + b"{}" for k in range(8)))
+PY
 # The input script of the docs, and a script of the bot's own touches.
 python3 - "$out/seeds/input_script" <<'PY'
 import json, re, sys
@@ -61,7 +71,7 @@ run_target() {
 status=0
 pids=()
 echo "fuzz: each target for ${seconds} s, $parallel at a time"
-for target in scene_loader settings_assets input_script save_values; do
+for target in scene_loader settings_assets input_script save_values asset_folder; do
   run_target "$target" &
   pids+=($!)
   if [ ${#pids[@]} -ge "$parallel" ]; then
