@@ -17,7 +17,7 @@
 
 namespace ec {
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
     EC_COMPONENT(Rigidbody)
 public:
     bool isKinematic = true;  // always true: the world has no dynamics

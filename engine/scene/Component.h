@@ -39,6 +39,7 @@ enum ComponentHooks : unsigned {
 public:                                                                                        \
     static constexpr std::string_view StaticTypeName = #Type;                                  \
     std::string_view TypeName() const override { return StaticTypeName; }                      \
+    const void* TypeKey() const override { return &StaticTypeName; }                           \
     unsigned OverriddenHooks() const override {                                                \
         using Self = std::remove_cvref_t<decltype(*this)>;                                     \
         using Base = void (::ec::Component::*)();                                              \
@@ -54,6 +55,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     virtual std::string_view TypeName() const = 0;
+    // One address per type that declares EC_COMPONENT: its exact type, for
+    // look-ups that need no cast.
+    virtual const void* TypeKey() const { return nullptr; }
     // ComponentHooks bits; a type without EC_COMPONENT is visited for every hook.
     virtual unsigned OverriddenHooks() const { return kAllHooks; }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 #include <glm/fwd.hpp>
 #include <nlohmann/json_fwd.hpp>
@@ -71,7 +72,7 @@ public:
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -85,7 +86,7 @@ public:
         if (includeInactive || ActiveInHierarchy())
             for (auto& c : components_)
                 if (!c->destroyed_)
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                    if (auto* t = As<T>(c.get())) out.push_back(t);
         for (std::size_t i = 0, n = ChildCount(); i < n; ++i) Child(i).GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -124,6 +125,22 @@ public:
     // Children its load left for its first activation (see SceneLoader).
     void DeferChildren(std::unique_ptr<DeferredChildren> d);
     std::unique_ptr<DeferredChildren> TakeDeferredChildren();
+
+    // The component as a T, or null. A final type with its own EC_COMPONENT
+    // is matched by its type key: look-ups run every frame, and dynamic_cast
+    // walks the bases of every other component it is tried on.
+    template <class U>
+    static constexpr bool kKeyed = requires {
+        requires std::is_final_v<U>;
+        requires std::is_same_v<decltype(&U::TypeKey), const void* (U::*)() const>;
+    };
+    template <class T> static T* As(Component* c) {
+        using U = std::remove_cv_t<T>;
+        if constexpr (kKeyed<U>)
+            return c->TypeKey() == &U::StaticTypeName ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
 
 private:
     friend class World;

@@ -17,7 +17,7 @@
 
 namespace ec {
 
-class Canvas : public Component {
+class Canvas final : public Component {
     EC_COMPONENT(Canvas)
 public:
     void Read(Fields& f) override;

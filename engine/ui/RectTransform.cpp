@@ -89,9 +89,28 @@ UIFrame ChildFrame(const UIFrame& parent, const GameObject& object) {
 }
 
 UIFrame FrameOf(const GameObject& object) {
-    if (const auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return canvas->Frame();
-    const Transform* parent = object.GetTransform().Parent();
-    return ChildFrame(parent ? FrameOf(parent->GetGameObject()) : ScreenFrame(), object);
+    // One walk up: the frame starts at the outermost canvas of the chain (the
+    // root canvas), or at the screen when there is none, and each object
+    // below it places its child.
+    constexpr std::size_t kDeep = 32;
+    const GameObject* chain[kDeep];
+    std::size_t n = 0, top = kDeep;
+    const Canvas* root = nullptr;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        if (n == kDeep) {  // deeper than any layout: placed from its parent's frame
+            const Transform* parent = object.GetTransform().Parent();
+            return ChildFrame(parent ? FrameOf(parent->GetGameObject()) : ScreenFrame(), object);
+        }
+        chain[n] = &t->GetGameObject();
+        if (const auto* canvas = chain[n]->GetComponent<Canvas>()) {
+            root = canvas;
+            top = n;
+        }
+        ++n;
+    }
+    UIFrame f = root ? root->Frame() : ScreenFrame();
+    for (std::size_t i = root ? top : n; i-- > 0;) f = ChildFrame(f, *chain[i]);
+    return f;
 }
 
 }  // namespace ui_layout

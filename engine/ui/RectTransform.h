@@ -25,7 +25,7 @@
 
 namespace ec {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
     EC_COMPONENT(RectTransform)
 public:
     // Gets the object's RectTransform, adding one if it has none.

@@ -78,7 +78,7 @@ struct PimpleLook {
     void Read(Fields& f);
 };
 
-class EarElementLook : public Component {
+class EarElementLook final : public Component {
     EC_COMPONENT(EarElementLook)
 public:
     // Authored.

@@ -41,7 +41,7 @@ class EarElementController;
 // What the last ray hit, and so which effect plays.
 enum class LaserHitVfxType : int { Ear = 0, EarElement = 1 };
 
-class LaserCollectController : public InstrumentCollectBase {
+class LaserCollectController final : public InstrumentCollectBase {
     EC_COMPONENT(LaserCollectController)
 public:
     static constexpr float kRayLength = 20.0f;
