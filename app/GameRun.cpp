@@ -125,10 +125,11 @@ bool GameRun::Launch() {
         fw::SceneLocationManager::SetSceneLocationType(fw::SceneLocationType::Ear);
         firstScene = 1;
     }
-    // The scenes that play loads later are built once now, so that none of
+    // The scenes that play loads later are built once, right after the first
+    // frame (not before it: the first frame comes sooner), so that none of
     // those loads parses, meshes or builds a collision tree in a frame.
-    for (int scene = 0; scene < sceneCount; ++scene)
-        if (scene != firstScene) engine_->Prepare(scene);
+    for (int scene = sceneCount - 1; scene >= 0; --scene)
+        if (scene != firstScene) toPrepare_.push_back(scene);
     if (!SceneManager::LoadNow(firstScene)) {
         log::Error("the first scene could not be loaded; the game cannot start");
         return false;
@@ -245,6 +246,10 @@ bool GameRun::Step(double unscaledDelta) {
     if (options_.profile) profile_.FrameBegin();
     engine_->Frame(unscaledDelta);
     if (options_.profile) profile_.FrameEnd();
+    if (!toPrepare_.empty()) {
+        engine_->Prepare(toPrepare_.back());
+        toPrepare_.pop_back();
+    }
     if (bot_ && bot_->ExitCode() != 0) exitCode_ = bot_->ExitCode();  // it gave up
     if (monkey_ && monkey_->ExitCode() != 0) exitCode_ = monkey_->ExitCode();
     return !Application::IsQuitRequested() && !ReachedLimit();

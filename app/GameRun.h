@@ -67,6 +67,7 @@ private:
     std::unique_ptr<bot::Bot> bot_;  // with --bot; the run's input source
     std::unique_ptr<Monkey> monkey_;  // with --monkey
     std::unique_ptr<bot::Bot> editorBot_;  // the level editor's one-level bot
+    std::vector<int> toPrepare_;  // build indices, the next one last
     bool launched_ = false;
     bool windowed_ = false;
     int exitCode_ = 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 #include <thread>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <stb_truetype.h>
 #include <fmt/format.h>
 #include "engine/core/DataFile.h"
@@ -15,6 +18,16 @@ constexpr int kPadding = 6;         // texels of distance field around each glyp
 constexpr int kAtlasWidth = 1024;
 constexpr float kOnEdge = 128.0f;
 constexpr float kDistanceScale = kOnEdge / kPadding;
+
+// The processors this process may run on (its affinity), which can be fewer
+// than the machine has.
+unsigned UsableCpus() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
 
 std::vector<char32_t> Characters() {
     std::vector<char32_t> cs;
@@ -83,7 +96,7 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string&
     }
     // Distance fields are slow to compute (about 0.7 ms a glyph): spread them
     // over a few threads, each on its own glyphs; the font data is only read.
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned workers = std::clamp(UsableCpus(), 1u, 16u);
     auto bake = [&](unsigned first) {
         for (std::size_t i = first; i < baked.size(); i += workers) {
             Baked& b = baked[i];
