@@ -22,7 +22,7 @@ public:
     // Reads when the process started; call once, early in the launch.
     void Start();
     void FrameBegin() { frameStart_ = Clock::now(); }
-    void Drawn(double submitMs, double presentMs, double renderWallMs, int drawCalls);
+    void Drawn(double submitMs, double presentMs, double renderWallMs, int drawCalls, int triangles);
     void FrameEnd();
     void Print() const;
 
@@ -39,6 +39,7 @@ private:
     std::vector<double> presentMs_;
     std::vector<double> frameMs_;  // drawn frames only
     std::vector<double> drawCalls_;
+    std::vector<double> triangles_;
 };
 
 }  // namespace ec::app
