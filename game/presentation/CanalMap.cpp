@@ -135,7 +135,7 @@ void CanalMap::ShowElements(fw::EarElementType turnKind, const InstrumentAim& ai
         const CanalPoint at = ToCanal(e->GetTransform().Position());
         RectTransform::Of(*m.object).SetAnchoredPosition(MapPoint(at));
         const EarElementLook* look = e->GetGameObject().GetComponent<EarElementLook>();
-        const ElementReach reach = look ? look->Reach() : ElementReach::None;
+        const ElementReach reach = look ? ReachNow(*e, look->reach.margins) : ElementReach::None;
         glm::vec4 color = ColorOf(kind);
         float size = markerSize;
         if (kind == turnKind) {
@@ -147,7 +147,7 @@ void CanalMap::ShowElements(fw::EarElementType turnKind, const InstrumentAim& ai
             }
         } else if (kind == fw::EarElementType::Pimple) {
             // What to keep away from: never dimmed, flashing while the tip comes close.
-            const float danger = look ? look->Danger() : 0.0f;
+            const float danger = look ? PimpleDanger(*e, look->pimple.dangerMargin) : 0.0f;
             size *= 0.9f + 0.4f * danger * flash;
             color = glm::mix(color, glm::vec4(1.0f), 0.5f * danger * flash);
         } else {

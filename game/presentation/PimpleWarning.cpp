@@ -6,7 +6,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Time.h"
 #include "framework/core/PubSubManager.h"
+#include "framework/input/InputManager.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/core/events/EarEvents.h"
@@ -55,10 +57,20 @@ void PimpleWarning::OnTurnStarted() {
     if (fw::SaveManager::Load<bool>(fw::HintSaveKeys::PimpleWarningShown, false)) return;
     fw::SaveManager::Save<bool>(fw::HintSaveKeys::PimpleWarningShown, true);
     delayTween.Kill();
-    delayTween = Tweens::DelayedCall(showDelay, [this] { Show(firstText, showTime, false); }).SetLink(*this);
+    delayTween = Tweens::DelayedCall(showDelay, [this] {
+                     Show(firstText, 0.0f, false);
+                     firstUp = true;
+                     touchedFor = 0.0f;
+                 }).SetLink(*this);
 }
 
 void PimpleWarning::Update() {
+    // The first warning stays until the player has been steering for its
+    // `showTime`: one who looked away still reads it.
+    if (firstUp) {
+        if (showing != firstText) firstUp = false;
+        else if (fw::InputManager::IsTouching() && (touchedFor += Time::UnscaledDeltaTime()) >= showTime) HideNow();
+    }
     const auto& elements = shown.Get();
     if (healthOf != shown.Level()) {
         healthOf = shown.Level();
@@ -85,10 +97,11 @@ void PimpleWarning::Show(const std::string& words, float seconds, bool shake) {
     Tweens::Scale(tr, 1.0f, 0.3f).SetEase(Ease::OutBack).SetLink(*this);
     if (shake) Tweens::PunchScale(tr, glm::vec3(0.12f), 0.5f, 8).SetDelay(0.3f).SetLink(*this);
     hideTween.Kill();
-    hideTween = Tweens::DelayedCall(seconds, [this] { HideNow(); }).SetLink(*this);
+    if (seconds > 0.0f) hideTween = Tweens::DelayedCall(seconds, [this] { HideNow(); }).SetLink(*this);
 }
 
 void PimpleWarning::HideNow() {
+    firstUp = false;
     delayTween.Kill();
     hideTween.Kill();
     showing.clear();

@@ -1,7 +1,8 @@
 // The pimple warnings of the Ear screen: the first time a turn that can hurt
 // pimples starts in a level that has some, a banner says not to touch them
-// (shown once ever, saved under HintSaveKeys::PimpleWarningShown); and each
-// time a pimple is one hurt from bursting, a stronger banner says so.
+// (shown once ever, saved under HintSaveKeys::PimpleWarningShown, and up
+// until the player has steered for `showTime` s); and each time a pimple is
+// one hurt from bursting, a stronger banner says so for `lastHurtShowTime` s.
 // The near miss itself (the tip coming close) is shown on the pimple, on the
 // canal map and on the mark under the tip.
 //
@@ -35,7 +36,7 @@ public:
     std::string firstText = "Don't touch the pimples!";
     std::string lastHurtText = "Careful! One more touch and it bursts";
     float showDelay = 0.9f;  // after the turn starts: once its instrument is in
-    float showTime = 3.5f;
+    float showTime = 3.5f;  // the first warning: seconds of steering before it goes
     float lastHurtShowTime = 2.5f;
 
     void Read(Fields& f) override;
@@ -55,6 +56,8 @@ private:
     std::array<int, ShownLevelElements::kMax> healthSeen{};
     const void* healthOf = nullptr;  // the list healthSeen belongs to
     std::string showing;
+    bool firstUp = false;
+    float touchedFor = 0.0f;
     Tween delayTween;
     Tween hideTween;
 };

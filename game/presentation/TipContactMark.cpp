@@ -45,12 +45,14 @@ TipContact ContactNow(ShownLevelElements& shown) {
         if (!e || !e->GetGameObject().ActiveInHierarchy()) continue;
         const EarElementLook* look = e->GetGameObject().GetComponent<EarElementLook>();
         if (!look) continue;
+        // Asked now, not read from the look, which may update later this frame.
         if (e->ElementType() != turnKind) {
-            if (look->Danger() > 0.0f) return TipContact::Danger;  // the warning outranks the rest
+            if (PimpleDanger(*e, look->pimple.dangerMargin) > 0.0f) return TipContact::Danger;  // outranks the rest
             continue;
         }
-        if (look->Reach() == ElementReach::Touching) best = TipContact::Touching;
-        else if (look->Reach() == ElementReach::InReach && best == TipContact::Free) best = TipContact::InReach;
+        const ElementReach reach = ReachNow(*e, look->reach.margins);
+        if (reach == ElementReach::Touching) best = TipContact::Touching;
+        else if (reach == ElementReach::InReach && best == TipContact::Free) best = TipContact::InReach;
     }
     return best;
 }

@@ -12,6 +12,21 @@ namespace ec::game {
 namespace {
 using TouchHandler = Callable<void(glm::vec2, bool)>;
 constexpr glm::vec3 kWorldZ{0.0f, 0.0f, 1.0f};
+
+// The step's share of the `pending` touch movement at `gain`, at most `limit`
+// of the output; what is left waits for the next step (a flick sweeps through
+// the elements on its way instead of jumping over them).
+float TakeStep(float& pending, float gain, float limit) {
+    if (!(gain > 0.0f)) {
+        pending = 0.0f;
+        return 0.0f;
+    }
+    const float backlog = limit * InstrumentMoveBase::kMaxStepsBehind / gain;
+    pending = std::clamp(pending, -backlog, backlog);
+    const float out = std::clamp(pending * gain, -limit, limit);
+    pending -= out / gain;
+    return out;
+}
 }  // namespace
 
 void InstrumentMoveBase::Read(Fields& f) {
@@ -47,6 +62,7 @@ void InstrumentMoveBase::ResetData() {
     if (GameObject* model = modelTransform.Get()) model->GetTransform().SetLocalRotation(modelRotation);
     xValueTouch = 0.0f;
     yValueTouch = 0.0f;
+    pendingTouch = glm::vec2(0.0f);
     slowMoveSpeed = kSlowMoveSpeed;
     currentMoveSpeed = moveSpeed;
     currentRotationSpeed = rotationSpeed;
@@ -67,11 +83,15 @@ void InstrumentMoveBase::SetZeroMoveSpeed() {
 void InstrumentMoveBase::OnTouch(glm::vec2 touchValue, bool) {
     xValueTouch = touchValue.x;
     yValueTouch = touchValue.y;
+    // Kept only while it can steer: a drag made while the instrument comes in
+    // must not jump it when it arrives.
+    if (canUpdate) pendingTouch += touchValue;
 }
 
 void InstrumentMoveBase::StartUpdateMovement() {
     canUpdate = true;
     canUpdateRotation = true;
+    pendingTouch = glm::vec2(0.0f);
     // A stop followed by a start within one physics step would otherwise leave
     // the old routine alive beside the new one, steering twice per step.
     if (movementRoutine && !movementRoutine.Done()) StopRoutine(movementRoutine);
@@ -90,8 +110,11 @@ Routine InstrumentMoveBase::UpdateMovement() {
 
 void InstrumentMoveBase::Turn() {
     Rigidbody* body = myRigidbody.Get();
-    if (!canUpdateRotation || !body) return;
-    const float angle = xValueTouch * Time::kFixedDeltaTime * currentRotationSpeed;
+    if (!canUpdateRotation || !body) {
+        pendingTouch.x = 0.0f;
+        return;
+    }
+    const float angle = TakeStep(pendingTouch.x, kReferenceFrameTime * currentRotationSpeed, kMaxTurnPerStep);
     body->MoveRotation(glm::angleAxis(glm::radians(angle), kWorldZ) * body->Rotation());
     // The normal speed caps the body's angular speed, also while a slower one is used.
     glm::vec3 w = body->AngularVelocity();
@@ -104,9 +127,10 @@ void InstrumentMoveBase::Move() {
     Rigidbody* body = myRigidbody.Get();
     if (!body) return;
     const glm::vec3 forward = body->Rotation() * kWorldZ;
-    const glm::vec3 d = forward * (yValueTouch * Time::kFixedDeltaTime * currentMoveSpeed);
+    const glm::vec3 d = forward * TakeStep(pendingTouch.y, kReferenceFrameTime * currentMoveSpeed, kMaxMovePerStep);
     const glm::vec3 p = body->Position();
     const float z = std::clamp(p.z + d.z, 0.0f, zMaxPosition);
+    if (z != p.z + d.z) pendingTouch.y = 0.0f;  // pushed against an end: nothing left to follow
     body->MovePosition({p.x, p.y, z});
 }
 

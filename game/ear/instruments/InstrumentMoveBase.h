@@ -4,7 +4,13 @@
 // about the world z axis. The touch movement arrives once per frame through
 // InputUpdateManager::OnTouch; the movement itself is made in the physics
 // step, as physics moves of the instrument's Rigidbody, so its trigger meets
-// the ear elements. Subclasses add instrument-specific touches (the brush's
+// the ear elements. Every bit of finger movement steers exactly once: what
+// came in since the last step is applied in the next one, however many
+// frames or steps there were between (a frame with no step loses nothing, a
+// frame with two steps does not steer twice), at the gain of one 1/60 s
+// frame per step, so a drag moves the tip as far at any frame rate. A step
+// moves at most kMaxTurnPerStep and kMaxMovePerStep; the rest of a fast drag
+// follows in the next steps. Subclasses add instrument-specific touches (the brush's
 // spinning head, the laser's beam switch); they never change the clamp.
 //
 //   {"type": "HookIMoveController", "modelTransform": "Hook/Model",
@@ -38,6 +44,17 @@ public:
     // World units per second per unit of vertical touch movement.
     float moveSpeed = 0.05f;
 
+    // The gain of the movement of one frame at the 60 frames a second the
+    // speeds were tuned at.
+    static constexpr float kReferenceFrameTime = 1.0f / 60.0f;
+    // The most one step turns or moves: well under a tip's reach (about ±20°
+    // and ±0.18 deep), so that no drag is fast enough to pass an element by.
+    static constexpr float kMaxTurnPerStep = 10.0f;
+    static constexpr float kMaxMovePerStep = 0.12f;
+    // A drag's backlog is kept up to this many steps' worth; a flick beyond is lost.
+    static constexpr float kMaxStepsBehind = 12.0f;
+
+
     static constexpr float kSlowMoveSpeed = 0.001f;
 
     // IInstrumentMove.
@@ -46,9 +63,10 @@ public:
     bool CanUpdateRotation() const final { return canUpdateRotation; }
     void SetCanUpdateRotation(bool value) final { canUpdateRotation = value; }
     float XValueTouch() const final { return xValueTouch; }
-    void SetXValueTouch(float value) final { xValueTouch = value; }
+    // A value written here is the movement the next step applies.
+    void SetXValueTouch(float value) final { xValueTouch = value, pendingTouch.x = value; }
     float YValueTouch() const final { return yValueTouch; }
-    void SetYValueTouch(float value) final { yValueTouch = value; }
+    void SetYValueTouch(float value) final { yValueTouch = value, pendingTouch.y = value; }
     void StartUpdateMovement() override;
     void StopUpdateMovement() override;
     void ResetData() override;
@@ -81,6 +99,7 @@ protected:
 
     float xValueTouch = 0.0f;
     float yValueTouch = 0.0f;
+    glm::vec2 pendingTouch{0.0f};  // movement since the last step, not yet applied
     bool canUpdate = false;
     bool canUpdateRotation = false;
     float currentMoveSpeed = 0.0f;

@@ -30,6 +30,7 @@
 #include "game/presentation/ElementsLeftPanel.h"
 #include "game/presentation/InstrumentHintController.h"
 #include "game/presentation/LevelEndBannerController.h"
+#include "game/presentation/PimpleWarning.h"
 #include "game/presentation/UIInstrumentTypeEL.h"
 #include "game/progression/EarLevelManager.h"
 #include "tests/support/GameScenesFixture.h"
@@ -237,6 +238,43 @@ TEST_F(EarGuidance, AHintCoversNoneOfWhatItsTurnIsToTake) {
             Frames(1);
         }
     }
+}
+
+TEST_F(EarGuidance, PimplesAreWarnedOfOnceAndAgainOneHurtBeforeTheyBurst) {
+    constexpr int kFirstPimpleLevel = 4;  // debris and one pimple
+    Launch(kFirstPimpleLevel);
+    PimpleWarning& warning = *Screen().GetComponent<PimpleWarning>();
+    ASSERT_TRUE(RunUntil([&] { return warning.Showing() == warning.firstText; }, 4.0f)) << "before the brush can hurt it";
+    EXPECT_TRUE(Part("Pimple Warning").ActiveSelf());
+    Frames(60 * 6);
+    EXPECT_EQ(warning.Showing(), warning.firstText) << "it waits for the player to steer";
+    Input::FingerDown(0, {540, 1500});
+    for (int i = 0; i < 60 * 4; ++i) Frames(1);
+    Input::FingerUp(0, {540, 1500});
+    Frames(1);
+    EXPECT_TRUE(warning.Showing().empty()) << "gone after steering for its time";
+
+    // Four hurts: the stronger warning, before the fifth would burst it.
+    EarElementController* pimple = nullptr;
+    for (const auto& o : TheWorld().Objects())
+        if (auto* e = o->GetComponent<EarElementController>(); e && o->ActiveInHierarchy() && e->ElementType() == EarElementType::Pimple)
+            pimple = e;
+    ASSERT_NE(pimple, nullptr);
+    Collider* tip = EarLevelManager::CurrentInstrument()->sphereTrigger.Get();
+    for (int hurt = 1; hurt <= 4; ++hurt) {
+        ASSERT_TRUE(RunUntil([&] { return pimple->CanHit(); }, 2.0f));
+        pimple->OnTriggerEnter(*tip);
+        Frames(1);
+        EXPECT_EQ(warning.Showing() == warning.lastHurtText, hurt == 4) << hurt << " hurts";
+    }
+    EXPECT_EQ(pimple->AmountHealth(), 1);
+
+    // Seen once: a later level with pimples starts without it.
+    Launch(kFirstPimpleLevel);
+    Frames(60 * 4);
+    EXPECT_TRUE(Screen().GetComponent<PimpleWarning>()->Showing().empty());
+    const std::vector<std::string> keys = SavedKeys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "PWS"), 0);
 }
 
 TEST_F(EarGuidance, TheLeftCountFollowsEachCollectionAndMovesOnWithTheTurn) {

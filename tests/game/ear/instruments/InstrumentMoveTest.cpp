@@ -121,6 +121,53 @@ TEST_F(InstrumentMove, AngularSpeedIsCappedAtTheNormalTurningSpeed) {
     EXPECT_LE(glm::length(hook->Body()->AngularVelocity()), hook->rotationSpeed + 1e-4f);
 }
 
+// Every bit of a drag steers once, whatever the frame rate: the same drag
+// made over half a second at 30, 60, 120 or 144 frames a second ends at the
+// same depth and turn (with the movement of the last frame before a step
+// applied in each step of a frame, as it once was, 1 frame in 6 was lost at
+// 60 and more than half at 120).
+TEST_F(InstrumentMove, TheSameDragSteersAsFarAtAnyFrameRate) {
+    const glm::vec2 drag{1500.0f, 1200.0f};  // 10000ths of the screen, over the half second
+    std::vector<glm::vec2> ends;
+    for (int fps : {30, 60, 120, 144}) {
+        SCOPED_TRACE(fps);
+        hook->StopUpdateMovement();
+        Frames(2);
+        hook->ResetData();
+        hook->Body()->SetRotation(glm::quat(1, 0, 0, 0));
+        hook->StartUpdateMovement();
+        const int frames = fps / 2;
+        Touch(drag / static_cast<float>(frames));
+        for (int i = 0; i < frames; ++i) engine->Frame(1.0 / fps);
+        Release();
+        for (int i = 0; i < 10; ++i) engine->Frame(1.0 / fps);
+        ends.push_back({Angle(*hook), Depth(*hook)});
+    }
+    for (const glm::vec2& e : ends) {
+        EXPECT_NEAR(e.x, ends[1].x, 0.01f * std::abs(ends[1].x));
+        EXPECT_NEAR(e.y, ends[1].y, 0.01f * ends[1].y);
+    }
+    // At the tuned gain: one 1/60 s frame's worth per unit of touch.
+    EXPECT_NEAR(ends[1].y, drag.y * hook->moveSpeed / 60.0f, 1e-3f);
+    EXPECT_NEAR(std::abs(ends[1].x), drag.x * hook->rotationSpeed / 60.0f, 0.05f);
+}
+
+// A flick of one frame sweeps through the canal in steps no longer than a tip's reach.
+TEST_F(InstrumentMove, AFlickSweepsInStepsShorterThanAReach) {
+    hook->StartUpdateMovement();
+    Touch({0.0f, 1200.0f});
+    Frames(1);
+    Release();
+    float last = Depth(*hook), longest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        longest = std::max(longest, Depth(*hook) - last);
+        last = Depth(*hook);
+    }
+    EXPECT_NEAR(last, 1200.0f * hook->moveSpeed / 60.0f, 1e-3f) << "none of the flick is lost";
+    EXPECT_LE(longest, InstrumentMoveBase::kMaxMovePerStep * 2.0f + 1e-4f) << "at most two steps a frame";
+}
+
 // The editor values: a drag over half the screen width (5000) turns about
 // 180 degrees; a drag over a third of its height (3333) covers the depth.
 TEST_F(InstrumentMove, TunedForAPhoneScreen) {
