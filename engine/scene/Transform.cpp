@@ -65,8 +65,8 @@ glm::vec3 Transform::Position() const {
     return parent_->TransformPoint(localPosition_);
 }
 
-void Transform::SetPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+void Transform::SetPositionUnderParent(const glm::vec3& p) {
+    localPosition_ = parent_->InverseTransformPoint(p);
     Touch();
 }
 

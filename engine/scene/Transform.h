@@ -47,7 +47,11 @@ public:
 
     // World values.
     glm::vec3 Position() const;
-    void SetPosition(const glm::vec3& p);
+    void SetPosition(const glm::vec3& p) {
+        if (parent_) return SetPositionUnderParent(p);
+        localPosition_ = p;
+        Touch();
+    }
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& q);
     glm::vec3 EulerAngles() const;
@@ -100,6 +104,7 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void SetPositionUnderParent(const glm::vec3& p);
     void Touch() { changed_ = ++changes_; }
 
     static inline std::uint64_t changes_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <exception>
 #include <glm/gtc/quaternion.hpp>
 #include "engine/core/Log.h"
@@ -195,8 +196,15 @@ namespace {
 
 // Only the Back and Flash curves read overshoot and period: the others leave
 // the cold part unread.
+constexpr float kPi = std::numbers::pi_v<float>;
+
 inline float EaseOf(const Record& r, float t) {
+    // The commonest curves inline, as EaseValue computes them (clamp included).
+    const float u = t > 1.0f ? 1.0f : t > 0.0f ? t : 0.0f;
     switch (r.ease) {
+        case Ease::Linear: return u;
+        case Ease::OutSine: return std::sin(u * kPi * 0.5f);
+        case Ease::InOutSine: return -0.5f * (std::cos(kPi * u) - 1.0f);
         case Ease::InBack: case Ease::OutBack: case Ease::InOutBack:
         case Ease::Flash: case Ease::InFlash: case Ease::OutFlash: case Ease::InOutFlash:
             return EaseValue(r.ease, t, ColdOf(r).overshoot, ColdOf(r).period);
