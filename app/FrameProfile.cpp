@@ -77,8 +77,10 @@ void FrameProfile::Start() {
                         : kStaticInit;
 }
 
-void FrameProfile::Drawn(double submitMs, double presentMs, double renderWallMs, int drawCalls, int triangles) {
+void FrameProfile::Drawn(double submitMs, double presentMs, double renderWallMs, int drawCalls, int sceneDrawCalls,
+                         int triangles) {
     drawCalls_.push_back(drawCalls);
+    sceneDrawCalls_.push_back(sceneDrawCalls);
     triangles_.push_back(triangles);
     submitMs_.push_back(submitMs);
     presentMs_.push_back(presentMs);
@@ -107,6 +109,7 @@ void FrameProfile::Print() const {
     Line("present (swap, GPU done)", presentMs_);
     Line("whole frame", frameMs_);
     Line("draw calls", drawCalls_, "", 0);
+    Line("draw calls, 3D view", sceneDrawCalls_, "", 0);
     Line("triangles", triangles_, "", 0);
     if (coldStartMs_ >= 0.0) std::printf("%-28s %.1f ms\n", "cold start to first frame", coldStartMs_);
     if (!frameMs_.empty()) {

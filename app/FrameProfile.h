@@ -5,7 +5,8 @@
 // waited for; the whole frame is all three. Cold start runs from the start of
 // the process (exec, dynamic loading and static init included) to the end of
 // the first drawn frame. Printed once at the end of a run, with
-// p50, p99 and max per line, then the first drawn frame alone, the worst
+// p50, p99 and max per line (with the draw calls, the 3D view's among them,
+// and the triangles of each frame), then the first drawn frame alone, the worst
 // frame begun in the first 5 s of the process, and the boot clock
 // (CLOCK_BOOTTIME) at the end of the first drawn frame, for a launcher that
 // times the cold start to better than the kernel's tick.
@@ -22,7 +23,7 @@ public:
     // Reads when the process started; call once, early in the launch.
     void Start();
     void FrameBegin() { frameStart_ = Clock::now(); }
-    void Drawn(double submitMs, double presentMs, double renderWallMs, int drawCalls, int triangles);
+    void Drawn(double submitMs, double presentMs, double renderWallMs, int drawCalls, int sceneDrawCalls, int triangles);
     void FrameEnd();
     void Print() const;
 
@@ -39,6 +40,7 @@ private:
     std::vector<double> presentMs_;
     std::vector<double> frameMs_;  // drawn frames only
     std::vector<double> drawCalls_;
+    std::vector<double> sceneDrawCalls_;
     std::vector<double> triangles_;
 };
 

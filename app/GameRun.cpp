@@ -164,7 +164,7 @@ bool GameRun::OpenWindow() {
         if (options_.profile)
             profile_.Drawn(Renderer::Stats().submitMilliseconds, Window::LastPresentMilliseconds(),
                            std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count(),
-                           Renderer::Stats().drawCalls, Renderer::Stats().triangles);
+                           Renderer::Stats().drawCalls, Renderer::Stats().sceneDrawCalls, Renderer::Stats().triangles);
     });
     Window::SetDebugUi([] {
         platform::DebugConsolePanel::Draw();

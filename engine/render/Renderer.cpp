@@ -244,6 +244,7 @@ void Renderer::DrawInto(unsigned framebuffer) {
         DrawSceneScaled(s, framebuffer);
         const auto ui = std::chrono::steady_clock::now();
         s.stats.sceneMilliseconds = std::chrono::duration<double, std::milli>(ui - start).count();
+        s.stats.sceneDrawCalls = s.stats.drawCalls;
         render::DrawUi(s, Input::ScreenSize());
         s.stats.uiMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ui).count();
     } else {

@@ -19,6 +19,7 @@ namespace ec {
 
 struct RenderStats {
     int drawCalls = 0;
+    int sceneDrawCalls = 0;  // of which the 3D view's (the rest: the UI's)
     int meshes = 0;  // mesh renderers drawn (after culling), instanced in fewer draw calls
     int culled = 0;
     int triangles = 0;
