@@ -154,6 +154,11 @@ bool GameRun::OpenWindow() {
     config.vSyncCount = g.vSyncCount;
     config.sleepTimeout = g.sleepTimeout;
     config.waitForGpu = options_.profile;
+#ifdef __EMSCRIPTEN__
+    // A player's page has no debug console: a phone held in one hand taps
+    // with three fingers easily. ?debug=1 brings it back.
+    config.debugUiKeys = EM_ASM_INT({ return Module.ecDebugConsole ? 1 : 0; }) != 0;
+#endif
     if (!Window::Open(config)) return false;
     windowed_ = true;
     Sprites::RegisterFolder(Resources::Root() / "UI/Sprites");
@@ -283,6 +288,11 @@ int GameRun::RunWindowed() {
 EM_JS(void, ec_page_run_ended, (int code), {
     if (Module.onGameEnded) Module.onGameEnded(code);
 });
+// The page's loading screen stays until the game has drawn, so nothing shows
+// that does not take taps yet.
+EM_JS(void, ec_page_first_frame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
 #endif
 
 // One frame of a run in a page, at the browser's pace; false after the last.
@@ -294,7 +304,12 @@ bool GameRun::PageFrame() {
         log::Error("the game stopped: {}", e.what());
         exitCode_ = 1;
     }
-    if (firstPageFrame_) Window::WaitForNextFrame();  // starts the frame clock
+    if (firstPageFrame_) {
+        Window::WaitForNextFrame();  // starts the frame clock
+#ifdef __EMSCRIPTEN__
+        ec_page_first_frame();
+#endif
+    }
     firstPageFrame_ = false;
     if (more) return true;
     Shutdown();

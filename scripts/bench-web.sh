@@ -14,12 +14,12 @@ seconds="${2:-20}"
 ./scripts/build.sh release >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 
-echo "Download size of the page (build/web):"
+echo "Download size of the page (build/web/site):"
 total=0
 gz=0
 for f in index.html ear-clinic.js ear-clinic.wasm ear-clinic.data; do
-  b=$(stat -c %s "build/web/$f")
-  g=$(gzip -9 -c "build/web/$f" | wc -c)
+  b=$(stat -c %s "build/web/site/$f")
+  g=$(gzip -9 -c "build/web/site/$f" | wc -c)
   total=$((total + b))
   gz=$((gz + g))
   printf '  %-18s %9d bytes  gzip %9d bytes\n' "$f" "$b" "$g"

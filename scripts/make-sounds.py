@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's own sounds into assets/Audio/ (mono 16-bit PCM WAV).
+"""Writes the game's own sounds into assets/Audio/ (mono Ogg Vorbis, encoded by
+vorbis-tools' oggenc from the 16-bit PCM made here).
 
 Every sound is synthesised here, deterministically (same bytes on every run),
 so the repository holds no sound it did not make. Noise comes from a small
@@ -26,14 +27,17 @@ peak, below full scale, so nothing clips.
     Whoosh         a pop-up opens (also the instrument coming in)
     Room Ambience  loop: quiet room tone with a slow soft pad
 
-Run from anywhere: python3 scripts/make-sounds.py
+Run from anywhere: python3 scripts/make-sounds.py (needs oggenc: apt-get install vorbis-tools)
 Check without writing: python3 scripts/make-sounds.py --check
 (prints length, peak, RMS, spectral centroid and, for loops, the seam jump).
 """
 import math
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 44100
@@ -501,13 +505,21 @@ def pcm16(samples):
     return [max(-32767, min(32767, int(round(s * 32767)))) for s in samples]
 
 
-def write(name, samples, rate):
-    path = os.path.join(OUT, name + ".wav")
-    with wave.open(path, "wb") as w:
+# Vorbis quality (oggenc -q): about 80 kbit/s for these mono sounds, an eighth of the PCM.
+QUALITY = 4
+
+
+def write(name, samples, rate, work):
+    wav = os.path.join(work, name + ".wav")
+    with wave.open(wav, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(rate)
         w.writeframes(b"".join(struct.pack("<h", v) for v in pcm16(samples)))
+    path = os.path.join(OUT, name + ".ogg")
+    # A fixed stream serial number: the same bytes on every run.
+    subprocess.run(["oggenc", "--quiet", "-q", str(QUALITY), "--serial", "1",
+                    "-o", path, wav], check=True)
     print("wrote", os.path.relpath(path), len(samples), "frames", os.path.getsize(path), "bytes")
 
 
@@ -551,10 +563,13 @@ def check(name, samples, rate, loop):
 if __name__ == "__main__":
     checking = "--check" in sys.argv[1:]
     if not checking:
+        if not shutil.which("oggenc"):
+            sys.exit("make-sounds: oggenc is missing (apt-get install vorbis-tools)")
         os.makedirs(OUT, exist_ok=True)
-    for name, make, rate, loop in SOUNDS:
-        samples = make(rate) if rate != RATE else make()
-        if checking:
-            check(name, samples, rate, loop)
-        else:
-            write(name, samples, rate)
+    with tempfile.TemporaryDirectory() as work:
+        for name, make, rate, loop in SOUNDS:
+            samples = make(rate) if rate != RATE else make()
+            if checking:
+                check(name, samples, rate, loop)
+            else:
+                write(name, samples, rate, work)

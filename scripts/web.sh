@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the game to WebAssembly + WebGL 2 into build/web/ (index.html, .js,
-# .wasm and the packed assets), from Debian 12 packages only.
+# Builds the game to WebAssembly + WebGL 2, from Debian 12 packages only. The
+# site a browser needs (the page, the game's .js, .wasm and packed assets, the
+# service worker, manifest and icons, each with .gz and .br copies) goes to
+# build/web/site/; the rest of build/web/ is the build tree.
 #   ./scripts/web.sh            install what is needed, build
-#   ./scripts/web.sh --serve    the same, then serve build/web on 127.0.0.1
+#   ./scripts/web.sh --serve    the same, then serve build/web/site on 127.0.0.1
 # Bullet, SQLite, Dear ImGui and SDL2 are built from Debian's source packages
 # with emcmake once per package version and kept in $EAR_CLINIC_WEB_CACHE
 # (default ~/.cache/ear-clinic-web), so a second run rebuilds only the game.
@@ -27,7 +29,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   emscripten node-acorn binaryen dpkg-dev cmake ninja-build python3 tcl
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev
-  fonts-dejavu-core chromium
+  fonts-dejavu-core python3-fonttools brotli chromium
 )
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
@@ -129,8 +131,8 @@ emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DEC_WEB_SDL2="${prefix_of[libsdl2]}" -DEC_WEB_BULLET="${prefix_of[bullet]}" \
   -DEC_WEB_SQLITE="${prefix_of[sqlite3]}" -DEC_WEB_IMGUI="${prefix_of[imgui]}" >/dev/null
 cmake --build build/web -j "$jobs"
-echo "web.sh: built $(ls build/web/index.html build/web/ear-clinic.* | tr '\n' ' ')"
+echo "web.sh: built build/web/site: $(cd build/web/site && ls | grep -v '\.gz$\|\.br$' | tr '\n' ' ')"
 
 if [ "$serve" = 1 ]; then
-  exec python3 web/serve.py build/web
+  exec python3 web/serve.py build/web/site
 fi

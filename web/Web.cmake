@@ -64,20 +64,39 @@ set(EC_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 # (libstb.so holds them on the desktop) and the loop the browser drives.
 set(EC_WEB_SOURCES ${CMAKE_SOURCE_DIR}/web/StbImplementation.c)
 
+# The font with only the glyphs the game bakes (engine/render/Font.cpp's
+# Characters(): printable ASCII, Latin-1 and its few symbols), 40 KB of the
+# 760 KB file. Same metrics and kerning; the page finds it at the same path.
+set(EC_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(EC_WEB_FONT_SUBSET ${CMAKE_BINARY_DIR}/font/DejaVuSans.ttf)
+set(EC_WEB_FONT_CHARACTERS
+  "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-2019,U+201C-201D,U+2022,U+2026,U+20AC,U+2190-2193,U+2605,U+2665,U+2713-2714")
+add_custom_command(OUTPUT ${EC_WEB_FONT_SUBSET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND /usr/bin/python3 -m fontTools.subset ${EC_WEB_FONT} --unicodes=${EC_WEB_FONT_CHARACTERS}
+          --drop-tables+=FFTM --output-file=${EC_WEB_FONT_SUBSET}
+  DEPENDS ${EC_WEB_FONT} ${CMAKE_SOURCE_DIR}/web/Web.cmake
+  COMMENT "The font's glyphs the game draws")
+add_custom_target(ec_web_font DEPENDS ${EC_WEB_FONT_SUBSET})
+
+# The page goes to build/web/site/: only what a browser needs (web/make-site.py).
 function(ec_web_executable target)
-  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  set(site ${CMAKE_BINARY_DIR}/site)
   target_sources(${target} PRIVATE ${EC_WEB_SOURCES})
   target_link_libraries(${target} PRIVATE ec_web_stb)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_dependencies(${target} ec_web_font)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=[FS,ENV] -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${font}@${font}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/index.html)
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${EC_WEB_FONT_SUBSET}@${EC_WEB_FONT}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${EC_WEB_FONT_SUBSET})
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+  # Every build, after the game's link: the page, its worker and its icons
+  # change without one (make-site.py redoes only what changed).
+  add_custom_target(ec_web_site ALL COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/make-site.py ${site} VERBATIM)
+  add_dependencies(ec_web_site ${target})
 endfunction()

@@ -17,24 +17,40 @@ var ecWebOnlyNot = {
   'audio-out': 'a page has no files to write',
   'check-levels': 'it plays every level headless',
 };
-var ecFlags = {'profile': true, 'help': true};
+var ecFlags = {'profile': true};
+var ecValued = {'seed': 1, 'bot': 1, 'levels': 1, 'start-level': 1, 'frames': 1, 'seconds': 1, 'monkey': 1, 'debug-option': 1};
 
+// Throws an Error whose message is the page's own wording.
 function ecArgumentsFromQuery(query) {
   var args = [];
   var params = new URLSearchParams(query);
   params.forEach(function (value, name) {
-    if (ecWebOnlyNot[name]) throw new Error('?' + name + ' is not available in the browser: ' + ecWebOnlyNot[name]);
+    if (ecWebOnlyNot[name]) throw new Error('?' + name + ' is not available in the browser: ' + ecWebOnlyNot[name] + '.');
     if (name === 'trace') {
-      if (value !== '1') throw new Error('?trace=1 writes the trace to the console; no other value is known');
+      if (value !== '1') throw new Error('?trace=1 writes the trace to the console; no other value is known.');
       args.push('--trace', '/dev/trace');
+    } else if (name === 'debug') {
+      if (value !== '1') throw new Error('?debug=1 lets F1 and a three-finger tap open the debug console; no other value is known.');
+      Module.ecDebugConsole = true;
     } else if (ecFlags[name]) {
-      if (value !== '' && value !== '1') throw new Error('?' + name + ' takes no value (or 1)');
+      if (value !== '' && value !== '1') throw new Error('?' + name + ' takes no value (or 1).');
       args.push('--' + name);
-    } else {
+    } else if (ecValued[name]) {
+      if (value === '') throw new Error('?' + name + ' needs a value, as in ?' + name + '=1.');
       args.push('--' + name, value);
+    } else {
+      throw new Error('?' + name + ' is not a setting of this page. It knows ?' +
+        Object.keys(ecValued).concat(Object.keys(ecFlags), ['trace', 'debug']).join(', ?') + '.');
     }
   });
   return args;
+}
+
+// The game's command-line wording, as the page's: "--bot" is "?bot", and the
+// page has no --help.
+function ecPageWording(line) {
+  return line.replace(/^ear-clinic: /, '').replace(/ \(see --help\)$/, '')
+    .replace(/--([a-z][a-z-]*)/g, '?$1');
 }
 
 // ---- what the page shows ----
@@ -53,7 +69,14 @@ function ecShowMessage(title, lines) {
     p.textContent = line;
     box.appendChild(p);
   });
+  if (location.search) {
+    var a = document.createElement('a');
+    a.href = location.pathname;
+    a.textContent = 'Play normally';
+    box.appendChild(a);
+  }
   box.hidden = false;
+  if (Module.onMessageShown) Module.onMessageShown();
 }
 
 Module.print = function (text) { console.log(text); };
@@ -71,7 +94,7 @@ Module.onGameEnded = function (code) {
     console.log('the run has ended');
     ecShowMessage('The run has ended', ['Reload the page to play again.']);
   } else {
-    var why = ecStderr.filter(function (l) { return l.length > 0; });
+    var why = ecStderr.filter(function (l) { return l.length > 0; }).map(ecPageWording);
     ecShowMessage('Ear Clinic could not start', why.length ? why : ['exit code ' + code]);
   }
 };

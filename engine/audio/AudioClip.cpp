@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include "engine/audio/Vorbis.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -18,17 +19,25 @@ struct ClipCache {
 ClipCache& Cache() { return RunState::Get<ClipCache>(); }
 
 std::shared_ptr<AudioClip> ReadClip(std::string_view path) {
-    const std::filesystem::path file = Resources::Root() / (std::string(path) + ".wav");
+    // The game's sounds ship as Ogg Vorbis; a WAV of the same name is read where there is no Ogg.
+    const std::filesystem::path base = Resources::Root() / std::string(path);
+    std::filesystem::path file = std::filesystem::path(base).concat(".ogg");
     DataFileError readError;
-    const auto data = ReadDataFile(file, kMaxMediaFileBytes, readError);
+    auto data = ReadDataFile(file, kMaxMediaFileBytes, readError);
+    const bool ogg = data || !readError.missing;
+    if (!ogg) {
+        file = std::filesystem::path(base).concat(".wav");
+        readError = {};
+        data = ReadDataFile(file, kMaxMediaFileBytes, readError);
+    }
     if (!data) {
-        if (readError.missing) log::Warn("audio: no sound \"{}\" ({} is missing)", path, file.string());
+        if (readError.missing) log::Warn("audio: no sound \"{}\" ({}.ogg is missing)", path, base.string());
         else log::Error("audio: {}: {}", file.string(), readError.why);
         return nullptr;
     }
     const std::vector<std::uint8_t> bytes(data->begin(), data->end());
     std::string error;
-    auto pcm = DecodeWav(bytes, error);
+    auto pcm = ogg ? DecodeOggVorbis(bytes, error) : DecodeWav(bytes, error);
     if (!pcm) {
         log::Error("audio: {}: {}", file.string(), error);
         return nullptr;

@@ -1,5 +1,6 @@
 // A sound: 16-bit samples in memory, mono or stereo, with its sample rate.
-// Sounds are files "<assets>/<path>.wav" loaded by resource path
+// Sounds are files "<assets>/<path>.ogg" (Ogg Vorbis; "<path>.wav" where no
+// .ogg is) loaded by resource path
 // ("Audio/Click"); a run keeps each loaded sound once. A missing file gives
 // no sound and one warning, a malformed one no sound and one error naming the
 // file. Scene fields name sounds by resource path ("" for none).

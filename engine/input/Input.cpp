@@ -59,7 +59,21 @@ bool Input::GetKeyDown(int keyCode) { return S().keysDown.contains(keyCode); }
 bool Input::GetKeyUp(int keyCode) { return S().keysUp.contains(keyCode); }
 
 glm::ivec2 Input::ScreenSize() { return S().screen; }
-void Input::SetScreenSize(glm::ivec2 size) { S().screen = glm::max(size, glm::ivec2(1)); }
+void Input::SetScreenSize(glm::ivec2 size) {
+    InputState& s = S();
+    const glm::ivec2 now = glm::max(size, glm::ivec2(1));
+    if (now == s.screen) return;
+    // A finger resting on the glass stays where it is, at the same fraction
+    // of the screen: a resize in the middle of a drag is no movement.
+    const glm::vec2 scale = glm::vec2(now) / glm::vec2(s.screen);
+    for (Finger& f : s.fingers) {
+        f.position *= scale;
+        f.lastFramePosition *= scale;
+    }
+    for (auto* list : {&s.raw, &s.deferred})
+        for (Raw& r : *list) r.position *= scale;
+    s.screen = now;
+}
 
 void Input::FingerDown(int id, glm::vec2 p) { S().raw.push_back({RawKind::Down, id, p}); }
 void Input::FingerMove(int id, glm::vec2 p) { S().raw.push_back({RawKind::Move, id, p}); }

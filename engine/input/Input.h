@@ -51,7 +51,9 @@ public:
     static bool GetKeyUp(int keyCode);
 
     // Screen size in pixels (default 1080x1920, portrait). Sizes below 1x1
-    // are raised to 1 so that divisions by the size stay finite.
+    // are raised to 1 so that divisions by the size stay finite. A new size
+    // scales the positions of the fingers on the screen and of the events
+    // not yet applied, so a resize moves no finger relative to the screen.
     static glm::ivec2 ScreenSize();
     static void SetScreenSize(glm::ivec2 size);
 

@@ -29,6 +29,8 @@ unsigned UsableCpus() {
     return std::thread::hardware_concurrency();
 }
 
+// The web build ships only these glyphs of the font (EC_WEB_FONT_CHARACTERS
+// in web/Web.cmake): a character added here goes there too.
 std::vector<char32_t> Characters() {
     std::vector<char32_t> cs;
     for (char32_t c = 32; c < 127; ++c) cs.push_back(c);

@@ -20,10 +20,12 @@
 #include "engine/main/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/input/FingerIds.h"
 #include "engine/input/Input.h"
 #include "engine/render/GlUtil.h"
 #include "engine/render/Renderer.h"
+#include "engine/window/CanvasScale.h"
 
 namespace ec {
 namespace {
@@ -51,6 +53,9 @@ struct WindowState {
     Clock::time_point lastFrame{};
     bool paced = false;
     double presentMilliseconds = 0.0;
+#ifdef __EMSCRIPTEN__
+    CanvasScale canvasScale;
+#endif
 };
 
 std::unique_ptr<WindowState> g_window;
@@ -72,28 +77,62 @@ void EnsureRuntimeDir() {
 
 bool Running() { return Engine::Running(); }
 
-void UpdateSizes(WindowState& w) {
+#ifdef __EMSCRIPTEN__
+constexpr const char* kCanvas = "#canvas";
+#endif
+
+// The pixels drawn. In a page the canvas's own size: SDL sizes it at one
+// pixel per CSS pixel, and SyncCanvas sets the pixels per CSS pixel.
+glm::ivec2 DrawablePixels(const WindowState& w) {
     int dw = 0, dh = 0;
+#ifdef __EMSCRIPTEN__
+    (void)w;
+    emscripten_get_canvas_element_size(kCanvas, &dw, &dh);
+#else
     SDL_GL_GetDrawableSize(w.window, &dw, &dh);
-    Renderer::SetDrawableSize({dw, dh});
-    if (Running()) Input::SetScreenSize({dw, dh});
-    if (w.imgui) ImGui::GetIO().FontGlobalScale = std::max(1.0f, static_cast<float>(dh) / 960.0f);
+#endif
+    return {dw, dh};
 }
+
+void UpdateSizes(WindowState& w) {
+    const glm::ivec2 d = DrawablePixels(w);
+    Renderer::SetDrawableSize(d);
+    if (Running()) Input::SetScreenSize(d);
+    if (w.imgui) ImGui::GetIO().FontGlobalScale = std::max(1.0f, static_cast<float>(d.y) / 960.0f);
+}
+
+#ifdef __EMSCRIPTEN__
+glm::dvec2 CanvasCssSize() {
+    double cw = 0.0, ch = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cw, &ch);
+    return {cw, ch};
+}
+
+// Gives the canvas the pixels CanvasScale asks for (after SDL's own resize,
+// a change of the device's ratio, or a step down for long frames).
+void SyncCanvas(WindowState& w) {
+    const glm::dvec2 css = CanvasCssSize();
+    const double ratio = w.canvasScale.Ratio(css, emscripten_get_device_pixel_ratio());
+    const glm::ivec2 want = glm::max(glm::ivec2(glm::round(css * ratio)), glm::ivec2(1));
+    if (DrawablePixels(w) == want) return;
+    emscripten_set_canvas_element_size(kCanvas, want.x, want.y);
+    UpdateSizes(w);
+}
+#endif
 
 // Window coordinates (top-left origin, points) to drawable pixels from the bottom-left.
 glm::vec2 MousePixel(const WindowState& w, int x, int y) {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
+    int ww = 1, wh = 1;
     SDL_GetWindowSize(w.window, &ww, &wh);
-    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
-    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
-    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
+    const glm::vec2 d(DrawablePixels(w));
+    const float sx = d.x / static_cast<float>(std::max(ww, 1));
+    const float sy = d.y / static_cast<float>(std::max(wh, 1));
     return {static_cast<float>(x) * sx, static_cast<float>(wh - y) * sy};
 }
 
 glm::vec2 TouchPixel(const WindowState& w, float nx, float ny) {
-    int dw = 1, dh = 1;
-    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
-    return {nx * static_cast<float>(dw), (1.0f - ny) * static_cast<float>(dh)};
+    const glm::vec2 d(DrawablePixels(w));
+    return {nx * d.x, (1.0f - ny) * d.y};
 }
 
 void CancelInput(WindowState& w) {
@@ -152,7 +191,7 @@ void TrackGesture(WindowState& w, bool down, Uint32 atMs) {
     w.touchCount = std::max(0, w.touchCount - 1);
     if (w.touchCount > 0) return;
     const double held = static_cast<double>(atMs - w.gestureStartMs) / 1000.0;
-    if (w.gesturePeak == 3 && held <= kThreeFingerTapSeconds) Window::ToggleDebugUi();
+    if (w.gesturePeak == 3 && held <= kThreeFingerTapSeconds && w.config.debugUiKeys) Window::ToggleDebugUi();
     w.gesturePeak = 0;
 }
 
@@ -200,7 +239,7 @@ void OnEvent(WindowState& w, const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F1) {
+            if (e.key.keysym.sym == SDLK_F1 && w.config.debugUiKeys) {
                 Window::ToggleDebugUi();
                 break;
             }
@@ -213,7 +252,7 @@ void OnEvent(WindowState& w, const SDL_Event& e) {
             if (!consoleKeys && input) Input::KeyPressed(e.key.keysym.sym);
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_F1) break;
+            if (e.key.keysym.sym == SDLK_F1 && w.config.debugUiKeys) break;
             if (e.key.keysym.sym == SDLK_ESCAPE && std::exchange(w.consoleEscape, false)) break;
             if (input) Input::KeyReleased(e.key.keysym.sym);
             break;
@@ -224,6 +263,12 @@ void OnEvent(WindowState& w, const SDL_Event& e) {
 void DrawDebugConsole(WindowState& w) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+#ifdef __EMSCRIPTEN__
+    // SDL counts one pixel per CSS pixel; the canvas has its own (SyncCanvas).
+    ImGuiIO& io = ImGui::GetIO();
+    const glm::vec2 d(DrawablePixels(w));
+    if (io.DisplaySize.x > 0.0f && io.DisplaySize.y > 0.0f) io.DisplayFramebufferScale = {d.x / io.DisplaySize.x, d.y / io.DisplaySize.y};
+#endif
     ImGui::NewFrame();
     if (g_debugUi) {
         g_debugUi();
@@ -281,8 +326,8 @@ bool Window::Open(const WindowConfig& config) {
     Uint32 flags = SDL_WINDOW_OPENGL | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
 #ifdef __EMSCRIPTEN__
-    // The page's style sizes the canvas; its pixels follow the device pixel ratio.
-    flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // The page's style sizes the canvas; its pixels per CSS pixel are ours (SyncCanvas).
+    flags |= SDL_WINDOW_RESIZABLE;
 #endif
     w->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, config.width),
                                  std::max(1, config.height), flags);
@@ -324,6 +369,9 @@ bool Window::Open(const WindowConfig& config) {
     if (!w->imgui) log::Warn("the debug console is not available");
 
     UpdateSizes(*w);
+#ifdef __EMSCRIPTEN__
+    SyncCanvas(*w);
+#endif
     w->lastFrame = w->nextFrame = Clock::now();
     g_window = std::move(w);
 #ifdef __EMSCRIPTEN__
@@ -360,6 +408,9 @@ void Window::PollEvents() {
         if (w.imgui) ImGui_ImplSDL2_ProcessEvent(&e);
         OnEvent(w, e);
     }
+#ifdef __EMSCRIPTEN__
+    SyncCanvas(w);
+#endif
     // Keep Input's screen size right for a run that started after a resize.
     if (Running()) {
         const glm::ivec2 d = Renderer::DrawableSize();
@@ -401,6 +452,11 @@ float Window::WaitForNextFrame() {
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - w.lastFrame).count();
     w.lastFrame = now;
+#ifdef __EMSCRIPTEN__
+    if (w.canvasScale.FrameTook(dt, CanvasCssSize(), emscripten_get_device_pixel_ratio()))
+        log::Info("the frames run long: the canvas draws {:.2f} pixels per CSS pixel",
+                  w.canvasScale.Ratio(CanvasCssSize(), emscripten_get_device_pixel_ratio()));
+#endif
     return std::clamp(dt, 0.0f, 0.25f);
 }
 
@@ -430,7 +486,11 @@ void Window::SetDebugUi(std::function<void()> draw) { g_debugUi = std::move(draw
 bool Window::DebugUiVisible() { return g_window && g_window->debugVisible; }
 
 void Window::SetDebugUiVisible(bool visible) {
-    if (g_window) g_window->debugVisible = visible && g_window->imgui;
+    if (!g_window) return;
+    const bool shown = visible && g_window->imgui;
+    if (shown == g_window->debugVisible) return;
+    g_window->debugVisible = shown;
+    if (trace::Enabled()) trace::Write("console", {{"visible", shown}});
 }
 
 void Window::ToggleDebugUi() { SetDebugUiVisible(!DebugUiVisible()); }

@@ -16,7 +16,8 @@
 // to Input as SDL keycodes. Minimize / restore become Application pause, focus
 // changes Application focus (fingers on the screen are cancelled then);
 // closing the window asks the application to quit.
-// Debug console: F1 or a quick three-finger tap shows and hides it, Escape
+// Debug console: F1 or a quick three-finger tap shows and hides it (unless
+// the config's debugUiKeys is off), Escape
 // hides it (and reaches the game only while it is hidden); while it
 // has the mouse or keyboard, the game does not get them.
 // SDL_VIDEODRIVER=offscreen renders without any display (EGL), for
@@ -38,6 +39,7 @@ struct WindowConfig {
     int vSyncCount = 0;        // 0: off; 1 or more: wait for the display
     int sleepTimeout = -1;     // -1: the screen never sleeps (screen saver off)
     bool waitForGpu = false;   // Present waits until the frame is drawn (profiling: the whole cost in the frame)
+    bool debugUiKeys = true;   // F1 and the three-finger tap toggle the debug console (a player's page: off)
 };
 
 class Window {

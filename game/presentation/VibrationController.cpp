@@ -4,6 +4,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "framework/vibration/VibrationManager.h"
+#include "platform/haptics/Haptics.h"
 
 namespace ec::game {
 
@@ -26,6 +27,8 @@ void VibrationController::Read(Fields& f) {
 }
 
 void VibrationController::InitData() {
+    // A browser without vibration has nothing to switch.
+    if (Button* b = vibrationButton.Get(); b && !platform::Haptics::CanVibrate()) b->GetGameObject().SetActive(false);
     VibrationManager::OnVibrationStateChange().Add(OnStateChange(this));
     if (Button* b = vibrationButton.Get()) b->OnClick().Add(OnToggle(this));
     HandleVibrationStateChange();

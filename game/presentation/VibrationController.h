@@ -1,7 +1,8 @@
 // The vibration on/off toggle. Its button flips VibrationManager::CanVibrate;
 // the vibration-off icons are shown exactly while vibration is off, in every
 // toggle there is, whoever changes the setting (each toggle follows
-// VibrationManager::OnVibrationStateChange from its creation on).
+// VibrationManager::OnVibrationStateChange from its creation on). In a page
+// whose browser cannot vibrate the button is hidden.
 //
 //   {"type": "VibrationController", "vibrationButton": "Room Location Screen/Vibration Toggle",
 //    "turnedOffVibrationIcons": ["Room Location Screen/Vibration Toggle/Off"]}

@@ -1,6 +1,7 @@
-// What the page tests share: the build served by web/serve.py, Debian's
+// What the page tests share: the site served by web/serve.py, Debian's
 // chromium driven headless by puppeteer-core (WebGL 2 through SwiftShader),
-// the trace read from the console, and a PNG reader for "is it drawn".
+// each test with a browser and profile of its own, the trace read from the
+// console, real touches, and a PNG reader for "is it drawn".
 import {spawn, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -10,7 +11,7 @@ import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const buildDir = process.env.EC_WEB_BUILD || path.join(root, 'build/web');
+export const buildDir = process.env.EC_WEB_BUILD || path.join(root, 'build/web/site');
 
 // Starts web/serve.py on a free port; resolves to {url, stop}.
 export async function serve() {
@@ -39,7 +40,8 @@ function chromiumPath() {
   throw new Error("Debian's chromium is not installed: run ./scripts/web.sh");
 }
 
-// A headless Chromium with a new empty profile; the profile is removed on close.
+// A headless Chromium with a new empty profile (its own saved progress and
+// offline cache); the profile is removed on close.
 export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ear-clinic-chromium-'));
   const args = [
@@ -56,6 +58,17 @@ export async function launch() {
       fs.rmSync(profile, {recursive: true, force: true});
     },
   };
+}
+
+// Runs `fn(browser)` in a browser of its own, closed whatever happens, so a
+// failed test leaves nothing behind for the next.
+export async function withBrowser(fn) {
+  const chromium = await launch();
+  try {
+    return await fn(chromium.browser);
+  } finally {
+    await chromium.close();
+  }
 }
 
 // A phone-sized portrait page with touch; records the console, the trace
@@ -112,6 +125,26 @@ const nextFrames = (page) => page.evaluate(() => new Promise((r) => requestAnima
 export async function touchTap(page, x, y) {
   const cdp = await page.createCDPSession();
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 1}]});
+  await nextFrames(page);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await nextFrames(page);
+  await cdp.detach();
+}
+
+// A finger that goes down at `from`, moves by each of `steps` ([dx, dy] in
+// CSS pixels), one step per frame of the page, rests a few frames, and lifts.
+export async function touchDrag(page, from, steps) {
+  const cdp = await page.createCDPSession();
+  let {x, y} = from;
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 1}]});
+  await nextFrames(page);
+  for (const [dx, dy] of steps) {
+    x += dx;
+    y += dy;
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x, y, id: 1}]});
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+  }
+  await nextFrames(page);
   await nextFrames(page);
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await nextFrames(page);

@@ -1,8 +1,10 @@
 #include "game/ear/instruments/InstrumentMoveBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtx/norm.hpp>
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -80,12 +82,23 @@ void InstrumentMoveBase::SetZeroMoveSpeed() {
     currentRotationSpeed = 0.0f;
 }
 
-void InstrumentMoveBase::OnTouch(glm::vec2 touchValue, bool) {
+void InstrumentMoveBase::OnTouch(glm::vec2 touchValue, bool isTouching) {
     xValueTouch = touchValue.x;
     yValueTouch = touchValue.y;
     // Kept only while it can steer: a drag made while the instrument comes in
     // must not jump it when it arrives.
     if (canUpdate) pendingTouch += touchValue;
+    if (touching && !isTouching && canUpdate && trace::Enabled()) TracePose();
+    touching = isTouching;
+}
+
+void InstrumentMoveBase::TracePose() const {
+    const Rigidbody* body = myRigidbody.Get();
+    if (!body) return;
+    const glm::vec3 side = body->Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    trace::Write("instrument", {{"object", GetGameObject().Name()},
+                                {"depth", body->Position().z},
+                                {"turn", glm::degrees(std::atan2(side.y, side.x))}});
 }
 
 void InstrumentMoveBase::StartUpdateMovement() {

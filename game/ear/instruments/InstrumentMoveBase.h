@@ -75,7 +75,8 @@ public:
     void SetZeroMoveSpeed() final;
 
     // The touch callback: the movement of the last frame and whether the
-    // screen is touched (the flag is not used for steering).
+    // screen is touched (steering ignores the flag; a lift writes the pose to
+    // the trace as {"kind": "instrument", "object", "depth", "turn"}).
     void OnTouch(glm::vec2 touchValue, bool isTouching);
 
     // Readable for the Ear screen, the bot and tests.
@@ -109,8 +110,11 @@ protected:
     Ref<Rigidbody> myRigidbody;
 
 private:
+    void TracePose() const;
+
     RoutineHandle movementRoutine;
     bool subscribed = false;
+    bool touching = false;
 };
 
 }  // namespace ec::game

@@ -100,6 +100,12 @@ TEST_F(Clips, MissingAndMalformedFilesGiveNoSoundAndOneLine) {
     EXPECT_EQ(log::Count(log::Level::Warn), 1);
     EXPECT_EQ(AudioClip::Load("Audio/Broken"), nullptr);
     EXPECT_EQ(log::Count(log::Level::Error), 1);
+    // A damaged Ogg is refused too, and wins over a good WAV of the same name.
+    std::ofstream(assets / "Audio" / "Damaged.ogg") << "OggS\0\2 not a Vorbis stream";
+    const auto wav = EncodeWav(PcmData{});
+    std::ofstream(assets / "Audio" / "Damaged.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    EXPECT_EQ(AudioClip::Load("Audio/Damaged"), nullptr);
+    EXPECT_EQ(log::Count(log::Level::Error), 2);
     EXPECT_EQ(AudioClip::Load(""), nullptr);
 }
 

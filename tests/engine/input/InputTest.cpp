@@ -107,6 +107,21 @@ TEST_F(InputTest, ScreenSizeDefaultsToPortraitAndStaysPositive) {
     EXPECT_EQ(Input::ScreenSize(), glm::ivec2(1, 1));
 }
 
+TEST_F(InputTest, AResizeUnderAFingerIsNoMovement) {
+    Input::FingerDown(0, {540.0f, 960.0f});
+    Input::BeginFrame();
+    // The canvas gets half the pixels while the finger rests, and a move
+    // reported before the resize was measured on the old size.
+    Input::FingerMove(0, {540.0f, 1000.0f});
+    Input::SetScreenSize({540, 960});
+    Input::BeginFrame();
+    EXPECT_EQ(Snapshot(), "0:Moved@270,500");
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(0.0f, 20.0f));
+    Input::SetScreenSize({1080, 1920});
+    Input::BeginFrame();
+    EXPECT_EQ(Snapshot(), "0:Stationary@540,1000");
+}
+
 TEST(FingerIds, GivesTheLowestFreeIdAndReusesIt) {
     FingerIds ids;
     EXPECT_EQ(ids.Acquire(900001), 0);
