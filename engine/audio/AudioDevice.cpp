@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <AL/al.h>
 #include <AL/alc.h>
 #ifndef __EMSCRIPTEN__  // a page's OpenAL (emscripten's, over Web Audio) has no extensions
 #include <AL/alext.h>
+#endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #endif
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -16,10 +20,18 @@
 namespace ec {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// Whether the page has had the player's first tap, click or key.
+EM_JS(int, ec_page_had_gesture, (), {
+    return !navigator.userActivation || navigator.userActivation.hasBeenActive ? 1 : 0;
+});
+#endif
+
 struct DeviceState {
     AudioOutput output = AudioOutput::System;
     int loopbackRate = AudioDevice::kDefaultLoopbackRate;
     bool tried = false;
+    bool waitNoted = false;  // the page's wait for a gesture was logged
     std::shared_ptr<AudioBackend> backend;
 };
 DeviceState& S() { return RunState::Get<DeviceState>(); }
@@ -99,7 +111,6 @@ std::shared_ptr<AudioBackend> AudioBackend::OpenLoopback(int rate) {
     auto b = std::make_shared<AudioBackend>(Key{});
     b->device_ = device;
     b->context_ = context;
-    b->loopback_ = true;
     b->render_ = &RenderLoopback;
     return b;
 #endif
@@ -231,6 +242,15 @@ AudioOutput AudioDevice::Output() { return S().output; }
 std::shared_ptr<AudioBackend> AudioDevice::Backend() {
     auto& s = S();
     if (s.tried) return s.backend;
+#ifdef __EMSCRIPTEN__
+    // A browser lets audio start only after the player's first gesture; opened
+    // before, it would stay suspended and warn at every sound. Until then the
+    // run is silent (the sources keep their state and sound from the gesture on).
+    if (s.output == AudioOutput::System && !ec_page_had_gesture()) {
+        if (!std::exchange(s.waitNoted, true)) log::Info("audio: sound starts with the first tap or key");
+        return nullptr;
+    }
+#endif
     s.tried = true;
     if (s.output == AudioOutput::Off) {
         log::Info("audio: sound is off for this run");

@@ -59,7 +59,6 @@ private:
 
     void* device_ = nullptr;   // ALCdevice*
     void* context_ = nullptr;  // ALCcontext*
-    bool loopback_ = false;
     std::unordered_map<std::uint64_t, unsigned> buffers_;
     std::vector<unsigned> voices_;      // one-shot voices, oldest start first
     std::vector<unsigned> sources_;     // sources made for AudioSource components

@@ -80,6 +80,9 @@ void AudioSource::Trace(const char* op, const AudioClip* clip, float volume) con
 void AudioSource::Update() {
     if (!playing_ || paused_ || !clip_) return;
     position_ += Time::UnscaledDeltaTime() * std::max(pitch_, 0.0f);
+    // A device that opened after the play (a page's sound starts with the
+    // first tap) takes a loop up where it is.
+    if (loop_ && !ExistingVoice() && AudioDevice::Backend()) StartVoiceAt(std::fmod(position_, std::max(clip_->Length(), 1e-3f)));
     const float length = clip_->Length();
     if (position_ < length) return;
     if (loop_ && length > 0.0f) {
@@ -100,6 +103,10 @@ void AudioSource::Play() {
     paused_ = false;
     position_ = 0.0f;
     Trace("play", clip_.get(), volume_);
+    StartVoiceAt(0.0f);
+}
+
+void AudioSource::StartVoiceAt(float seconds) {
     const unsigned v = Voice();
     if (!v) return;
     auto b = backend_.lock();
@@ -107,7 +114,9 @@ void AudioSource::Play() {
     alSourceStop(v);
     const unsigned buffer = b->BufferFor(*clip_);
     alSourcei(v, AL_BUFFER, static_cast<ALint>(buffer));
-    if (buffer) alSourcePlay(v);
+    if (!buffer) return;
+    if (seconds > 0.0f) alSourcef(v, AL_SEC_OFFSET, seconds);
+    alSourcePlay(v);
 }
 
 void AudioSource::Stop() {

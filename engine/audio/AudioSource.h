@@ -58,6 +58,8 @@ private:
     unsigned Voice();                // this source's OpenAL source, made on first need (0: silent)
     unsigned ExistingVoice() const;  // the same, never made here
     void ApplyAll(unsigned voice);
+    // Plays the clip on this source's voice from `seconds` in (nothing when silent).
+    void StartVoiceAt(float seconds);
     void Trace(const char* op, const AudioClip* clip, float volume) const;
 
     std::shared_ptr<AudioClip> clip_;

@@ -198,9 +198,10 @@ void ForgetOldTexts(State& s) {
 }  // namespace
 
 std::size_t NoCaseHash::operator()(std::string_view s) const {
-    std::size_t h = 14695981039346656037ull;  // FNV-1a
+    // 64-bit FNV-1a, folded where size_t is 32 bits (wasm32).
+    std::uint64_t h = 14695981039346656037ull;
     for (char c : s) h = (h ^ static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))) * 1099511628211ull;
-    return h;
+    return static_cast<std::size_t>(sizeof(std::size_t) < sizeof(h) ? h ^ (h >> 32) : h);
 }
 
 bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
