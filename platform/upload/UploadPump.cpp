@@ -48,11 +48,13 @@ void UploadPump::Clear(std::vector<std::string>& notes) {
     drain_ = false;
 }
 
-std::optional<UploadPump::Batch> UploadPump::Due(Clock::time_point now, bool ending, std::vector<std::string>& notes) {
+std::optional<UploadPump::Batch> UploadPump::Due(Clock::time_point now, bool ending, std::vector<std::string>&,
+                                                 std::size_t maxBytes) {
     if (count_ == 0 || now < retryAt_) return std::nullopt;
     const bool old = oldest_ && now - *oldest_ >= std::chrono::duration<double>(settings_.batchSeconds);
-    const std::size_t maxBytes = static_cast<std::size_t>(settings_.batchKiB) * 1024;
-    const bool due = ending || drain_ || old || count_ >= static_cast<std::size_t>(settings_.batchEvents) || bytes_ >= maxBytes;
+    const std::size_t batchBytes = static_cast<std::size_t>(settings_.batchKiB) * 1024;
+    if (maxBytes == 0) maxBytes = batchBytes;
+    const bool due = ending || drain_ || old || count_ >= static_cast<std::size_t>(settings_.batchEvents) || bytes_ >= batchBytes;
     if (!due) return std::nullopt;
     if (queue_->Dropped() > 0) {
         queue_->ReportDrops([this](std::uint64_t n) { return DropReportRow(queue_->InstallId(), queue_->Session(), n); });
@@ -68,7 +70,6 @@ std::optional<UploadPump::Batch> UploadPump::Due(Clock::time_point now, bool end
     b.last = rows.back().id;
     b.rows = rows.size();
     for (const auto& r : rows) b.body.append(r.body).push_back('\n');
-    (void)notes;
     return b;
 }
 

@@ -36,8 +36,8 @@ public:
     void RequestSendNow() { drain_ = true; }
 
     // The batch to send now, if one is due. `ending`: the run ends, send
-    // whatever is queued (outside a back-off).
-    std::optional<Batch> Due(Clock::time_point now, bool ending, std::vector<std::string>& notes);
+    // whatever is queued (outside a back-off). `maxBytes` 0: the settings'.
+    std::optional<Batch> Due(Clock::time_point now, bool ending, std::vector<std::string>& notes, std::size_t maxBytes = 0);
     void Answered(const Batch& batch, bool accepted, const std::string& error, Clock::time_point now,
                   std::vector<std::string>& notes);
     // When Due() may next have something: a back-off's end or an age limit.

@@ -19,7 +19,6 @@ namespace ec::platform {
 namespace {
 using Clock = UploadPump::Clock;
 
-Clock::duration Seconds(double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); }
 
 void WriteNotes(std::vector<std::string>& notes) {
     for (const auto& n : notes) log::Warn("{}", n);
@@ -27,6 +26,8 @@ void WriteNotes(std::vector<std::string>& notes) {
 }
 
 #ifndef __EMSCRIPTEN__
+Clock::duration Seconds(double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); }
+
 // The desktop: a worker thread owns the pump and the connection; the main
 // thread only hands rows and requests over under the lock.
 class Engine {
@@ -65,6 +66,8 @@ public:
         }
         thread_.join();
     }
+    // The worker goes on while the app is in the background: no wait here.
+    void Flush() { SendNow(); }
     void TakeNotes(std::vector<std::string>& into) {
         std::lock_guard lock(m_);
         for (auto& n : notes_) into.push_back(std::move(n));
@@ -152,30 +155,125 @@ public:
     }
 };
 
+#ifdef __EMSCRIPTEN__
+// The page: no threads, so the pump runs on the main thread between frames
+// (the queue file lives in memory and is mirrored to IndexedDB), and the
+// page's fetch sends (web/analytics.js). Answers come back through
+// ec_upload_answered; timers through emscripten_async_call.
+EM_JS(void, ec_upload_send, (int id, const char* url, const char* body, int keepalive, double timeoutSeconds), {
+    if (Module.ecAnalyticsSend) Module.ecAnalyticsSend(id, UTF8ToString(url), UTF8ToString(body), !!keepalive, timeoutSeconds);
+});
+
+// A keepalive request outlives a closed tab, within the browser's 64 KiB for them all.
+constexpr int kKeepaliveBytes = 60 * 1024;
+
+class Engine {
+public:
+    Engine(UploadSettings settings, std::unique_ptr<UploadQueue> queue)
+        : settings_(settings), pump_(settings, std::move(queue)), url_(InsertUrl(settings) + "&add_http_cors_header=1") {
+        Live() = this;
+        Pump();
+    }
+    void Add(std::string row) {
+        pump_.Accept({std::move(row)}, notes_);
+        PersistWebFiles();
+        Pump();
+    }
+    void SendNow() {
+        pump_.RequestSendNow();
+        Pump();
+    }
+    void Clear() {
+        pump_.Clear(notes_);
+        inFlight_.reset();  // its answer is ignored
+        PersistWebFiles();
+    }
+    void Stop() { Flush(); }
+    // Hidden or ending: what is queued goes with a keepalive request, which
+    // the browser completes even if the tab closes; rows leave the queue only
+    // on an answer, so a lost one is sent again by the next visit.
+    void Flush() {
+        if (inFlight_ || pump_.Queued() == 0 || pump_.InBackOff(Clock::now())) return;
+        Send(pump_.Due(Clock::now(), true, notes_, kKeepaliveBytes), true);
+    }
+    void TakeNotes(std::vector<std::string>& into) {
+        for (auto& n : notes_) into.push_back(std::move(n));
+        notes_.clear();
+    }
+    Uploader::Counts Stats() const { return {pump_.Delivered(), pump_.Failures(), pump_.Queued()}; }
+
+    void Answered(int id, int status) {
+        if (!inFlight_ || id != inFlightId_) return;
+        const auto batch = std::move(*inFlight_);
+        inFlight_.reset();
+        const bool ok = status >= 200 && status < 300;
+        pump_.Answered(batch, ok, ok ? "" : status == 0 ? ShownEndpoint(settings_.endpoint) + ": no answer" :
+                                           ShownEndpoint(settings_.endpoint) + ": HTTP " + std::to_string(status),
+                       Clock::now(), notes_);
+        PersistWebFiles();
+        Pump();
+    }
+    void Pump() {
+        if (inFlight_) return;
+        if (auto batch = pump_.Due(Clock::now(), false, notes_)) {
+            Send(std::move(batch), false);
+            return;
+        }
+        const auto next = pump_.NextTry();
+        if (!next || (timerAt_ && *timerAt_ <= *next)) return;
+        timerAt_ = *next;
+        const double ms = std::max(0.0, std::chrono::duration<double, std::milli>(*next - Clock::now()).count()) + 1;
+        emscripten_async_call([](void*) {
+            if (Engine* e = Live()) {
+                e->timerAt_.reset();
+                e->Pump();
+            }
+        }, nullptr, static_cast<int>(std::min(ms, 3.6e6)));
+    }
+    // The engine of the run, for the page's callbacks; null once it is gone.
+    static Engine*& Live() {
+        static Engine* live = nullptr;
+        return live;
+    }
+    ~Engine() { Live() = nullptr; }
+
+private:
+    void Send(std::optional<UploadPump::Batch> batch, bool keepalive) {
+        if (!batch) return;
+        inFlight_ = std::move(batch);
+        inFlightId_ = ++nextId_;
+        ec_upload_send(inFlightId_, url_.c_str(), inFlight_->body.c_str(), keepalive ? 1 : 0, settings_.requestTimeoutSeconds);
+    }
+
+    UploadSettings settings_;
+    UploadPump pump_;
+    std::string url_;
+    std::vector<std::string> notes_;
+    std::optional<UploadPump::Batch> inFlight_;
+    int inFlightId_ = 0;
+    int nextId_ = 0;
+    std::optional<Clock::time_point> timerAt_;
+};
+#endif
+
 struct UploadState {
     bool active = false;
     bool allowed = true;
     UploadSettings settings;
     RowContext context;
     std::filesystem::path file;
-#ifndef __EMSCRIPTEN__
     std::unique_ptr<Engine> engine;
-#endif
-#ifndef __EMSCRIPTEN__
     ~UploadState() {
         if (engine) engine->Stop();  // never through S(): the run's state is going
     }
-#endif
 };
 UploadState& S() { return RunState::Get<UploadState>(); }
 
 void Notes() {
-#ifndef __EMSCRIPTEN__
     if (!S().engine) return;
     std::vector<std::string> notes;
     S().engine->TakeNotes(notes);
     WriteNotes(notes);
-#endif
 }
 
 }  // namespace
@@ -202,9 +300,7 @@ void Uploader::Start(const std::filesystem::path& dataDir, const std::string& en
     s.context = {opened.queue->InstallId(), opened.queue->Session(), 0};
     if (!allowed) opened.queue->Clear();
     log::Info("analytics upload to {} (session {})", ShownEndpoint(settings.endpoint), s.context.session);
-#ifndef __EMSCRIPTEN__
     s.engine = std::make_unique<Engine>(settings, std::move(opened.queue));
-#endif
     s.active = true;
     GameObject& watcher = GameObject::Create("Analytics Uploader");
     GameObject::DontDestroyOnLoad(watcher);
@@ -220,27 +316,20 @@ void Uploader::Report(std::string_view service, const nlohmann::ordered_json& li
     if (!s.allowed) return;
     std::string row = ReportRow(s.context, service, line);
     if (row.empty()) return;
-#ifndef __EMSCRIPTEN__
     s.engine->Add(std::move(row));
-#endif
 }
 
 void Uploader::SendNow() {
     auto& s = S();
     if (!s.active) return;
     Notes();
-#ifndef __EMSCRIPTEN__
     if (s.allowed) s.engine->SendNow();
-#endif
 }
 
 void Uploader::Flush() {
     auto& s = S();
     if (!s.active || !s.allowed) return;
-#ifndef __EMSCRIPTEN__
-    // The worker goes on while the app is in the background: no wait here.
-    s.engine->SendNow();
-#endif
+    s.engine->Flush();
     Notes();
 }
 
@@ -249,29 +338,26 @@ void Uploader::SetAllowed(bool allowed) {
     if (!s.active || s.allowed == allowed) return;
     s.allowed = allowed;
     log::Info("analytics upload {} by the player", allowed ? "turned on" : "turned off; the queue is emptied");
-#ifndef __EMSCRIPTEN__
     if (!allowed) s.engine->Clear();
-#endif
 }
 
 void Uploader::Stop() {
     auto& s = S();
     if (!s.active) return;
-#ifndef __EMSCRIPTEN__
     s.engine->Stop();
     Notes();
     const auto left = s.engine->Stats().queued;
     s.engine.reset();
     if (left > 0) log::Info("analytics upload: {} events stay queued for the next run", left);
-#endif
     s.active = false;
 }
 
-Uploader::Counts Uploader::Stats() {
-#ifndef __EMSCRIPTEN__
-    if (S().engine) return S().engine->Stats();
-#endif
-    return {};
+Uploader::Counts Uploader::Stats() { return S().engine ? S().engine->Stats() : Counts{}; }
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void ec_upload_answered(int id, int status) {
+    if (Engine* e = Engine::Live()) e->Answered(id, status);
 }
+#endif
 
 }  // namespace ec::platform

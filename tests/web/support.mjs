@@ -84,7 +84,7 @@ export async function openPage(browser, viewport = {width: 405, height: 720, dev
     if (text.startsWith('trace ')) record.trace.push(JSON.parse(text.slice(6)));
   });
   page.on('pageerror', (e) => record.errors.push(String(e.message || e)));
-  page.on('requestfailed', (r) => record.errors.push(`request failed: ${r.url()}`));
+  page.on('requestfailed', (r) => record.errors.push(`request failed: ${r.url()} ${r.failure() ? r.failure().errorText : ''}`));
   return {page, record};
 }
 
