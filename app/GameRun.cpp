@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/resources/Resources.h"
@@ -158,6 +159,9 @@ bool GameRun::OpenWindow() {
     // A player's page has no debug console: a phone held in one hand taps
     // with three fingers easily. ?debug=1 brings it back.
     config.debugUiKeys = EM_ASM_INT({ return Module.ecDebugConsole ? 1 : 0; }) != 0;
+#else
+    // The font's baked atlas, kept for the next launch.
+    if (!dataDir_.empty()) Font::SetAtlasCache(dataDir_ / "font-atlas.bin");
 #endif
     if (!Window::Open(config)) return false;
     windowed_ = true;

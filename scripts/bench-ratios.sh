@@ -7,7 +7,9 @@
 # window of ours that clears and swaps (bench/floor/BareWindow.cpp); the
 # headless run and the early frames have goals, not floors.
 # Windowed figures use software GL offscreen (SDL's offscreen driver) unless
-# SDL_VIDEODRIVER says otherwise; "cache off" is MESA_SHADER_CACHE_DISABLE.
+# SDL_VIDEODRIVER says otherwise. "caches warm" is a later launch (Mesa's
+# shader cache filled, the data folder kept, with the font's atlas); "caches
+# off" a first launch (MESA_SHADER_CACHE_DISABLE, a fresh data folder).
 #   ./scripts/bench-ratios.sh            builds the release preset first
 #   RUNS=3 BUILD_DIR=build/mine ./scripts/bench-ratios.sh
 # docs/performance.md holds its output and how to read it.
@@ -110,27 +112,30 @@ def profile(cmd, env_extra):
         got["cold start ms"] = (got["first frame at boot clock"] - launched) * 1000.0
     return got
 
-def windowed(size, seconds, env_extra, name):
-    return profile([game, "--screen", size, "--seconds", str(seconds), "--profile", "--data-dir", fresh(name)], env_extra)
+def windowed(size, seconds, env_extra, name, keep=False):
+    folder = os.path.join(work, name) if keep else fresh(name)
+    return profile([game, "--screen", size, "--seconds", str(seconds), "--profile", "--data-dir", folder], env_extra)
 
 def floor_window(size, frames, env_extra):
     return profile([bare, size, str(frames)], env_extra)
 
 cache_off = {"MESA_SHADER_CACHE_DISABLE": "true"}
 warm = {}
-windowed("540x960", 1, warm, "warmup")  # fills the shader cache
+# "warm" is a later launch: Mesa's shader cache filled and the data folder
+# kept (with the font's atlas); "off" a first launch: neither.
+windowed("540x960", 1, warm, "returning", keep=True)
 floor_window("540x960", 2, warm)
 for label, env, n in (("warm", warm, runs), ("off", cache_off, max(2, runs // 2))):
     g, f = [], []
     for i in range(n):
-        g.append(windowed("540x960", 5, env, f"win{label}{i}"))
+        g.append(windowed("540x960", 5, env, "returning" if label == "warm" else f"first{i}", keep=label == "warm"))
         f.append(floor_window("540x960", 2, env))
     ratios = [a["cold start ms"] / b["cold start ms"] for a, b in zip(g, f)]
-    row(f"cold start to first frame, shader cache {label}", statistics.median(a["cold start ms"] for a in g),
+    row(f"cold start to first frame, caches {label}", statistics.median(a["cold start ms"] for a in g),
         statistics.median(b["cold start ms"] for b in f), ratios, "1.5x" if label == "warm" else "-", "ms")
-    row(f"first frame, shader cache {label}", statistics.median(a["first frame"] for a in g), 100.0,
+    row(f"first frame, caches {label}", statistics.median(a["first frame"] for a in g), 100.0,
         [a["first frame"] / 100.0 for a in g], "1.0 (goal 100 ms)", "ms")
-    row(f"worst frame of the first 5 s, shader cache {label}", statistics.median(a["worst frame, first 5 s"] for a in g),
+    row(f"worst frame of the first 5 s, caches {label}", statistics.median(a["worst frame, first 5 s"] for a in g),
         100.0, [a["worst frame, first 5 s"] / 100.0 for a in g], "1.0 (goal 100 ms)", "ms")
     if label == "warm":
         row("Room draw calls a frame (p50)", statistics.median(a["draw calls"] for a in g), 30.0,

@@ -1,6 +1,8 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <iterator>
 #include <thread>
 #ifdef __linux__
@@ -41,10 +43,32 @@ std::vector<char32_t> Characters() {
     return cs;
 }
 
+std::uint64_t AtlasKey(const std::vector<unsigned char>& fontFile) {
+    // FNV-1a over the font file and every setting the bake reads.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(fontFile.data(), fontFile.size());
+    const float settings[] = {Font::kBakePixels, static_cast<float>(kPadding), kOnEdge, static_cast<float>(kAtlasWidth)};
+    mix(settings, sizeof settings);
+    const std::vector<char32_t> cs = Characters();
+    mix(cs.data(), cs.size() * sizeof(char32_t));
+    return h;
+}
+
 }  // namespace
 
 Font::Font() : info_(std::make_unique<stbtt_fontinfo>()) {}
 Font::~Font() = default;
+
+std::filesystem::path& AtlasCacheFile() {
+    static std::filesystem::path file;
+    return file;
+}
+
+void Font::SetAtlasCache(std::filesystem::path file) { AtlasCacheFile() = std::move(file); }
 
 const Font* Font::Default() {
     static std::unique_ptr<Font> font;
@@ -52,13 +76,14 @@ const Font* Font::Default() {
     if (!tried) {
         tried = true;
         std::string error;
-        font = Load(kDefaultPath, error);
+        font = Load(kDefaultPath, error, AtlasCacheFile());
         if (!font) log::Error("the UI font could not be loaded: {}", error);
     }
     return font.get();
 }
 
-std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string& error) {
+std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string& error,
+                                 const std::filesystem::path& atlasCache) {
     DataFileError readError;
     const auto data = ReadDataFile(path, kMaxMediaFileBytes, readError);
     if (!data) {
@@ -81,6 +106,17 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string&
     f->descent_ = static_cast<float>(descent) * scale * em;
     f->lineHeight_ = static_cast<float>(ascent - descent + gap) * scale * em;
 
+    const std::uint64_t key = AtlasKey(f->file_);
+    if (!atlasCache.empty() && f->ReadAtlas(atlasCache, key)) return f;
+    f->Bake();
+    if (!atlasCache.empty()) f->WriteAtlas(atlasCache, key);
+    return f;
+}
+
+void Font::Bake() {
+    stbtt_fontinfo& info = *info_;
+    const float scale = scale_;
+    const float em = 1.0f / kBakePixels;
     // Bake every glyph, then shelf-pack them into rows of the atlas.
     struct Baked {
         char32_t c;
@@ -125,17 +161,17 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string&
         x += b.w + 1;
         rowHeight = std::max(rowHeight, b.h);
     }
-    f->atlasWidth_ = kAtlasWidth;
-    f->atlasHeight_ = 1;
-    while (f->atlasHeight_ < y + rowHeight + 1) f->atlasHeight_ *= 2;
-    f->atlas_.assign(static_cast<std::size_t>(f->atlasWidth_) * static_cast<std::size_t>(f->atlasHeight_), 0);
-    const glm::vec2 texel{1.0f / static_cast<float>(f->atlasWidth_), 1.0f / static_cast<float>(f->atlasHeight_)};
+    atlasWidth_ = kAtlasWidth;
+    atlasHeight_ = 1;
+    while (atlasHeight_ < y + rowHeight + 1) atlasHeight_ *= 2;
+    atlas_.assign(static_cast<std::size_t>(atlasWidth_) * static_cast<std::size_t>(atlasHeight_), 0);
+    const glm::vec2 texel{1.0f / static_cast<float>(atlasWidth_), 1.0f / static_cast<float>(atlasHeight_)};
     for (std::size_t i = 0; i < baked.size(); ++i) {
         const Baked& b = baked[i];
         const Place& p = places[i];
         for (int row = 0; row < b.h; ++row)
             std::copy_n(b.pixels + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
-                        f->atlas_.begin() + static_cast<std::ptrdiff_t>((p.y + row) * f->atlasWidth_ + p.x));
+                        atlas_.begin() + static_cast<std::ptrdiff_t>((p.y + row) * atlasWidth_ + p.x));
         Glyph g;
         g.advance = b.advance;
         if (b.pixels) {
@@ -145,10 +181,86 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string&
             g.size = glm::vec2(static_cast<float>(b.w), static_cast<float>(b.h)) * em;
             stbtt_FreeSDF(b.pixels, nullptr);
         }
-        f->glyphs_[b.c] = g;
+        glyphs_[b.c] = g;
     }
-    f->missing_ = f->glyphs_.count(U'?') ? f->glyphs_[U'?'] : Glyph{};
-    return f;
+    missing_ = glyphs_.count(U'?') ? glyphs_[U'?'] : Glyph{};
+}
+
+// The atlas file: a header (magic, version, key, width, height, glyph count),
+// the glyphs (code point and nine floats each) in code point order, then one
+// byte per texel. Anything else in its place is baked over.
+namespace {
+constexpr char kAtlasMagic[8] = {'E', 'C', 'S', 'D', 'F', 'A', 'T', '1'};
+constexpr std::size_t kGlyphBytes = 4 + 9 * 4;
+constexpr std::size_t kHeaderBytes = 8 + 8 + 4 + 4 + 4;
+
+template <class T> void Put(std::string& out, const T& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+template <class T> T Take(const char*& at) {
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    at += sizeof v;
+    return v;
+}
+}  // namespace
+
+
+bool Font::ReadAtlas(const std::filesystem::path& file, std::uint64_t key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kAtlasMagic, 8) != 0) return false;
+    const char* at = bytes.data() + 8;
+    const auto storedKey = Take<std::uint64_t>(at);
+    const auto width = Take<std::uint32_t>(at);
+    const auto height = Take<std::uint32_t>(at);
+    const auto count = Take<std::uint32_t>(at);
+    if (storedKey != key || width != kAtlasWidth || height == 0 || height > 4096 || count > 4096) return false;
+    if (bytes.size() != kHeaderBytes + count * kGlyphBytes + std::size_t{width} * height) return false;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto c = Take<std::uint32_t>(at);
+        float v[9];
+        for (float& x : v) x = Take<float>(at);
+        glyphs[static_cast<char32_t>(c)] = Glyph{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}, v[8]};
+    }
+    atlasWidth_ = static_cast<int>(width);
+    atlasHeight_ = static_cast<int>(height);
+    atlas_.assign(reinterpret_cast<const std::uint8_t*>(at), reinterpret_cast<const std::uint8_t*>(bytes.data() + bytes.size()));
+    glyphs_ = std::move(glyphs);
+    missing_ = glyphs_.count(U'?') ? glyphs_[U'?'] : Glyph{};
+    return true;
+}
+
+void Font::WriteAtlas(const std::filesystem::path& file, std::uint64_t key) const {
+    std::string out(kAtlasMagic, 8);
+    Put(out, key);
+    Put(out, static_cast<std::uint32_t>(atlasWidth_));
+    Put(out, static_cast<std::uint32_t>(atlasHeight_));
+    Put(out, static_cast<std::uint32_t>(glyphs_.size()));
+    std::vector<char32_t> order;
+    for (const auto& [c, g] : glyphs_) order.push_back(c);
+    std::sort(order.begin(), order.end());
+    for (char32_t c : order) {
+        const Glyph& g = glyphs_.at(c);
+        Put(out, static_cast<std::uint32_t>(c));
+        for (float x : {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y, g.offset.x, g.offset.y, g.size.x, g.size.y, g.advance})
+            Put(out, x);
+    }
+    out.append(reinterpret_cast<const char*>(atlas_.data()), atlas_.size());
+    // Written beside and moved into place, so a run cut short leaves no half file.
+    std::error_code ec;
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream o(part, std::ios::binary | std::ios::trunc);
+        if (!o || !o.write(out.data(), static_cast<std::streamsize>(out.size())) || !o.flush()) {
+            o.close();
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
 }
 
 const Glyph& Font::Find(char32_t c) const {

@@ -1,5 +1,7 @@
 // The UI font: DejaVu Sans baked once into a signed-distance glyph atlas
-// (stb_truetype), so text stays sharp at any size with one texture. CPU only:
+// (stb_truetype), so text stays sharp at any size with one texture; the
+// atlas can be kept in a file between runs (the bake is the slowest part of a
+// launch). CPU only:
 // the renderer uploads the atlas; layout (TextLayout.h) reads the metrics.
 // Covers printable ASCII, Latin-1 and a few symbols (dashes, quotes, bullet,
 // ellipsis, euro, check mark, star, arrows); other characters show as '?'.
@@ -31,7 +33,14 @@ public:
     // The default font, loaded on first use; null (one error line) if the
     // file cannot be read.
     static const Font* Default();
-    static std::unique_ptr<Font> Load(const std::filesystem::path& path, std::string& error);
+    // Where Default() keeps its baked atlas between runs (none: baked every
+    // run). Call before the first use.
+    static void SetAtlasCache(std::filesystem::path file);
+    // Bakes the font, or reads the atlas from `atlasCache` when that file was
+    // baked from the same font file with the same settings (else bakes it and
+    // writes the file; a file that cannot be read or written only costs the bake).
+    static std::unique_ptr<Font> Load(const std::filesystem::path& path, std::string& error,
+                                      const std::filesystem::path& atlasCache = {});
 
     // The glyph of a character, or of '?' when the font lacks it.
     const Glyph& Find(char32_t c) const;
@@ -52,6 +61,9 @@ public:
 
 private:
     Font();
+    void Bake();
+    bool ReadAtlas(const std::filesystem::path& file, std::uint64_t key);
+    void WriteAtlas(const std::filesystem::path& file, std::uint64_t key) const;
     std::vector<unsigned char> file_;
     std::unique_ptr<stbtt_fontinfo> info_;
     float scale_ = 1.0f;

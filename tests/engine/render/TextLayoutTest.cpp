@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include "engine/render/Font.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/TextLayout.h"
@@ -90,6 +93,45 @@ TEST(TextLayout, MalformedTextAndMissingCharactersStillDraw) {
     const auto r = LayoutText(*font, "\xF0\x9F\x98\x80", 40, {0, 0}, {500, 100}, TextAlignment::UpperLeft);
     ASSERT_EQ(r.quads.size(), 1u);
     EXPECT_EQ(r.quads[0].uvMin, font->Find(U'?').uvMin);
+}
+
+// The atlas kept between runs gives the font a fresh bake gives; a damaged
+// or foreign file in its place is baked over, never read.
+TEST(FontAtlasCache, AKeptAtlasIsTheBakedOneAndADamagedFileIsBakedOver) {
+    if (!std::filesystem::exists(Font::kDefaultPath)) GTEST_SKIP() << "no " << Font::kDefaultPath;
+    const auto dir = std::filesystem::temp_directory_path() / ("ec-font-cache-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "font-atlas.bin";
+    std::string error;
+    const auto baked = Font::Load(Font::kDefaultPath, error);
+    ASSERT_TRUE(baked) << error;
+    auto same = [&](const Font& f) {
+        EXPECT_EQ(f.Atlas(), baked->Atlas());
+        EXPECT_EQ(f.AtlasHeight(), baked->AtlasHeight());
+        for (char32_t c : {U'A', U'g', U'?', U'\u20AC', U'\u2605', U'\u4E00'}) {
+            const Glyph &a = f.Find(c), &b = baked->Find(c);
+            EXPECT_EQ(a.uvMin, b.uvMin);
+            EXPECT_EQ(a.uvMax, b.uvMax);
+            EXPECT_EQ(a.offset, b.offset);
+            EXPECT_EQ(a.size, b.size);
+            EXPECT_EQ(a.advance, b.advance);
+        }
+    };
+    for (const char* damage : {"", "ECSDFAT1 and not much else", "truncated"}) {
+        if (std::string(damage) == "truncated") {
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        } else if (*damage) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << damage;
+        }
+        SCOPED_TRACE(*damage ? damage : "no file");
+        const auto first = Font::Load(Font::kDefaultPath, error, file);  // bakes and writes
+        ASSERT_TRUE(first) << error;
+        same(*first);
+        const auto kept = Font::Load(Font::kDefaultPath, error, file);  // reads it
+        ASSERT_TRUE(kept) << error;
+        same(*kept);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Sprites, NamesGiveShaderShapesWithTheirNumber) {
