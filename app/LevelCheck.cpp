@@ -146,7 +146,12 @@ LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
             GameRun run(LevelRun(base, level, "win", scratch), std::nullopt);
             run.AddInputSource([&watch] { watch.Look(); });
             const int errorsBefore = log::Count(log::Level::Error);
-            if (!run.Launch()) {
+            const bool launched = run.Launch();
+            // What the launch logs (a broken file of any level, read by its preparation) is the
+            // assets', not this level's: counted apart.
+            row.launchErrors = log::Count(log::Level::Error) - errorsBefore;
+            const int errorsAfterLaunch = log::Count(log::Level::Error);
+            if (!launched) {
                 row.result = "not loaded";
                 row.error = "the Ear Scene could not be loaded (its error is above)";
             } else if (const auto* levels = FindLevels(); !levels) {
@@ -165,7 +170,7 @@ LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
                 } else if (!shown || !shown->GetGameObject().ActiveSelf()) {
                     // The game skips a level it cannot build; its error is above.
                     row.result = "not built";
-                    row.error = "its elements could not be built (the error is above)";
+                    row.error = "the level cannot be built (its error is above)";
                 } else {
                     const auto layout = game::LevelRules::Layout(shown->GetGameObject());
                     for (const auto& e : layout) ++row.counts[e.kind];
@@ -176,7 +181,7 @@ LevelCheckRow CheckLevel(const Options& base, int level, int& levelCount) {
                     row.seconds = watch.Seconds();
                     row.closestToPimple = watch.closest;
                     row.hurts = watch.hurts;
-                    if (log::Count(log::Level::Error) > errorsBefore && row.result == "cleared")
+                    if (log::Count(log::Level::Error) > errorsAfterLaunch && row.result == "cleared")
                         row.breaks.push_back({"", "the run logged an error (above)"});
                 }
             }
@@ -228,6 +233,7 @@ int CheckLevels(const Options& options) {
                 "rules");
     std::vector<int> failed;
     int count = 1;
+    int launchErrors = 0;
     for (int level = 1; level <= count; ++level) {
         int found = 0;
         const LevelCheckRow row = CheckLevel(options, level, found);
@@ -240,14 +246,18 @@ int CheckLevels(const Options& options) {
                 return 2;
             }
             count = found;
+            launchErrors = row.launchErrors;
         }
         std::printf("%s\n", FormatLevelRow(row).c_str());
         std::fflush(stdout);
         if (!row.Passed()) failed.push_back(level);
     }
+    if (launchErrors > 0)
+        std::fprintf(stderr, "ear-clinic: the launch logged %d error%s (above): a file of the assets is broken\n", launchErrors,
+                     launchErrors > 1 ? "s" : "");
     if (failed.empty()) {
         std::printf("all %d levels pass\n", count);
-        return 0;
+        return launchErrors > 0 ? 1 : 0;
     }
     std::string names;
     for (int n : failed) names += fmt::format("{}{}", names.empty() ? "" : ", ", n);

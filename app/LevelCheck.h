@@ -3,7 +3,8 @@
 // level in a throwaway data folder, so a player's progress is never touched.
 // A level or scene file that cannot be read or built is a failing row with
 // the loader's error above it; without a scratch folder (TMPDIR missing or a
-// file) or without any level to check, one error and exit code 2.
+// file) or without any level to check, one error and exit code 2. Errors the
+// launch logs fail the check once, not every level.
 // One row per level: its kinds and counts, the bot's result, the game seconds
 // from the Ear's opening to the level's end, the screen bot's seconds (or why
 // it did not clear it: "failed", "stuck"), the closest an earlier
@@ -28,6 +29,7 @@ struct LevelCheckRow {
     std::string result;  // "cleared", "failed", "stuck", "not built" (the game skips it), "not loaded"
     std::string error;   // why it did not load
     bool sceneLoaded = false;  // the Ear Scene loaded (its levels may still be missing)
+    int launchErrors = 0;      // errors the run's launch logged (the assets', not the level's)
     double seconds = 0.0;
     std::optional<float> closestToPimple;
     int hurts = 0;

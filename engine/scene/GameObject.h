@@ -124,6 +124,7 @@ public:
                    std::shared_ptr<const std::string> file);
     // Children its load left for its first activation (see SceneLoader).
     void DeferChildren(std::unique_ptr<DeferredChildren> d);
+    bool HasDeferredChildren() const { return deferred_ != nullptr; }
     std::unique_ptr<DeferredChildren> TakeDeferredChildren();
 
     // The component as a T, or null. A final type with its own EC_COMPONENT

@@ -83,12 +83,24 @@ constexpr int kMaxIncludesPerLoad = 5000;
 const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", "deferChildren", "position",
                                               "rotation", "scale", "components", "children"};
 
-[[noreturn]] void Bad(const Build& b, const std::string& object, const std::string& field, const std::string& what) {
+std::string BadText(const Build& b, const std::string& object, const std::string& field, const std::string& what) {
     const Build::Entry& e = b.entry;
     const bool entryKey = e.keys && !object.empty() && object == e.path && e.keys->contains(field);
     const std::string& file = entryKey ? *e.file : *b.file;
-    if (object.empty()) throw DataError(fmt::format("{}: field '{}' {}", file, field, what));
-    throw DataError(fmt::format("{}: object '{}': field '{}' {}", file, object, field, what));
+    if (object.empty()) return fmt::format("{}: field '{}' {}", file, field, what);
+    return fmt::format("{}: object '{}': field '{}' {}", file, object, field, what);
+}
+
+[[noreturn]] void Bad(const Build& b, const std::string& object, const std::string& field, const std::string& what) {
+    throw DataError(BadText(b, object, field, what));
+}
+
+// An include that starts hidden and leaves its children for later: all of it
+// waits for its first showing, so a template that cannot be read fails then.
+bool WaitsForItsBuild(const nlohmann::json& entry, const Build& b) {
+    const auto defer = entry.find("deferChildren");
+    const auto active = entry.find("active");
+    return b.mayDefer && defer != entry.end() && *defer == true && active != entry.end() && *active == false;
 }
 
 // A key no object reads is a misspelling: name it with the nearest real key.
@@ -233,7 +245,15 @@ GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b) 
     if (++b.includes > kMaxIncludesPerLoad)
         Bad(b, where, "template", fmt::format("is one include too many: a load may include at most {} templates", kMaxIncludesPerLoad));
     auto tmpl = Resources::LoadTemplate(path);
-    if (!tmpl) Bad(b, where, "template", "names a template that could not be read: '" + path + "'");
+    std::string failure;
+    if (!tmpl) {
+        const std::string why = "names a template that could not be read: '" + path + "'";
+        if (!WaitsForItsBuild(j, b)) Bad(b, where, "template", why);
+        // Made from the entry's own keys, as if the template were empty.
+        failure = BadText(b, where, "template", why);
+        auto empty = std::make_shared<const nlohmann::json>(nlohmann::json::object());
+        tmpl = std::make_shared<const ObjectTemplate>(empty, empty.get(), b.file);
+    }
     const std::shared_ptr<const nlohmann::json> holder = Merged(j, tmpl, b, where);
     for (const char* k : {"children", "components"}) {
         auto added = j.find(k);
@@ -252,6 +272,11 @@ GameObject& BuildIncluded(const nlohmann::json& j, Transform* parent, Build& b) 
     Build::Entry outerEntry = std::exchange(b.entry, Build::Entry{&j, holder.get(), outerFile, {}});
     GameObject& obj = BuildObject(*holder, parent, b);
     b.entry = std::move(outerEntry);
+    if (!failure.empty()) {
+        auto d = std::make_unique<DeferredChildren>();
+        d->failure = std::move(failure);
+        obj.DeferChildren(std::move(d));
+    }
     b.includeDepth--;
     b.scope = outer;
     b.file = std::move(outerFile);
@@ -499,6 +524,10 @@ GameObject& SceneLoader::Instantiate(const ObjectTemplate& tmpl, Transform* pare
 bool SceneLoader::BuildDeferredChildren(GameObject& obj) {
     const std::unique_ptr<DeferredChildren> d = obj.TakeDeferredChildren();
     if (!d) return true;
+    if (!d->failure.empty()) {
+        log::Error("{}", d->failure);
+        return false;
+    }
     Build b;
     b.doc = d->doc;
     b.file = d->file;

@@ -13,7 +13,8 @@
 // own hooks run: a scene with many groups hidden at first (the levels not on
 // show) loads only what it shows. Until then the object has no children. Bad
 // data in them is then logged, naming file, object and field, and the object
-// stays without children.
+// stays without children. Such an include whose template cannot be read does
+// not fail the load: it is made from the entry's own keys, and its build fails.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,8 @@ struct DeferredChildren {
     int includeDepth = 0;
     int objectDepth = 0;
     std::uint64_t order = 0;  // their place in the dispatch order (World::ReserveOrder)
+    // Set when the object's own template could not be read: its build fails with this line.
+    std::string failure;
 };
 
 class SceneLoader {

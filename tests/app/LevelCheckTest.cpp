@@ -138,6 +138,7 @@ TEST(LevelCheck, HostileFilesAndFoldersGiveARowOrOneErrorAndLeaveNoScratch) {
         EXPECT_FALSE(row.Passed());
         EXPECT_EQ(Check(copy.root, 5).result, "cleared");
     }
+    // A level file that cannot be read: that level is not built, the others play.
     const fs::path level = fs::path("Ear Levels") / "Level 06.json";
     struct Case {
         const char* name;
@@ -146,20 +147,31 @@ TEST(LevelCheck, HostileFilesAndFoldersGiveARowOrOneErrorAndLeaveNoScratch) {
         {"a directory", [](const fs::path& f) { fs::create_directories(f); }},
         {"a symlink loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
         {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"not JSON", [](const fs::path& f) { std::ofstream(f) << "{\"name\": "; }},
     };
     for (const Case& c : cases) {
         BrokenCopy copy(6, [](json&) {});
         fs::remove(copy.root / level);
         c.make(copy.root / level);
-        int count = -1;
-        Options o;
-        o.assetsDir = copy.root.string();
-        const LevelCheckRow row = CheckLevel(o, 1, count);
-        EXPECT_EQ(row.result, "not loaded") << c.name;
-        EXPECT_FALSE(row.sceneLoaded) << c.name;
+        const LevelCheckRow row = Check(copy.root, 6);
+        EXPECT_EQ(row.result, "not built") << c.name << "\n" << FormatLevelRow(row);
+        EXPECT_TRUE(row.sceneLoaded) << c.name;
+        EXPECT_GE(row.launchErrors, 1) << c.name;  // the file, read as the launch prepares the Ear
+        if (std::string(c.name) == "a FIFO") {
+            const ProgramResult r = Program("--check-levels --assets '" + copy.root.string() + "'");
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_NE(r.out.find("1 of 25 levels fail: 6"), std::string::npos) << r.out;
+            EXPECT_NE(r.err.find("Level 06.json: cannot be read: it is a FIFO"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("the launch logged 1 error (above)"), std::string::npos) << r.err;
+        }
+    }
+    {
+        // Without the Ear Scene there is nothing to check.
+        BrokenCopy copy(1, [](json&) {});
+        fs::remove(copy.root / "scenes" / "Ear Scene.json");
+        fs::create_directories(copy.root / "scenes" / "Ear Scene.json");
         const ProgramResult r = Program("--check-levels --assets '" + copy.root.string() + "'");
-        EXPECT_EQ(r.code, 2) << c.name << r.err;
-        EXPECT_NE(r.err.find("Level 06.json: cannot be read"), std::string::npos) << c.name << r.err;
+        EXPECT_EQ(r.code, 2) << r.err;
         EXPECT_NE(r.err.find("no level was checked: the Ear Scene could not be loaded"), std::string::npos) << r.err;
     }
     for (const auto& e : fs::directory_iterator(tmp))

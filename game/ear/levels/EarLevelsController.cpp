@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/progression/EarLevelManager.h"
 
@@ -60,7 +61,12 @@ void EarLevelsController::TraceShown(int index) {
 bool EarLevelsController::Buildable(int index) {
     if (index < 0 || index >= static_cast<int>(levelsList.size())) return false;
     EarLevel* level = levelsList[static_cast<std::size_t>(index)].Get();
-    if (!level) return false;
+    if (!level) {
+        // Its build reports why, once.
+        if (auto it = unreadable.find(index); it != unreadable.end() && it->second.Get())
+            SceneLoader::BuildDeferredChildren(*it->second.Get());
+        return false;
+    }
     // Built while still hidden: a level whose elements cannot be made is never
     // shown, so it neither starts nor wins by itself.
     if (!SceneLoader::BuildDeferredChildren(level->GetGameObject())) unbuildable.insert(index);
@@ -70,12 +76,22 @@ bool EarLevelsController::Buildable(int index) {
 void EarLevelsController::GetAllLevels() {
     levelsList.clear();
     unbuildable.clear();
+    unreadable.clear();
     GameObject* container = levelsContainer.Get();
     if (!container) {
         log::Error("EarLevelsController on '{}' has no levelsContainer: no level can be shown", GetGameObject().Name());
         return;
     }
-    for (EarLevel* level : container->GetComponentsInChildren<EarLevel>(true)) levelsList.push_back(RefTo(level));
+    if (EarLevel* own = container->GetComponent<EarLevel>()) levelsList.push_back(RefTo(own));
+    for (Transform* child : container->GetTransform().Children()) {
+        const auto levels = child->GetGameObject().GetComponentsInChildren<EarLevel>(true);
+        for (EarLevel* level : levels) levelsList.push_back(RefTo(level));
+        // A level whose file could not be read keeps its place, unplayable.
+        if (levels.empty() && child->GetGameObject().HasDeferredChildren()) {
+            unreadable[static_cast<int>(levelsList.size())] = RefTo(&child->GetGameObject());
+            levelsList.emplace_back();
+        }
+    }
 }
 
 void EarLevelsController::ShowLevelByIndex(int index) {

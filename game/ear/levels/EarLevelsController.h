@@ -1,5 +1,6 @@
 // Shows the ear level that the level progression chose: finds every EarLevel
-// under the levels container (inactive ones too, in hierarchy order) and
+// under the levels container (inactive ones too, in hierarchy order; a child
+// whose file could not be read is a level without EarLevel, null in the list) and
 // activates only the one at EarLevelManager::LoadLevelIndex, so that only
 // that level is created and registers its elements. A level whose elements
 // cannot be built (bad data, logged naming its file) is never shown: the next
@@ -13,6 +14,7 @@
 //
 // Not here: what a level does once shown (EarLevel).
 #pragma once
+#include <map>
 #include <set>
 #include <vector>
 #include "engine/scene/Component.h"
@@ -53,6 +55,7 @@ private:
 
     std::vector<Ref<EarLevel>> levelsList;
     std::set<int> unbuildable;
+    std::map<int, Ref<GameObject>> unreadable;  // levels whose file could not be read: null in the list
 };
 
 }  // namespace ec::game

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "engine/scene/Transform.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/ear/levels/EarLevelsController.h"
@@ -112,6 +113,28 @@ TEST_F(EarLevels, ALevelThatCannotBeBuiltIsSkippedAndNeverWinsByItself) {
     EXPECT_EQ(Count("LevelCompleteEvent"), 0);
     EXPECT_EQ(EarLevelManager::CurrentInstrumentType(), InstrumentType::Brush);
     EXPECT_EQ(EarLevelManager::LoadLevelIndex(), 1);
+}
+
+// A level whose own file cannot be read keeps its place in the list, so the
+// levels after it keep their numbers; it fails only when it is to be shown.
+TEST_F(EarLevels, ALevelWhoseFileCannotBeReadKeepsItsPlaceAndIsSkipped) {
+    Resources::Replace("Test Levels/Unreadable", nullptr);  // as a file that did not parse
+    json unread = {{"template", "Test Levels/Unreadable"}, {"name", "Level 2"}, {"active", false}, {"deferChildren", true}};
+    json third = Level("Level 3", {Element("Debris", 0, 1.2f)});
+    third["deferChildren"] = true;
+    EarLevelManager::OverrideLevelForRun(1, 2);
+    LoadEar({Level("Level 1", {Element("Debris", 0, 1.0f)}), unread, third});
+    auto& controller = Get<EarLevelsController>("Ear Levels");
+    ASSERT_EQ(controller.LevelsList().size(), 3u);
+    EXPECT_FALSE(controller.LevelsList()[1]);
+    EXPECT_TRUE(Find("Levels/Level 3").ActiveSelf());
+    EXPECT_EQ(EarLevelManager::LoadLevelIndex(), 2);
+    std::vector<std::string> errors;
+    for (const json& l : trace::Captured())
+        if (l.value("kind", "") == "log" && l.value("level", "") == "error") errors.push_back(l["message"]);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Ear Test.json: object 'Levels/Level 2': field 'template' names a template that could not be read: 'Test Levels/Unreadable'");
+    EXPECT_EQ(errors[1], "level 2 cannot be built (its error is above); level 3 is played instead");
 }
 
 TEST_F(EarLevels, WithNoLevelThatCanBeBuiltTheGameGoesBackToTheRoom) {
