@@ -166,6 +166,18 @@ TEST(LevelCheck, HostileFilesAndFoldersGiveARowOrOneErrorAndLeaveNoScratch) {
         }
     }
     {
+        // An Ear Scene without levels: nothing to check, not a failing level 1.
+        BrokenCopy copy(1, [](json&) {});
+        const fs::path sceneFile = copy.root / "scenes" / "Ear Scene.json";
+        json scene = json::parse(std::ifstream(sceneFile));
+        for (json& o : scene["objects"])
+            if (o["name"] == "Ear Levels") o["children"] = json::array();
+        std::ofstream(sceneFile) << scene.dump(1);
+        const ProgramResult r = Program("--check-levels --assets '" + copy.root.string() + "'");
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("no level was checked: the Ear Scene holds no levels"), std::string::npos) << r.err;
+    }
+    {
         // Without the Ear Scene there is nothing to check.
         BrokenCopy copy(1, [](json&) {});
         fs::remove(copy.root / "scenes" / "Ear Scene.json");
