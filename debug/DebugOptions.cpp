@@ -6,6 +6,7 @@
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveManager.h"
 #include "framework/core/events/FrameworkEvents.h"
+#include "framework/services/analytics/AnalyticsUploadManager.h"
 #include "framework/services/creative/CreativeManager.h"
 #include "framework/services/currency/GameCurrencyManager.h"
 #include "game/progression/EarLevelManager.h"
@@ -19,6 +20,7 @@ using platform::OptionInfo;
 struct DebugOptionsState {
     std::shared_ptr<DebugOptions> current = std::make_shared<DebugOptions>();
     std::shared_ptr<CreativeDebugOptions> creative = std::make_shared<CreativeDebugOptions>();
+    std::shared_ptr<PrivacyDebugOptions> privacy = std::make_shared<PrivacyDebugOptions>();
     bool started = false;
 };
 DebugOptionsState& S() { return RunState::Get<DebugOptionsState>(); }
@@ -45,6 +47,7 @@ void DebugOptions::OnStartup() {
     auto& registry = platform::DebugConsole::Options();
     registry.AddOptionContainer(S().current);
     registry.AddOptionContainer(S().creative);
+    registry.AddOptionContainer(S().privacy);
 }
 
 std::vector<Option> DebugOptions::CreateOptions() {
@@ -75,6 +78,11 @@ void DebugOptions::OnPropertyChanged(std::string_view propertyName) {
 
 std::vector<Option> CreativeDebugOptions::CreateOptions() {
     return {Option::Action(OptionInfo{"Screenshots", "Capture Screenshots", 10}, [] { fw::CreativeManager::CaptureScreenshots(); })};
+}
+
+std::vector<Option> PrivacyDebugOptions::CreateOptions() {
+    return {Option::Bool(OptionInfo{"Privacy", "Send Analytics", 20}, [] { return fw::AnalyticsUploadManager::IsUploadOn(); },
+                         [](bool on) { fw::AnalyticsUploadManager::SetUploadOn(on); })};
 }
 
 }  // namespace ec::game

@@ -1,7 +1,7 @@
 // The game's page in the debug console: add currency, publish a level number
 // and wipe all saved progress. One instance per run (Current), registered with
 // the console by OnStartup once the first scene has loaded, together with the
-// screenshot page. The options, lower priority first:
+// screenshot page and the analytics choice. The options, lower priority first:
 //   General 0  "Reset Game (Requires Restart)"  clears the save store, quits
 //   Money   1  MoneyAmount (int)                 the amount "Add" adds
 //   Level   2  Level (unsigned int)              the number "Set" publishes; shows
@@ -46,6 +46,14 @@ public:
 // Store screenshots from the console: "Capture Screenshots" renders the
 // current frame at every preset's resolution (see CreativeManager).
 class CreativeDebugOptions : public platform::OptionContainer {
+public:
+    std::vector<platform::Option> CreateOptions() override;
+};
+
+// The player's choice to send analytics to the studio (saved; with an
+// endpoint configured): "Send Analytics" off stops uploading at once and
+// empties the queue (see docs/analytics.md).
+class PrivacyDebugOptions : public platform::OptionContainer {
 public:
     std::vector<platform::Option> CreateOptions() override;
 };

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/web.sh
+./scripts/install-deps.sh analytics || echo "test-web.sh: clickhouse-server could not be installed; the page's upload test will skip" >&2
 cd tests/web
 # The npm package only: puppeteer-core never downloads a browser.
 npm ci --no-audit --no-fund --loglevel=error

@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
 ./scripts/install-deps.sh
+# The analytics tests' ClickHouse, installed once here rather than by tests
+# running side by side; without it those tests skip, saying so.
+./scripts/install-deps.sh analytics || echo "test.sh: clickhouse-server could not be installed; the analytics upload tests will skip" >&2
 ./scripts/build.sh "$preset"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/ear-clinic-runtime-$(id -u)}"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

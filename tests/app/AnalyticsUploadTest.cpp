@@ -130,5 +130,20 @@ TEST(AnalyticsUpload, KilledMidUploadTheQueueStaysSoundAndEverythingQueuedArrive
     for (const auto& line : ServerLines(sink)) EXPECT_TRUE(std::binary_search(reported.begin(), reported.end(), line)) << line;
 }
 
+TEST(AnalyticsUpload, ThePlayersChoiceIsSavedAndHonouredFromTheNextRunsStart) {
+    testing_support::TempFolder dir;
+    const std::string down = "http://127.0.0.1:" + std::to_string(FreePort()) + "/";
+    ASSERT_EQ(RunGame(BotArgs(dir.path, down, 1)), 0);
+    ASSERT_GT(QueuedRows(dir.path), 0);
+    // Turned off in a run (the console's "Send Analytics"): the queue is emptied at once.
+    ASSERT_EQ(RunGame({"--headless", "--frames", "30", "--data-dir", dir.path.string(), "--analytics", down, "--debug-option",
+                       "Send Analytics=false"}),
+              0);
+    EXPECT_EQ(QueuedRows(dir.path), 0);
+    // It stays off in the next run: nothing is queued.
+    ASSERT_EQ(RunGame(BotArgs(dir.path, down, 1)), 0);
+    EXPECT_EQ(QueuedRows(dir.path), 0);
+}
+
 }  // namespace
 }  // namespace ec::test

@@ -54,7 +54,8 @@ TEST_F(DebugOptionsTest, TheOptionsAsTheConsoleShowsThem) {
                                        {"Level", "Level", 2, false},
                                        {"Money", "Add", 5, true},
                                        {"Level", "Set", 6, true},
-                                       {"Screenshots", "Capture Screenshots", 10, true}};
+                                       {"Screenshots", "Capture Screenshots", 10, true},
+                                       {"Privacy", "Send Analytics", 20, false}};
     ASSERT_EQ(rows.size(), expected.size()) << "registered once, however often OnStartup runs";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].category, expected[i].category);
@@ -62,7 +63,7 @@ TEST_F(DebugOptionsTest, TheOptionsAsTheConsoleShowsThem) {
         EXPECT_EQ(rows[i].priority, expected[i].priority);
         EXPECT_EQ(rows[i].action, expected[i].action);
     }
-    EXPECT_EQ(DebugConsole::Options().Categories(), (std::vector<std::string>{"General", "Money", "Level", "Screenshots"}));
+    EXPECT_EQ(DebugConsole::Options().Categories(), (std::vector<std::string>{"General", "Money", "Level", "Screenshots", "Privacy"}));
 }
 
 TEST_F(DebugOptionsTest, AddGoesThroughTheCurrencySetter) {
