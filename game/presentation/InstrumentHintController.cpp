@@ -309,29 +309,35 @@ void InstrumentHintController::PlaceAwayFromElements() {
             clear[clearCount++] = {(r.Center() - screen * 0.5f) / scale, (r.max - r.min) * 0.5f / scale};
         }
         // The clearest placement of the first `n` areas; -1 when each covers a picture.
+        // The clearest placement of the first `n` areas: clear of the tip and
+        // the turn's targets first, then of every other element; -1 when
+        // each covers a picture, 0 when each covers a target or the tip.
+        constexpr float kEnough = 150.0f;  // beyond this far from the targets, the others decide
         const auto choose = [&](std::size_t n, glm::vec2& chosen) {
-            float best = -1.0f;
+            float best = -1.0f, bestOthers = -1.0f;
             for (glm::vec2 offset : placements) {
-                float clearance = 1e9f;
+                bool onPicture = false;
                 for (std::size_t i = 0; i < n; ++i)
                     for (std::size_t k = 0; k < clearCount; ++k)
                         if (glm::all(glm::lessThan(glm::abs(areas[i].centre + offset - clear[k].centre), areas[i].half + clear[k].half)))
-                            clearance = -1.0f;
-                if (clearance < 0.0f) continue;
-                const auto keep = [&](glm::vec3 world) {
+                            onPicture = true;
+                if (onPicture) continue;
+                float clearance = 1e9f, others = 1e9f;
+                const auto keep = [&](glm::vec3 world, float& into) {
                     const glm::vec3 p = camera->WorldToScreenPoint(world);
                     if (p.z <= 0.0f) return;
                     const glm::vec2 local = (glm::vec2(p) - screen * 0.5f) / scale;
                     for (std::size_t i = 0; i < n; ++i)
-                        clearance = std::min(clearance, DistanceTo(local, areas[i].centre + offset, areas[i].half));
+                        into = std::min(into, DistanceTo(local, areas[i].centre + offset, areas[i].half));
                 };
-                if (aim.shown) keep(aim.point);
-                // What the hint teaches to reach must stay in sight; the rest may hide.
+                if (aim.shown) keep(aim.point, clearance);
                 for (const auto& ref : shownElements.Get())
-                    if (const EarElementController* e = ref.Get();
-                        e && OnWall(*e) && e->ElementType() == EarLevelManager::CurrentEarElementTypeForInstr())
-                        keep(e->GetTransform().Position());
-                if (clearance > best) best = clearance, chosen = offset;
+                    if (const EarElementController* e = ref.Get(); e && OnWall(*e))
+                        keep(e->GetTransform().Position(),
+                             e->ElementType() == EarLevelManager::CurrentEarElementTypeForInstr() ? clearance : others);
+                clearance = std::min(clearance, kEnough);
+                if (clearance > best || (clearance == best && others > bestOthers))
+                    best = clearance, bestOthers = others, chosen = offset;
             }
             return best;
         };

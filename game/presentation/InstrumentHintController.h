@@ -11,8 +11,9 @@
 // The "?" button calls the turn's hint again; a second tap puts it away.
 //
 // The hint is placed in whichever of `placements` (shifts of the whole
-// hint, canvas units) keeps it farthest from the elements of the
-// turn's kind on screen, so that it never covers what the player has to reach. It hides when the
+// hint, canvas units) keeps it farthest from the tip and the elements of the
+// turn's kind on screen, so that it never covers what the player has to
+// reach, and among those the one farthest from every other element. It hides when the
 // turn moves on or the level ends; its pictures take no touches, so the game
 // gets every one. `maxShowTime` above 0 hides it after that long.
 //
