@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (fuzz/, clang with ASan and UBSan, in build/fuzz)
-# and runs each for SECONDS (default 60), as many at once as there are cores
-# (EC_FUZZ_JOBS to choose). The seeds are the shipped files,
-# made afresh each run; fuzz/corpus/<target>/ holds the cases that once crashed
-# (each stays a regression case). A crash stops the script with exit 1 and
-# leaves the input in build/fuzz/crashes/<target>/.
+# Builds the libFuzzer targets (fuzz/) in the sanitizer build (build/asan,
+# clang with ASan and UBSan, the one the sanitizer tests use) and runs each for
+# SECONDS (default 60), as many at once as there are cores (EC_FUZZ_JOBS to
+# choose). The seeds are the shipped files, made afresh each run;
+# fuzz/corpus/<target>/ holds the cases that once crashed (each stays a
+# regression case). A crash stops the script with exit 1 and leaves the input
+# in build/asan/fuzz-run/crashes/<target>/.
 #   ./scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 ./scripts/install-deps.sh fuzz
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${EC_JOBS:-$(nproc)}"
+targets=(scene_loader settings_assets input_script save_values asset_folder)
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "${EC_JOBS:-$(nproc)}" --target ear-clinic "${targets[@]/#/fuzz_}"
 
-out=build/fuzz/run
+out=build/asan/fuzz-run
 rm -rf "$out/seeds"
 mkdir -p "$out/seeds"/{data,input_script,save_values,asset_folder}
 # Every shipped data file seeds the scene, template and settings targets.
@@ -40,7 +42,7 @@ PY
 # A real save, from a short bot run, as rows.
 save_dir="$out/save-seed"
 rm -rf "$save_dir"
-./build/fuzz/ear-clinic --headless --bot win --levels 3 --data-dir "$save_dir" >/dev/null 2>&1 || true
+./build/asan/ear-clinic --headless --bot win --levels 3 --data-dir "$save_dir" >/dev/null 2>&1 || true
 if [ -f "$save_dir/save.db" ]; then
   sqlite3 -tabs "$save_dir/save.db" "SELECT key, kind, typeof(value), value FROM save_values" >"$out/seeds/save_values/bot-run.tsv"
 fi
@@ -56,9 +58,9 @@ run_target() {
     *) seeds="$out/seeds/$target" ;;
   esac
   work="$out/corpus/$target"
-  crashes="build/fuzz/crashes/$target"
+  crashes="$out/crashes/$target"
   mkdir -p "$work" "$crashes" "fuzz/corpus/$target"
-  if ./build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+  if ./build/asan/fuzz/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
       -artifact_prefix="$crashes/" -print_final_stats=1 "$work" "fuzz/corpus/$target" "$seeds" \
       >"$out/$target.log" 2>&1; then
     echo "fuzz: $target: $(grep -aE '^stat::(number_of_executed_units|new_units_added)' "$out/$target.log" | tr -s ' ' | tr '\n' ' ')"
@@ -71,7 +73,7 @@ run_target() {
 status=0
 pids=()
 echo "fuzz: each target for ${seconds} s, $parallel at a time"
-for target in scene_loader settings_assets input_script save_values asset_folder; do
+for target in "${targets[@]}"; do
   run_target "$target" &
   pids+=($!)
   if [ ${#pids[@]} -ge "$parallel" ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the game needs to build, run and test, from Debian 12 packages.
 #   ./scripts/install-deps.sh         the game, its tests and benchmarks
-#   ./scripts/install-deps.sh fuzz    also the fuzzers' compiler and the kill test's SQLite shell
+#   ./scripts/install-deps.sh fuzz    also clang for the sanitizer build (its tests, the fuzzers) and
+#                                     the kill test's SQLite shell
 #   ./scripts/install-deps.sh analytics   also the ClickHouse server the analytics tests send to
 set -euo pipefail
 packages=(

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the game needs, builds it and runs every test with ctest.
 #   ./scripts/test.sh          release build
-#   ./scripts/test.sh asan     AddressSanitizer + UndefinedBehaviorSanitizer build
+#   ./scripts/test.sh asan     AddressSanitizer + UndefinedBehaviorSanitizer build (clang; the
+#                              fuzzers, the monkey and the kill test in CI use the same build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
-./scripts/install-deps.sh
+if [ "$preset" = asan ]; then ./scripts/install-deps.sh fuzz; else ./scripts/install-deps.sh; fi
 # The analytics tests' ClickHouse, installed once here rather than by tests
 # running side by side; without it those tests skip, saying so.
 ./scripts/install-deps.sh analytics || echo "test.sh: clickhouse-server could not be installed; the analytics upload tests will skip" >&2

@@ -89,6 +89,7 @@ build_dep() {
   prefix_of[$pkg]="$dir/prefix"
   if [ -f "$dir/done" ]; then return; fi
   echo "web.sh: building $pkg $version from Debian's source for the web (once; cached in $dir)"
+  local began=$SECONDS targets=()
   rm -rf "$dir"
   mkdir -p "$dir"
   fetch_source "$pkg" "$dir"
@@ -99,9 +100,12 @@ build_dep() {
       "${cm[@]}" -S "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF -DSDL_THREADS=OFF \
         -DSDL_PTHREADS=OFF >"$dir/configure.log" 2>&1 || { tail -30 "$dir/configure.log" >&2; exit 1; } ;;
     bullet)
+      # Only the three libraries the game links (web/Web.cmake): not Bullet 3,
+      # soft bodies nor inverse dynamics, which are half of Bullet's build.
+      targets=(BulletDynamics BulletCollision LinearMath)
       "${cm[@]}" -S "$src" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
         -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
-        -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF \
+        -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
         >"$dir/configure.log" 2>&1 || { tail -30 "$dir/configure.log" >&2; exit 1; } ;;
     sqlite3)
       # The one-file amalgamation is generated from the sources with tclsh.
@@ -114,10 +118,24 @@ build_dep() {
       "${cm[@]}" -S "$root/web/deps/imgui" -DIMGUI_SOURCE_DIR="$src" -DSDL2_PREFIX="${prefix_of[libsdl2]}" \
         >"$dir/configure.log" 2>&1 || { tail -30 "$dir/configure.log" >&2; exit 1; } ;;
   esac
-  cmake --build "$b" -j "$jobs" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log" >&2; exit 1; }
-  cmake --install "$b" >"$dir/install.log" 2>&1 || { tail -20 "$dir/install.log" >&2; exit 1; }
+  local only=() t
+  for t in "${targets[@]}"; do only+=(--target "$t"); done
+  cmake --build "$b" -j "$jobs" "${only[@]}" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log" >&2; exit 1; }
+  if [ ${#targets[@]} -eq 0 ]; then
+    cmake --install "$b" >"$dir/install.log" 2>&1 || { tail -20 "$dir/install.log" >&2; exit 1; }
+  else
+    # Part of a build does not install: the libraries and their headers, laid
+    # out as the install would lay them.
+    mkdir -p "$p/lib" "$p/include/$pkg"
+    for t in "${targets[@]}"; do
+      cp "$(find "$b" -name "lib$t.a" | head -1)" "$p/lib/"
+      (cd "$src/src" && find "$t" -name '*.h' -exec cp --parents {} "$p/include/$pkg/" \;)
+    done
+    cp "$src"/src/*.h "$p/include/$pkg/"
+  fi
   rm -rf "$src" "$b" "$dir/amalgamation"
   touch "$dir/done"
+  echo "web.sh: built $pkg in $((SECONDS - began)) s"
 }
 
 mkdir -p "$cache"

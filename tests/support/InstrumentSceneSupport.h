@@ -25,7 +25,7 @@ protected:
                       {{"name", "Instruments"}, {"children", list}},
                       {{"name", "Instrument Activation"},
                        {"components", {{{"type", "ActivateInstrumentManager"}, {"instrumentsContainer", "Instruments"}}}}},
-                      {{"name", "Levels"}, {"children", {Level("Level 1", std::move(elements))}}},
+                      {{"name", "Levels"}, {"children", json::array({Level("Level 1", std::move(elements))})}},
                       {{"name", "Ear Levels"}, {"components", {{{"type", "EarLevelsController"}, {"levelsContainer", "Levels"}}}}},
                       {{"name", "Canvas"},
                        {"components", {{{"type", "Canvas"}, {"referenceResolution", {1080, 1920}}}}},

@@ -44,14 +44,21 @@ protected:
         g_log.clear();
     }
     std::vector<std::string> Take() { return std::exchange(g_log, {}); }
-    nlohmann::json Obj(const std::string& name, nlohmann::json children = nlohmann::json::array(), bool active = true) {
+    // Children as a list of objects: a braced json of one object is that
+    // object to clang and an array of it to GCC.
+    nlohmann::json Obj(const std::string& name, std::initializer_list<nlohmann::json> children = {}, bool active = true) {
         return {{"name", name}, {"active", active},
-                {"components", {{{"type", "Probe"}, {"label", name}}}}, {"children", children}};
+                {"components", {{{"type", "Probe"}, {"label", name}}}}, {"children", Array(children)}};
+    }
+    static nlohmann::json Array(std::initializer_list<nlohmann::json> items) {
+        nlohmann::json array = nlohmann::json::array();
+        for (const auto& item : items) array.push_back(item);
+        return array;
     }
 };
 
 TEST_F(Lifecycle, SceneLoadWakesParentsFirstAndStartsBeforeFirstUpdate) {
-    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("Root", {Obj("Child")})}}});
+    WriteAsset("scenes/Test Scene A", {{"objects", Array({Obj("Root", {Obj("Child")})})}});
     ASSERT_TRUE(SceneManager::LoadNow(0));
     EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Root", "OnEnable Root", "Awake Child", "OnEnable Child"}));
     Frames(1);  // 1/60 s: no physics step yet
@@ -61,7 +68,7 @@ TEST_F(Lifecycle, SceneLoadWakesParentsFirstAndStartsBeforeFirstUpdate) {
 }
 
 TEST_F(Lifecycle, DestroyDuringFrameTakesEffectAtItsEndChildrenFirst) {
-    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("Root", {Obj("Child")})}}});
+    WriteAsset("scenes/Test Scene A", {{"objects", Array({Obj("Root", {Obj("Child")})})}});
     ASSERT_TRUE(SceneManager::LoadNow(0));
     Frames(1);
     Take();
@@ -114,8 +121,8 @@ TEST_F(Lifecycle, PassesVisitOverridesOnlyInCreationOrder) {
 }
 
 TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivation) {
-    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("Root", {Obj("Hidden")}, true)}}});
-    auto scene = nlohmann::json{{"objects", {Obj("Root", {Obj("Hidden", nlohmann::json::array(), false)})}}};
+    WriteAsset("scenes/Test Scene A", {{"objects", Array({Obj("Root", {Obj("Hidden")}, true)})}});
+    auto scene = nlohmann::json{{"objects", Array({Obj("Root", {Obj("Hidden", {}, false)})})}};
     WriteAsset("scenes/Test Scene A", scene);
     ASSERT_TRUE(SceneManager::LoadNow(0));
     EXPECT_EQ(Take(), (std::vector<std::string>{"Awake Root", "OnEnable Root"}));
@@ -127,8 +134,8 @@ TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivation) {
 }
 
 TEST_F(Lifecycle, SceneChangeKeepsPersistentObjectsAndNotifies) {
-    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("A")}}});
-    WriteAsset("scenes/Test Scene B", {{"objects", {Obj("B")}}});
+    WriteAsset("scenes/Test Scene A", {{"objects", Array({Obj("A")})}});
+    WriteAsset("scenes/Test Scene B", {{"objects", Array({Obj("B")})}});
     ASSERT_TRUE(SceneManager::LoadNow(0));
     GameObject& keeper = GameObject::Create("Keeper");
     GameObject::DontDestroyOnLoad(keeper);
@@ -244,7 +251,7 @@ TEST_F(Lifecycle, SceneIncludesTemplatesWithOverridesAndInnerReferences) {
 TEST_F(Lifecycle, IncludesAreMergedAgainWhenATemplateOrTheSceneIsReplaced) {
     WriteAsset("Levels/Level 01", Obj("Level", {Obj("Wax")}));
     nlohmann::json scene = {{"objects", {{{"template", "Levels/Level 01"}, {"name", "Level 1"},
-                                          {"position", {0, 0, 2}}, {"children", {Obj("Added")}}}}}};
+                                          {"position", {0, 0, 2}}, {"children", Array({Obj("Added")})}}}}};
     WriteAsset("scenes/Test Scene A", scene);
     auto children = [] {
         std::vector<std::string> names;
@@ -366,7 +373,7 @@ TEST_F(DeferredChildren, ShownByAnUpdateTheFrameVisitsEveryOtherComponentOnce) {
 // Preparing a scene before play builds and reads it as a load would, then
 // leaves nothing behind: no object, no hook run, no error of its own.
 TEST_F(Lifecycle, PreparingASceneLeavesNothingAndLeavesItsErrorsToTheLoad) {
-    WriteAsset("scenes/Test Scene A", {{"objects", {Obj("Root", {Obj("Child")})}}});
+    WriteAsset("scenes/Test Scene A", {{"objects", Array({Obj("Root", {Obj("Child")})})}});
     auto bad = Obj("Root");
     bad["components"][0]["count"] = "three";
     WriteAsset("scenes/Test Scene B", {{"objects", {bad}}});

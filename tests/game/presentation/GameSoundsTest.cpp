@@ -142,7 +142,7 @@ TEST_F(GameSounds, TheScreensButtonsClickAndMutedPlaysNothing) {
 }
 
 TEST_F(GameSounds, TheBrushScrubStartsWithTheBrushAndRisesWithItsSpeed) {
-    LoadScene({"Brush"}, {Element("Debris", 180, 2.6f)});
+    LoadScene({"Brush"}, json::array({Element("Debris", 180, 2.6f)}));
     GameSoundsController& sounds = AddSounds();
     const std::string clip = sounds.Settings().brushScrub.clip;
     ASSERT_TRUE(PlayTurn("Brush"));

@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
-    LoadEar({Level("Level 1", {Element("Debris", 0, 0.8f), Element("Debris", 0, 1.4f), Element("Wax", 0, 2.0f, "Wax 1"),
-                               Element("Wax", 0, 2.6f, "Wax 2")})});
+    LoadEar(json::array({Level("Level 1", {Element("Debris", 0, 0.8f), Element("Debris", 0, 1.4f), Element("Wax", 0, 2.0f, "Wax 1"),
+                                           Element("Wax", 0, 2.6f, "Wax 2")})}));
     EXPECT_FALSE(Brush().ActiveSelf());  // put away at creation
     EXPECT_FALSE(Hook().ActiveSelf());
     auto& wax1 = Get<EarElementController>("Levels/Level 1/Wax 1");
@@ -124,7 +124,7 @@ TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
 // the way in and on the way out); the fifth hurt fails the level and the
 // hook leaves for good.
 TEST_F(InstrumentActivation, AFailedLevelDuringTheHooksTurnWithdrawsItForGood) {
-    LoadEar({Level("Level 1", {Element("Wax", 0, 2.6f), Element("Pimple", 0, 1.0f, "Pimple")})});
+    LoadEar(json::array({Level("Level 1", {Element("Wax", 0, 2.6f), Element("Pimple", 0, 1.0f, "Pimple")})}));
     Arrive();
     auto& pimple = Get<EarElementController>("Levels/Level 1/Pimple");
     ASSERT_TRUE(FramesUntil([&] { return Hook().ActiveSelf() && Move(Hook()).CanUpdate(); }));
@@ -150,7 +150,7 @@ TEST_F(InstrumentActivation, AFailedLevelDuringTheHooksTurnWithdrawsItForGood) {
 }
 
 TEST_F(InstrumentActivation, ALevelWithoutElementsEndsWithNoInstrument) {
-    LoadEar({Level("Level 1", json::array())});
+    LoadEar(json::array({Level("Level 1", json::array())}));
     Arrive();
     Frames(120);
     EXPECT_EQ(Count("EarLevelDoneEvent"), 1);

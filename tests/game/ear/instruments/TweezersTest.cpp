@@ -83,7 +83,7 @@ TEST_F(Tweezers, AWaxFocusOpensNeitherTheGaugeNorThePull) {
 // In play: steer onto a hair, then keep the needle in the zone by holding
 // above the zone's middle and releasing below it, as a careful player does.
 TEST_F(Tweezers, AHairComesOutOnThe334thFrameInTheZone) {
-    LoadScene({"Tweezers"}, {Element("Hair", 0, 0.6f, "Hair 1")});
+    LoadScene({"Tweezers"}, json::array({Element("Hair", 0, 0.6f, "Hair 1")}));
     ASSERT_TRUE(PlayTurn("Tweezers"));
     auto& hair = Get<EarElementController>("Levels/Level 1/Hair 1");
     auto& collect = Get<TweezerCollectController>("Instruments/Tweezers");

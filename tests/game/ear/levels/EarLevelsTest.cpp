@@ -55,7 +55,7 @@ TEST_F(EarLevels, AShownLevelRegistersItsKindsInKindOrderAndHidesItsElements) {
     // Hierarchy order wax first; registration goes by kind: Debris (1) before Wax (3).
     LoadEar({Level("Level 1", {Element("Wax", 90, 2.0f), Element("Debris", 0, 0.6f), Element("Debris", 0, 1.2f),
                                Element("Debris", 180, 1.8f)}),
-             Level("Level 2", {Element("Hair", 0, 1.0f)})});
+             Level("Level 2", json::array({Element("Hair", 0, 1.0f)}))});
     EXPECT_EQ(EarLevelManager::InstrumentTypesForLevel(), (std::vector<InstrumentType>{InstrumentType::Brush, InstrumentType::Hook}));
     EXPECT_EQ(EarLevelManager::ElementsLeft(EarElementType::Debris), 3);
     EXPECT_EQ(EarLevelManager::ElementsLeft(EarElementType::Wax), 1);
@@ -69,7 +69,7 @@ TEST_F(EarLevels, AShownLevelRegistersItsKindsInKindOrderAndHidesItsElements) {
 TEST_F(EarLevels, ElementsGrowAfterTheCameraArrivesAndTheTurnsStartHalfwayThroughTheStagger) {
     json elements = json::array();
     for (int i = 0; i < 10; ++i) elements.push_back(Element("Debris", 36.0f * i, 0.5f + 0.2f * i));
-    LoadEar({Level("Level 1", elements)});
+    LoadEar(json::array({Level("Level 1", elements)}));
     Frames(30);
     EXPECT_EQ(Count("ActivateNextInstrumentEvent"), 0);  // nothing before the camera is there
     fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
