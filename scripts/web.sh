@@ -97,8 +97,8 @@ build_dep() {
   local cm=(emcmake cmake -G Ninja -B "$b" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$p")
   case "$pkg" in
     libsdl2)
-      "${cm[@]}" -S "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF -DSDL_THREADS=OFF \
-        -DSDL_PTHREADS=OFF >"$dir/configure.log" 2>&1 || { tail -30 "$dir/configure.log" >&2; exit 1; } ;;
+      "${cm[@]}" -S "$root/web/deps/sdl2" -DSDL2_SOURCE_DIR="$src" \
+        >"$dir/configure.log" 2>&1 || { tail -30 "$dir/configure.log" >&2; exit 1; } ;;
     bullet)
       # Only the three libraries the game links (web/Web.cmake): not Bullet 3,
       # soft bodies nor inverse dynamics, which are half of Bullet's build.
