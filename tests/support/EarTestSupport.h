@@ -38,8 +38,19 @@ inline json Element(const std::string& kind, float angle, float depth, const std
     return e;
 }
 
+// A braced list of one json is an array of it to GCC and that json itself to
+// clang: the helpers take braced lists as lists, whatever their length.
+inline json List(std::initializer_list<json> items) {
+    json list = json::array();
+    for (const json& item : items) list.push_back(item);
+    return list;
+}
+
 inline json Level(const std::string& name, json elements, bool active = false) {
     return {{"name", name}, {"active", active}, {"components", json::array({{{"type", "EarLevel"}}})}, {"children", std::move(elements)}};
+}
+inline json Level(const std::string& name, std::initializer_list<json> elements, bool active = false) {
+    return Level(name, List(elements), active);
 }
 
 class EarFixture : public ec::test::EngineFixture {
@@ -57,6 +68,7 @@ protected:
 
     // Loads the canal, the instruments (brush and hook), the activation
     // manager and `levels` under "Levels" with their controller.
+    void LoadEar(std::initializer_list<json> levels) { LoadEar(List(levels)); }
     void LoadEar(json levels) {
         json doc = {{"name", "Ear Test"},
                     {"objects",

@@ -15,6 +15,9 @@ namespace ec::game::test {
 
 class InstrumentScene : public EarFixture {
 protected:
+    void LoadScene(const std::vector<std::string>& instruments, std::initializer_list<json> elements) {
+        LoadScene(instruments, List(elements));
+    }
     void LoadScene(const std::vector<std::string>& instruments, json elements) {
         json list = json::array();
         for (const std::string& name : instruments) list.push_back({{"template", "Ear/Instruments/" + name}});
