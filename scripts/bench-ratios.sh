@@ -52,7 +52,7 @@ pairs = [
     ("load", "BM_SaveManagerLoad", "BM_SaveFloorLookup", "ns"),
 ]
 names = sorted({n for _, a, b, _ in pairs for n in (a, b)})
-regex = "^(" + "|".join(re.escape(n) for n in names) + ")$"
+regex = "^(" + "|".join(re.escape(n) for n in names) + ")(/repeats:[0-9]+)?$"
 out = os.path.join(work, "bench.json")
 subprocess.run([os.path.join(build, "ec_bench"), "--benchmark_filter=" + regex, f"--benchmark_repetitions={runs}",
                 "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1",
