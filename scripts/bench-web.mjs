@@ -39,7 +39,7 @@ async function firstVisit() {
     await cdp.send('Network.emulateNetworkConditions',
       {offline: false, latency: 300, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8});
     const sent = new Map();
-    cdp.on('Network.responseReceived', (e) => sent.set(e.requestId, {url: e.response.url, encoding: e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || 'none'}));
+    cdp.on('Network.responseReceived', (e) => e.response.url.startsWith('http') && sent.set(e.requestId, {url: e.response.url, encoding: e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || 'none'}));
     cdp.on('Network.loadingFinished', (e) => { if (sent.has(e.requestId)) sent.get(e.requestId).bytes = e.encodedDataLength; });
     const start = Date.now();
     await page.goto(server.url, {waitUntil: 'domcontentloaded'});

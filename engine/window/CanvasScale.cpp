@@ -13,12 +13,14 @@ double CanvasScale::Ratio(glm::dvec2 cssSize, double devicePixelRatio) const {
 }
 
 bool CanvasScale::FrameTook(double seconds, glm::dvec2 cssSize, double devicePixelRatio) {
-    if (!(seconds >= 0.0) || seconds > 0.25) return false;
+    if (!(seconds >= 0.0) || seconds > kGapSeconds) return false;
     ++frames_;
+    seconds_ += seconds;
     if (seconds > kLongFrameSeconds) ++longFrames_;
-    if (frames_ < kJudgedFrames) return false;
+    if (frames_ < kJudgedFrames && seconds_ < kJudgedSeconds) return false;
     const bool slow = longFrames_ * 2 > frames_;
     frames_ = longFrames_ = 0;
+    seconds_ = 0.0;
     const double now = Ratio(cssSize, devicePixelRatio);
     const double floor = std::min(devicePixelRatio > 0.0 ? devicePixelRatio : 1.0, kMinRatio);
     if (!slow || now <= floor) return false;

@@ -52,15 +52,17 @@ test('the same drag moves the instrument the same at device pixel ratios 1, 2 an
 
 test('a three-finger tap opens the debug console only with ?debug=1', () => withBrowser(async (browser) => {
   for (const [query, opens] of [['?trace=1', false], ['?trace=1&debug=1', true]]) {
-    const {page, record} = await openPage(browser, {...phone, deviceScaleFactor: 2});
+    const {page, record} = await openPage(browser, {...phone, deviceScaleFactor: 1});
     await page.goto(server.url + query);
     await waitForTrace(record, (l) => l.kind === 'event' && l.name === 'CameraStartAnimationDoneEvent', 'the Room ready');
-    // A quick tap, however slow the frames: all three down, then up 0.1 s later.
+    // A quick tap however slow the frames (a long frame between the two
+    // events would make it a hold): all three down, then up at once.
     const cdp = await page.createCDPSession();
     const fingers = [100, 200, 300].map((x, i) => ({x, y: 300, id: i + 1}));
-    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers});
-    await new Promise((r) => setTimeout(r, 100));
-    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await Promise.all([
+      cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers}),
+      cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}),
+    ]);
     await cdp.detach();
     await new Promise((r) => setTimeout(r, 2000));
     assert.equal(record.trace.some((l) => l.kind === 'console' && l.visible), opens, query);

@@ -33,6 +33,9 @@ TEST(CanvasScaleTest, LongFramesLowerTheRatioStepByStepDownToOne) {
     EXPECT_DOUBLE_EQ(s.Ratio(phone, 3.0), 2.0 * CanvasScale::kStep);
     for (int i = 0; i < 10; ++i) second(1.0 / 20.0);
     EXPECT_DOUBLE_EQ(s.Ratio(phone, 3.0), 1.0);
+    // A phone too slow for 60 frames in a while is judged every 2 seconds.
+    CanvasScale slow;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(slow.FrameTook(0.25, phone, 3.0), i == 7);
     EXPECT_FALSE(second(1.0 / 20.0));
     // Fast frames again do not raise it (no back and forth).
     second(1.0 / 60.0);
@@ -41,7 +44,7 @@ TEST(CanvasScaleTest, LongFramesLowerTheRatioStepByStepDownToOne) {
 
 TEST(CanvasScaleTest, PausesAndLoadsAreNotLongFrames) {
     CanvasScale s;
-    for (int i = 0; i < 3 * CanvasScale::kJudgedFrames; ++i) EXPECT_FALSE(s.FrameTook(i % 2 ? 5.0 : -1.0, {390, 844}, 3.0));
+    for (int i = 0; i < 3 * CanvasScale::kJudgedFrames; ++i) EXPECT_FALSE(s.FrameTook(i % 2 ? 1.5 : -1.0, {390, 844}, 3.0));
     EXPECT_DOUBLE_EQ(s.Ratio({390, 844}, 3.0), 2.0);
 }
 
