@@ -11,7 +11,6 @@ packages=(
   libspdlog-dev libfmt-dev libglm-dev libimgui-dev libstb-dev libopenal-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev zlib1g-dev curl ca-certificates
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 xdg-utils python3
-  vorbis-tools
 )
 case "${1:-}" in
   fuzz) packages+=(clang libclang-rt-14-dev llvm sqlite3) ;;
