@@ -18,7 +18,7 @@ var ecWebOnlyNot = {
   'check-levels': 'it plays every level headless',
 };
 var ecFlags = {'profile': true};
-var ecValued = {'seed': 1, 'bot': 1, 'levels': 1, 'start-level': 1, 'frames': 1, 'seconds': 1, 'monkey': 1, 'debug-option': 1};
+var ecValued = {'seed': 1, 'bot': 1, 'levels': 1, 'start-level': 1, 'frames': 1, 'seconds': 1, 'monkey': 1, 'debug-option': 1, 'analytics': 1};
 
 // Throws an Error whose message is the page's own wording.
 function ecArgumentsFromQuery(query) {
