@@ -287,6 +287,12 @@ bool LevelEditor::Open(int level) {
         return false;
     }
     const std::string path = paths[static_cast<std::size_t>(level - 1)];
+    // The editor reads and writes only inside the assets folder.
+    if (!Resources::InsideAssets(path)) {
+        s.status = fmt::format("{}: level {} includes '{}', which leads outside the assets folder", Resources::FileOf(kEarScene),
+                               level, path);
+        return false;
+    }
     std::string error;
     LevelDocument doc;
     if (!doc.Parse(ReadFile(Resources::FileOf(path)), error)) {
@@ -317,7 +323,7 @@ void LevelEditor::Play(bool withBot) {
 
 bool LevelEditor::Save(std::string* error) {
     auto& s = S();
-    if (s.level == 0) return false;
+    if (s.level == 0 || !Resources::InsideAssets(s.path)) return false;
     std::string why;
     if (!WriteFile(Resources::FileOf(s.path), s.doc.Print(), &why)) {
         s.status = why;

@@ -49,7 +49,14 @@ const std::filesystem::path& Resources::Root() { return S().root; }
 
 std::string Resources::FileOf(std::string_view path) { return (S().root / (std::string(path) + ".json")).string(); }
 
+bool Resources::InsideAssets(std::string_view path) {
+    const std::filesystem::path p{std::string(path)};
+    if (p.has_root_name() || p.has_root_directory()) return false;
+    return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
 bool Resources::Exists(std::string_view path) {
+    if (!InsideAssets(path)) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(FileOf(path), ec);
 }
@@ -65,6 +72,11 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
         s.docs.emplace(std::string(path), nullptr);
         return nullptr;
     };
+    if (!InsideAssets(path)) {
+        log::Error("'{}': a resource path should lead inside the assets folder ({})", path, s.root.string());
+        s.docs.emplace(std::string(path), nullptr);
+        return nullptr;
+    }
     DataFileError readError;
     const auto text = ReadDataFile(file, kMaxDataFileBytes, readError);
     if (!text) {
@@ -102,6 +114,7 @@ std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view p
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder) {
     std::vector<std::string> out;
+    if (!InsideAssets(folder)) return out;
     const auto dir = S().root / std::string(folder);
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(dir, ec))

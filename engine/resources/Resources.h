@@ -2,7 +2,9 @@
 // assets folder: settings assets and template objects are JSON files at
 // <assets>/<path>.json. A missing asset gives no asset and one warning; a
 // malformed file or a field of the wrong type gives no asset and one error
-// naming the file and the field. Documents are cached for the run.
+// naming the file and the field. A path leading outside the assets folder
+// (absolute, or through "..") is one error and no asset. Documents are cached
+// for the run.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -44,6 +46,9 @@ public:
     // Resource paths (without extension) of the JSON files in a folder, sorted.
     static std::vector<std::string> ListFolder(std::string_view folder);
     static std::string FileOf(std::string_view path);
+    // A resource path names a file inside the assets folder: relative, and
+    // with no ".." part. Any other is refused wherever a path is resolved.
+    static bool InsideAssets(std::string_view path);
     static void ClearCache();
     // This run reads `doc` for `path` from now on (an edited level, before or
     // after it is saved); templates made from the old document are dropped.

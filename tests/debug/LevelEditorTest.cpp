@@ -10,6 +10,7 @@
 #include "app/GameRun.h"
 #include "app/LevelCheck.h"
 #include "debug/LevelEditor.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -122,6 +123,28 @@ TEST_F(LevelEditorRun, SaveWritesTheEditedLinesOnly) {
     }
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(before.size() - before.find_last_of('\n'), after.size() - after.find_last_of('\n'));
+}
+
+TEST_F(LevelEditorRun, ALevelIncludedFromOutsideTheAssetsIsNeitherReadNorWritten) {
+    const fs::path outside = assets.string() + "-outside";
+    fs::create_directories(outside);
+    fs::copy_file(assets / "Ear Levels" / "Level 01.json", outside / "Level 01.json");
+    const std::string original = ReadText(outside / "Level 01.json");
+    for (const std::string& path : std::vector<std::string>{(outside / "Level 01").string(), "Ear Levels/../../" + outside.filename().string() + "/Level 01"}) {
+        std::string scene = ReadText(assets / "scenes" / "Ear Scene.json");
+        const std::string include = R"("template": "Ear Levels/Level 01")";
+        scene.replace(scene.find(include), include.size(), R"("template": ")" + path + "\"");
+        Resources::Replace("scenes/Ear Scene", std::make_shared<const nlohmann::json>(nlohmann::json::parse(scene, nullptr, true, true)));
+        EXPECT_FALSE(LevelEditor::Open(1)) << path;
+        EXPECT_NE(LevelEditor::Status().find(Resources::FileOf("scenes/Ear Scene") + ": level 1 includes '" + path +
+                                             "', which leads outside the assets folder"),
+                  std::string::npos)
+            << LevelEditor::Status();
+        EXPECT_NE(LevelEditor::Level(), 1);
+        EXPECT_FALSE(LevelEditor::Save());
+    }
+    EXPECT_EQ(ReadText(outside / "Level 01.json"), original);
+    fs::remove_all(outside);
 }
 
 TEST_F(LevelEditorRun, ANewLevelFromACopyIsTheNextLevelOfTheEarScene) {

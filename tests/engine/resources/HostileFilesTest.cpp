@@ -74,6 +74,27 @@ TEST_F(HostileFiles, AResourcePathHoldingNulIsRefusedNotReadAsItsFolder) {
     EXPECT_TRUE(Has(errors[1], "\\u{0000}.json: cannot be read: its path holds a NUL character")) << errors[1];
 }
 
+TEST_F(HostileFiles, AnIncludeLeadingOutsideTheAssetsFolderIsRefusedNamingTheSceneFile) {
+    WriteAssetText("Odd/Part", R"({"name": "Part"})");
+    const fs::path outside = assets.string() + "-outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "Part.json") << R"({"name": "Outside"})";
+    for (const std::string& path : std::vector<std::string>{(outside / "Part").string(), "../" + outside.filename().string() + "/Part", "Odd/../../x"}) {
+        WriteAssetText("scenes/Test Scene A", R"({"objects": [{"name": "Holder", "children": [{"template": ")" + path + R"("}]}]})");
+        Resources::ClearCache();
+        trace::ClearCaptured();
+        EXPECT_FALSE(SceneManager::LoadNow(0)) << path;
+        const auto errors = Errors();
+        ASSERT_EQ(errors.size(), 2u) << path;
+        EXPECT_TRUE(Has(errors[0], "'" + path + "': a resource path should lead inside the assets folder")) << errors[0];
+        EXPECT_TRUE(Has(errors[1], Resources::FileOf("scenes/Test Scene A")) && Has(errors[1], "names a template that could not be read"))
+            << errors[1];
+        EXPECT_FALSE(Resources::Exists(path)) << path;
+    }
+    EXPECT_TRUE(Resources::ListFolder("../" + outside.filename().string()).empty());
+    fs::remove_all(outside);
+}
+
 TEST(DataFile, ReadsAWholeRegularFileAndSaysWhyItCannot) {
     const fs::path dir = fs::temp_directory_path() / ("ec-datafile-" + std::to_string(::getpid()));
     fs::create_directories(dir);
