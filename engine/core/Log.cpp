@@ -17,11 +17,12 @@ namespace ec::log {
 namespace {
 
 // The log file, appended to with one write per line and opened close-on-exec,
-// so that a program the game starts (a store link) never inherits it.
+// so that a program the game starts (a store link) never inherits it; a
+// symlink in its place is not followed.
 class FileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     explicit FileSink(const std::filesystem::path& file)
-        : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
+        : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644)) {
         if (fd_ < 0) throw std::system_error(errno, std::generic_category());
     }
     ~FileSink() override { ::close(fd_); }

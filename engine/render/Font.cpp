@@ -251,6 +251,7 @@ void Font::WriteAtlas(const std::filesystem::path& file, std::uint64_t key) cons
     std::error_code ec;
     std::filesystem::path part = file;
     part += ".part";
+    std::filesystem::remove(part, ec);  // a symlink there is not written through
     {
         std::ofstream o(part, std::ios::binary | std::ios::trunc);
         if (!o || !o.write(out.data(), static_cast<std::streamsize>(out.size())) || !o.flush()) {

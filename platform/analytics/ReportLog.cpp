@@ -66,7 +66,9 @@ void ReportLog::CloseFile() {
 }
 
 void ReportLog::Fail(const std::filesystem::path& file, int error) {
-    if (!F().reported) log::Error("cannot write analytics reports to {}: {}", file.string(), std::strerror(error));
+    if (!F().reported)
+        log::Error("cannot write analytics reports to {}: {}", file.string(),
+                   error == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(error));
     F().reported = true;
 }
 
@@ -74,8 +76,9 @@ bool ReportLog::OpenFile(const std::filesystem::path& file) {
     CloseFile();
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    // Close-on-exec: a program started from the game must not inherit it.
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);  // read: its last line
+    // Close-on-exec: a program started from the game must not inherit it. A
+    // symlink in its place is not followed: reports go to the trace only.
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);  // read: its last line
     if (fd_ < 0) {
         Fail(file, errno);
         return false;

@@ -309,12 +309,20 @@ bool SaveDatabase::Busy() const {
 
 SaveDatabase::Setup SaveDatabase::Prepare() {
     const auto failed = [this] { return IsDamage(lastCode) ? Setup::Damaged : Setup::Failed; };
+    // A symlink in the save's place is not followed, so nothing elsewhere is
+    // written (or moved aside as damaged) through it.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(file, ec)) {
+        lastCode = SQLITE_CANTOPEN;
+        error = "it is a symbolic link, which is not followed";
+        return Setup::Failed;
+    }
     if (HasForeignHeader(file)) {
         lastCode = SQLITE_NOTADB;
         error = "not an SQLite database";
         return Setup::Damaged;
     }
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         Fail(rc);
         return failed();

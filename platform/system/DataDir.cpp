@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 #include "engine/core/Log.h"
@@ -26,16 +27,20 @@ fs::path Home() {
 }
 
 // Creating and removing a file is the only sure test: permission bits say
-// nothing for root, a read-only mount or a full quota.
+// nothing for root, a read-only mount or a full quota. The probe is always a
+// new file: whatever has its name (a symlink, a probe left by a killed run)
+// is removed, never opened, so nothing elsewhere is written through it.
 bool CanWrite(const fs::path& dir, std::string& why) {
     const fs::path probe = dir / (".write-probe-" + std::to_string(getpid()));
-    std::FILE* f = std::fopen(probe.c_str(), "wb");
-    if (!f) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(probe.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(probe.c_str()) == 0) fd = ::open(probe.c_str(), flags, 0600);
+    if (fd < 0) {
         why = std::error_code(errno, std::generic_category()).message();
         return false;
     }
-    const bool wrote = std::fputc('x', f) != EOF;
-    const bool closed = std::fclose(f) == 0;
+    const bool wrote = ::write(fd, "x", 1) == 1;
+    const bool closed = ::close(fd) == 0;
     std::error_code ec;
     fs::remove(probe, ec);
     if (!wrote || !closed) why = "cannot write a file there";

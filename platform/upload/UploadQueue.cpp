@@ -87,7 +87,7 @@ bool UploadQueue::Exec(const char* sql) {
 }
 
 bool UploadQueue::Setup() {
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
         return Fail("open");
     sqlite3_busy_timeout(db_, 1000);
     // A killed run leaves every committed row; synchronous=NORMAL risks only

@@ -89,10 +89,22 @@ TEST_F(ReportLogTest, ADroppedUnfinishedLineLeavesTheSizeOfTheWholeLines) {
 
 TEST_F(ReportLogTest, AFileThatCannotBeWrittenIsReportedOnce) {
     fs::create_directories(File().parent_path());
-    fs::create_symlink("/dev/full", File());
+    fs::create_directories(File());  // a folder in its place
     ReportLog log("Test", "test.jsonl");
     for (int i = 0; i < 5; ++i) log.Append(Report(i));
     EXPECT_EQ(log::Count(log::Level::Error), 1);
+}
+
+TEST_F(ReportLogTest, ASymlinkInTheFilesPlaceIsNotFollowed) {
+    fs::create_directories(File().parent_path());
+    const fs::path victim = File().parent_path().parent_path() / "victim";
+    std::ofstream(victim) << "kept";
+    fs::create_symlink(victim, File());
+    ReportLog log("Test", "test.jsonl");
+    log.Append(Report(1));
+    EXPECT_EQ(fs::file_size(victim), 4u);
+    EXPECT_EQ(log::Count(log::Level::Error), 1);
+    fs::remove(victim);
 }
 
 TEST_F(ReportLogTest, AWriteCutShortByAFullDiskLeavesWholeLines) {

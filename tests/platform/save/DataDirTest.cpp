@@ -1,5 +1,6 @@
 // Where the data folder is, in order of precedence, and what happens when it
 // cannot be made or written.
+#include <unistd.h>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -67,6 +68,20 @@ TEST(DataDirTest, CreatesAMissingFolderAndLeavesNoProbeBehind) {
     EXPECT_EQ(d.path, wanted);
     EXPECT_TRUE(d.writable);
     EXPECT_TRUE(FolderEntries(wanted).empty());
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST(DataDirTest, TheProbeIsANewFileNeverOneThatASymlinkInItsPlaceLeadsTo) {
+    TempFolder dir, elsewhere;
+    const auto data = dir.path / "ear-clinic";
+    std::filesystem::create_directories(data);
+    const auto victim = elsewhere.path / "victim";
+    { std::FILE* f = std::fopen(victim.c_str(), "w"); std::fputs("kept", f); std::fclose(f); }
+    std::filesystem::create_symlink(victim, data / (".write-probe-" + std::to_string(getpid())));
+    ErrorLog log;
+    EXPECT_TRUE(PrepareDataDir(data).writable);
+    EXPECT_EQ(std::filesystem::file_size(victim), 4u);
+    EXPECT_TRUE(FolderEntries(data).empty());
     EXPECT_TRUE(log.Errors().empty());
 }
 

@@ -183,6 +183,24 @@ TEST(SaveStoreTest, UnusableFolderGivesOneErrorAndMemoryMode) {
     EXPECT_NE(log.Errors()[0].find("blocker"), std::string::npos) << log.Errors()[0];
 }
 
+TEST(SaveStoreTest, ASymlinkInTheSavesPlaceIsNotFollowed) {
+    TempFolder dir, elsewhere;
+    ErrorLog log;
+    const auto victim = elsewhere.path / "victim";
+    { std::FILE* f = std::fopen(victim.c_str(), "w"); std::fputs("kept", f); std::fclose(f); }
+    std::filesystem::create_symlink(victim, dir.path / "save.db");
+    {
+        SaveStore store(dir.path / "save.db");
+        EXPECT_FALSE(store.Persistent());
+        store.Save("a", 4);
+        ExpectSame(SaveValue{4}, store.Load("a"), "a");
+    }
+    EXPECT_EQ(std::filesystem::file_size(victim), 4u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "save.db"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("symbolic link"), std::string::npos) << log.Errors()[0];
+}
+
 // Another program holding the file's write lock past any busy timeout.
 class LockHolder {
 public:
