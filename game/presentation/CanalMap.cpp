@@ -75,8 +75,9 @@ glm::vec2 CanalMap::Size() const {
     return rect ? rect->RectSize() : glm::vec2(0.0f);
 }
 
-glm::vec2 CanalMap::MapPoint(CanalPoint c) const {
-    const glm::vec2 room = glm::max(Size() - 2.0f * inset, glm::vec2(0.0f));
+glm::vec2 CanalMap::MapPoint(CanalPoint c) const { return MapPoint(c, glm::max(Size() - 2.0f * inset, glm::vec2(0.0f))); }
+
+glm::vec2 CanalMap::MapPoint(CanalPoint c, glm::vec2 room) const {
     const float depth = std::clamp(c.depth / depthMax, 0.0f, 1.0f);
     return {WrapDegrees(c.angle) / 360.0f * room.x, (depth - 0.5f) * room.y};
 }
@@ -90,6 +91,8 @@ glm::vec4 CanalMap::ColorOf(fw::EarElementType kind) const {
 }
 
 void CanalMap::Update() {
+    // The panel's size once a frame: finding it walks the UI's layout.
+    room = glm::max(Size() - 2.0f * inset, glm::vec2(0.0f));
     const InstrumentAim aim = AimNow(margins);
     const fw::EarElementType turnKind = EarLevelManager::CurrentEarElementTypeForInstr();
     const EarElementController* nearest = nullptr;
@@ -100,7 +103,7 @@ void CanalMap::Update() {
     Show(tipOutline.object, tipShown);
     Show(reachOutline.object, tipShown);
     if (tipShown) {
-        const glm::vec2 at = MapPoint(aim.at);
+        const glm::vec2 at = MapPoint(aim.at, room);
         for (Marker* m : {&tip, &tipOutline, &reachOutline}) RectTransform::Of(*m->object).SetAnchoredPosition(at);
         const glm::vec2 room = glm::max(Size() - 2.0f * inset, glm::vec2(0.0f));
         // The outline is where the tip touches: its reach in angle and depth.
@@ -133,7 +136,7 @@ void CanalMap::ShowElements(fw::EarElementType turnKind, const InstrumentAim& ai
         Marker& m = markers[static_cast<std::size_t>(n++)];
         const fw::EarElementType kind = e->ElementType();
         const CanalPoint at = ToCanal(e->GetTransform().Position());
-        RectTransform::Of(*m.object).SetAnchoredPosition(MapPoint(at));
+        RectTransform::Of(*m.object).SetAnchoredPosition(MapPoint(at, room));
         const EarElementLook* look = e->GetGameObject().GetComponent<EarElementLook>();
         const ElementReach reach = look ? ReachNow(*e, look->reach.margins) : ElementReach::None;
         glm::vec4 color = ColorOf(kind);
@@ -168,11 +171,10 @@ void CanalMap::ShowPath(const InstrumentAim& aim, const EarElementController* ne
         for (Marker& m : path) Show(m.object, false);
         return;
     }
-    const glm::vec2 from = MapPoint(aim.at);
+    const glm::vec2 from = MapPoint(aim.at, room);
     const CanalPoint goal = ToCanal(nearest->GetTransform().Position());
     // Along the shorter turn, even across the map's seam.
     const CanalPoint to{aim.at.angle + TurnBetween(aim.at.angle, goal.angle), goal.depth};
-    const glm::vec2 room = glm::max(Size() - 2.0f * inset, glm::vec2(0.0f));
     const glm::vec2 end{to.angle / 360.0f * room.x, (std::clamp(to.depth / depthMax, 0.0f, 1.0f) - 0.5f) * room.y};
     const float drift = static_cast<float>(std::fmod(Time::GameTime() * 0.8, 1.0));  // dots flow towards the goal
     const float count = static_cast<float>(path.size());

@@ -92,11 +92,13 @@ private:
     void ShowPath(const InstrumentAim& aim, const EarElementController* nearest);
     glm::vec4 ColorOf(fw::EarElementType kind) const;
     glm::vec2 Size() const;
+    glm::vec2 MapPoint(CanalPoint c, glm::vec2 room) const;
 
     Marker tip, tipOutline, reachOutline;
     std::array<Marker, kMaxMarkers> markers{};
     std::vector<Marker> path;
     ShownLevelElements shown;
+    glm::vec2 room{0.0f};  // the panel less its insets, this frame
     int shownMarkers = 0;
 };
 

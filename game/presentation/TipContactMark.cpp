@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "catalogs/LayerCatalog.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -67,13 +65,11 @@ void TipContactMark::Update() {
         if (o && o->ActiveSelf() != on) o->SetActive(on);
     if (!on) return;
 
-    // Straight out from the axis at the reach point's angle and depth; the
-    // wall's bumps found by a ray, the mean radius where it misses.
+    // Straight out from the axis at the reach point's angle and depth, on the
+    // canal's mean radius: `lift` clears its bumps (a ray a frame to find
+    // them cost more than the rest of the Ear's presentation).
     const glm::vec3 out = glm::normalize(glm::vec3(aim.point.x, aim.point.y, 0.0f) + glm::vec3(0.0f, 1e-6f, 0.0f));
-    const glm::vec3 onAxis{0.0f, 0.0f, aim.point.z};
-    glm::vec3 onWall = onAxis + out * wallRadius;
-    RaycastHit hit;
-    if (Physics::Raycast(onAxis, out, wallRadius * 1.5f, catalogs::LayerMaskCatalog::Ear, hit)) onWall = hit.point;
+    const glm::vec3 onWall = glm::vec3(0.0f, 0.0f, aim.point.z) + out * wallRadius;
     Transform& t = GetTransform();
     t.SetPosition(onWall - out * lift);
     t.SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, aim.at.angle + 180.0f))));
