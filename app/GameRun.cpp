@@ -65,7 +65,9 @@ bool GameRun::Launch() {
     else fw::SaveManager::Open(dir.writable ? dataDir_ : std::filesystem::path{});
     platform::ReportLog::SetFolder(dir.writable ? dataDir_ : std::filesystem::path{});
     if (!options_.assetsDir.empty()) Resources::SetRoot(options_.assetsDir);
-    fw::AnalyticsUploadManager::Start(dir.writable ? dataDir_ : std::filesystem::path{}, options_.analyticsEndpoint);
+    // ... and reports nothing: no analytics line, no upload, the queue untouched.
+    if (options_.startLevel) platform::ReportLog::ReportNothing();
+    else fw::AnalyticsUploadManager::Start(dir.writable ? dataDir_ : std::filesystem::path{}, options_.analyticsEndpoint);
     catalogs::DefineEngineLayers();  // layer names for the scene files
     Input::SetScreenSize({options_.screenWidth, options_.screenHeight});
     // Each frame: the window's events, the script's actions, then the bot's.

@@ -92,7 +92,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
                           "Random touches, drags and multi-touch from SEED (0 to 4294967295) for as long as the run lasts; "
                           "each visit to the Ear or the Room is time-boxed, then the bot plays on until the game moves on");
     if (auto* bot = cli.get_option_no_throw("--bot")) monkey->excludes(bot);
-    number(startLevel, "N", "Open the Ear at level N (1 to 25) for testing and level authoring; saves nothing");
+    number(startLevel, "N", "Open the Ear at level N (1 to 25) for testing and level authoring; saves and reports nothing");
     cli.add_option("--screenshot", o.screenshotPath, "Render the frame at --at seconds to a PNG FILE and exit");
     number(at, "S", "Game time in seconds of the --screenshot (0 to 1e7)");
     cli.add_option("--debug-option", o.debugOptions, "Press or show a debug console option once the first scene has loaded (repeatable)");

@@ -15,6 +15,7 @@ namespace {
 struct ReportFolder {
     std::filesystem::path folder;
     bool reported = false;  // one error line per run for every failed write
+    bool silent = false;
 };
 ReportFolder& F() { return RunState::Get<ReportFolder>(); }
 
@@ -53,7 +54,10 @@ bool WriteAll(int fd, const std::string& text) {
 void ReportLog::SetFolder(const std::filesystem::path& dataDir) {
     F().folder = dataDir.empty() ? std::filesystem::path{} : dataDir / "analytics";
     F().reported = false;
+    F().silent = false;
 }
+
+void ReportLog::ReportNothing() { F().silent = true; }
 
 ReportLog::~ReportLog() { CloseFile(); }
 
@@ -106,6 +110,7 @@ void ReportLog::Rotate(const std::filesystem::path& file) {
 }
 
 void ReportLog::Append(const nlohmann::ordered_json& line) {
+    if (F().silent) return;
     if (trace::Enabled()) {
         nlohmann::json t = nlohmann::json::parse(line.dump());
         t["service"] = service_;

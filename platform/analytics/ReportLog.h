@@ -23,6 +23,10 @@ public:
     // The folder for every service's file; empty: memory only.
     static void SetFolder(const std::filesystem::path& dataDir);
 
+    // A run that saves nothing (one opened at a chosen start level) reports nothing either: from now on every line is dropped, before
+    // the trace, the file and the upload. Until the next SetFolder.
+    static void ReportNothing();
+
     static constexpr std::size_t kRotateBytes = 1024 * 1024;
 
     explicit ReportLog(std::string service, std::string fileName) : service_(std::move(service)), fileName_(std::move(fileName)) {}

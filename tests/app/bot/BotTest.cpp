@@ -4,6 +4,7 @@
 // forever; the steering
 // planner keeps the tip clear of pimples. The sounds of both runs are in the
 // trace, though a headless run plays none out loud.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -102,7 +103,7 @@ std::string FileBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(BotRun, AStartLevelRunSavesNothingAndItsRoomFollowsOnFromTheLevel) {
+TEST_F(BotRun, AStartLevelRunSavesAndReportsNothingAndItsRoomFollowsOnFromTheLevel) {
     // A player on level 3, two levels towards the laser, who has seen no hint.
     fs::create_directories(data);
     {
@@ -148,6 +149,10 @@ TEST_F(BotRun, AStartLevelRunSavesNothingAndItsRoomFollowsOnFromTheLevel) {
     EXPECT_EQ(FileBytes(data / "save.db"), before);
     for (const char* sidecar : {"save.db-wal", "save.db-shm", "save.db-journal"})
         EXPECT_FALSE(fs::exists(data / sidecar)) << sidecar;
+    // Nor one analytics report (a level finish without its start): no line, no file, no upload queue.
+    const auto& lines = trace::Captured();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l["kind"] == "analytics"; }), 0);
+    EXPECT_FALSE(fs::exists(data / "analytics"));
 }
 
 TEST(SteeringPlanner, KeepsTheTipClearOfPimples) {
