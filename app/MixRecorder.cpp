@@ -8,20 +8,21 @@
 
 namespace ec::app {
 namespace {
-void Put32(std::ofstream& out, std::uint32_t v) {
+void Put32(std::FILE* out, std::uint32_t v) {
     const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-    out.write(b, 4);
+    std::fwrite(b, 1, 4, out);
 }
-void Put16(std::ofstream& out, std::uint16_t v) {
+void Put16(std::FILE* out, std::uint16_t v) {
     const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
-    out.write(b, 2);
+    std::fwrite(b, 1, 2, out);
 }
 }  // namespace
 
 bool MixRecorder::Open(const std::string& path, int rate) {
     path_ = path;
     rate_ = rate;
-    out_.open(path, std::ios::binary | std::ios::trunc);
+    // Close-on-exec ("e"), as every file the game writes: a program it starts inherits none.
+    out_ = std::fopen(path.c_str(), "wbe");
     if (!out_) {
         log::Error("--audio-out {}: the file cannot be written", path);
         return false;
@@ -32,9 +33,9 @@ bool MixRecorder::Open(const std::string& path, int rate) {
 
 void MixRecorder::WriteHeader() {
     const std::uint32_t data = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames_ * 4, 0xFFFFFFFFull - 36));
-    out_.write("RIFF", 4);
+    std::fwrite("RIFF", 1, 4, out_);
     Put32(out_, 36 + data);
-    out_.write("WAVEfmt ", 8);
+    std::fwrite("WAVEfmt ", 1, 8, out_);
     Put32(out_, 16);
     Put16(out_, 1);  // PCM
     Put16(out_, 2);
@@ -42,12 +43,12 @@ void MixRecorder::WriteHeader() {
     Put32(out_, static_cast<std::uint32_t>(rate_) * 4);
     Put16(out_, 4);
     Put16(out_, 16);
-    out_.write("data", 4);
+    std::fwrite("data", 1, 4, out_);
     Put32(out_, data);
 }
 
 void MixRecorder::Frame(double seconds) {
-    if (!out_) return;
+    if (!out_ || std::ferror(out_)) return;
     owed_ += seconds * rate_;
     const int frames = static_cast<int>(owed_);
     if (frames <= 0) return;
@@ -61,16 +62,18 @@ void MixRecorder::Frame(double seconds) {
         if (std::fabs(v) >= 1.0f) ++clipped_;
         pcm_[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
     }
-    out_.write(reinterpret_cast<const char*>(pcm_.data()), static_cast<std::streamsize>(pcm_.size() * sizeof(std::int16_t)));
+    std::fwrite(pcm_.data(), sizeof(std::int16_t), pcm_.size(), out_);
     frames_ += static_cast<std::uint64_t>(frames);
 }
 
 void MixRecorder::Close() {
-    if (!out_.is_open()) return;
-    out_.seekp(0);
+    if (!out_) return;
+    const bool rewound = std::fseek(out_, 0, SEEK_SET) == 0;
     WriteHeader();
-    out_.close();
-    if (!out_) {
+    const bool written = rewound && !std::ferror(out_);
+    const bool closed = std::fclose(out_) == 0;
+    out_ = nullptr;
+    if (!written || !closed) {
         log::Error("--audio-out {}: the file could not be completed", path_);
         return;
     }

@@ -5,7 +5,7 @@
 // length, its peak and how many samples were clipped at full scale.
 #pragma once
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,18 +13,24 @@ namespace ec::app {
 
 class MixRecorder {
 public:
+    MixRecorder() = default;
+    ~MixRecorder() {
+        if (out_) std::fclose(out_);
+    }
+    MixRecorder(const MixRecorder&) = delete;
+    MixRecorder& operator=(const MixRecorder&) = delete;
     // False (with one error line) when the file cannot be written.
     bool Open(const std::string& path, int rate);
     // Mixes and writes one frame's worth of sound.
     void Frame(double seconds);
     // Completes the file's header and prints the summary line.
     void Close();
-    bool IsOpen() const { return out_.is_open(); }
+    bool IsOpen() const { return out_ != nullptr; }
 
 private:
     void WriteHeader();
 
-    std::ofstream out_;
+    std::FILE* out_ = nullptr;
     std::string path_;
     int rate_ = 48000;
     double owed_ = 0.0;  // frames of sound not yet mixed (a frame is not a whole number of samples)
