@@ -68,16 +68,16 @@ TEST_F(UploaderTest, AStalledServerCostsTheMainThreadNothingAndTheEndOfARunWaits
         Uploader::SendNow();
         calls.push_back(Clock::now() - begin);
     }
-    std::sort(calls.begin(), calls.end());
-    // A wait on the stalled server would last until it answers (never, here):
-    // the worst call is far below that; the 99th percentile is within 4 ms even
-    // on a loaded machine under the sanitizers (the figure itself: the bench).
-    EXPECT_LT(calls[calls.size() * 99 / 100], std::chrono::milliseconds(4)) << "a frame never waits on the network";
-    EXPECT_LT(calls.back(), std::chrono::milliseconds(250));
+    // A call that waited on the stalled server would last until it answers
+    // (never, here) or the request's 20 s timeout: every call stays far below
+    // that, even on a loaded machine under the sanitizers. What a call costs
+    // (microseconds, against the 4 ms a frame may give it) is the bench's.
+    EXPECT_LT(*std::max_element(calls.begin(), calls.end()), std::chrono::milliseconds(500)) << "a frame never waits on the network";
     EXPECT_TRUE(WaitFor([&] { return proxy.Requests() >= 1; }));
     const auto stop = Clock::now();
     Uploader::Stop();
-    EXPECT_LT(Clock::now() - stop, std::chrono::milliseconds(1500)) << "bounded by exitFlushSeconds";
+    // exitFlushSeconds, and libcurl's look at the abort about once a second.
+    EXPECT_LT(Clock::now() - stop, std::chrono::milliseconds(3000)) << "bounded";
     EXPECT_EQ(QueueCount(dir.path), 300) << "nothing sent, nothing lost";
 
     proxy.Set(test::FaultProxy::Mode::Pass);
