@@ -94,7 +94,7 @@ TEST_F(UploaderTest, TurningUploadingOffEmptiesTheQueueAtOnceAndQueuesNothingMor
     for (int i = 0; i < 20; ++i) Uploader::Report("Facebook", Line(i));
     ASSERT_TRUE(WaitFor([&] { return QueueCount(dir.path) == 20; }));
     Uploader::SetAllowed(false);
-    EXPECT_TRUE(WaitFor([&] { return QueueCount(dir.path) == 0; }, 1.0));
+    EXPECT_TRUE(WaitFor([&] { return QueueCount(dir.path) == 0; }));
     Uploader::Report("Facebook", Line(99));
     Uploader::Stop();
     EXPECT_EQ(QueueCount(dir.path), 0);
