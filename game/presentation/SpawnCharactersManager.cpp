@@ -27,7 +27,10 @@ NonParameterizedAction OnPrepareNext(SpawnCharactersManager* m) {
 }
 }  // namespace
 
-void SpawnCharactersManager::Read(Fields& f) { f("charactersContainer", charactersContainer); }
+void SpawnCharactersManager::Read(Fields& f) {
+    file = std::string(f.File());
+    f("charactersContainer", charactersContainer);
+}
 
 void SpawnCharactersManager::InitData() {
     PubSubManager::RegisterListener<fw::SpawnCharacterEvent>(OnSpawn(this));
@@ -51,7 +54,7 @@ void SpawnCharactersManager::OnDestroy() {
 
 void SpawnCharactersManager::SpawnCharacter() {
     if (charactersList.empty()) {
-        log::Error("SpawnCharactersManager on '{}': no patient under '{}' to show", GetGameObject().Name(),
+        log::Error("{}: SpawnCharactersManager on '{}': no patient under '{}' to show", file, GetGameObject().Name(),
                    charactersContainer ? charactersContainer->Name() : std::string("(no container)"));
     } else if (CharacterStateController* c = charactersList[static_cast<std::size_t>(characterIndexToSpawn)].Get()) {
         c->GetGameObject().SetActive(true);

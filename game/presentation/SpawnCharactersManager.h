@@ -13,6 +13,7 @@
 // an error names the container; the level start is still reported.
 // Not here: the patient's animation (CharacterAnimationsController).
 #pragma once
+#include <string>
 #include <vector>
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -41,6 +42,7 @@ private:
     void InitData();
 
     Ref<GameObject> charactersContainer;
+    std::string file;  // that names the container, for messages
     std::vector<Ref<CharacterStateController>> charactersList;
     int characterIndexToSpawn = 0;
 };

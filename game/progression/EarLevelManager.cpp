@@ -3,12 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
+#include "engine/resources/Resources.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/utilities/CustomExtensions.h"
 #include "game/presentation/EarLocationScreen.h"
+#include "game/progression/InstrumentEarElementTargetsData.h"
 #include "game/progression/InstrumentsManager.h"
 
 namespace ec::game {
@@ -92,7 +94,12 @@ void EarLevelManager::ActivateNextInstrument() {
     // A kind without an instrument shortens the list; end the level rather
     // than read past it.
     if (s.currentElementTypeIndex >= static_cast<int>(s.instrumentTypesForLevel.size())) {
-        log::Error("the level has an element kind without an instrument; it cannot be cleaned");
+        std::string kinds;
+        for (const auto& [kind, amount] : s.levelElementsTypes)
+            if (InstrumentsManager::GetInstrumentTypeByElement(kind) == InstrumentType::None)
+                kinds += (kinds.empty() ? "" : ", ") + std::string(NameOf(kind));
+        log::Error("the level has an element kind without an instrument ({}, in {}); it cannot be cleaned", kinds,
+                   Resources::FileOf(InstrumentEarElementTargetsData::ResourcePath));
         return;
     }
     s.currentInstrumentType = s.instrumentTypesForLevel[static_cast<std::size_t>(s.currentElementTypeIndex)];

@@ -3,6 +3,8 @@
 // and a Room without patients reports the level start without showing one.
 #include <gtest/gtest.h>
 #include <string>
+#include "engine/core/Trace.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/PubSubManager.h"
@@ -71,8 +73,14 @@ class NoPatients : public Characters {};
 
 TEST_P(NoPatients, ShowNobodyButStillReportTheLevelStartAndKeepTheRotation) {
     Open(0);
+    trace::ClearCaptured();
     PubSubManager::Publish(fw::SpawnCharacterEvent{});
     EXPECT_EQ(log::Count(log::Level::Error), 1);
+    for (const auto& l : trace::Captured()) {
+        if (l["kind"] != "log" || l["level"] != "error") continue;
+        EXPECT_EQ(l["message"], Resources::FileOf("scenes/Test Scene A") +
+                                    ": SpawnCharactersManager on 'Characters': no patient under 'Characters' to show");
+    }
     EXPECT_EQ(Count("LevelStartEvent"), 1);
     PubSubManager::Publish(fw::PrepareNexCharacterEvent{});
     auto* spawner = GameObject::Find("Characters")->GetComponent<SpawnCharactersManager>();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "catalogs/ResourceCatalog.h"
+#include "engine/core/Trace.h"
+#include "engine/resources/Resources.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
@@ -85,6 +88,25 @@ TEST_F(Progression, RegistrationOrderDoesNotMatter) {
 TEST_F(Progression, EmptyLevelCompletesAtOnce) {
     EarLevelManager::AllElementSpawned();
     EXPECT_EQ(rec.seen, (std::vector<std::string>{"done:None", "win:2", "levelDone"}));
+}
+
+TEST_F(Progression, AKindWithoutAnInstrumentIsAnErrorNamingTheTargetsFile) {
+    WriteAssetText("InstrumentEarElementTargetsData", R"({"name": "InstrumentEarElementTargetsData",
+        "instrumentEarElementTargets": [{"InstrumentType": "Brush", "EarElementType": "Debris"}]})");
+    auto& targets = catalogs::ResourceCatalog::InstrumentEarElementTargetsData();
+    targets.Unload();
+    InstrumentsManager::Initialize();
+    EarLevelManager::AddElementsTypes(EarElementType::Debris, 1);
+    EarLevelManager::AddElementsTypes(EarElementType::Wax, 1);
+    EarLevelManager::AllElementSpawned();
+    EarLevelManager::EarElementCollected(EarElementType::Debris);
+    std::vector<std::string> errors;
+    for (auto& l : trace::Captured())
+        if (l["kind"] == "log" && l["level"] == "error") errors.push_back(l["message"]);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "the level has an element kind without an instrument (Wax, in " +
+                             Resources::FileOf("InstrumentEarElementTargetsData") + "); it cannot be cleaned");
+    targets.Unload();  // the shipped one for later tests
 }
 
 TEST_F(Progression, FailingChangesNoIndexAndCountsNoUnlock) {
