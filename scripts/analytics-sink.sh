@@ -2,7 +2,8 @@
 # A local ClickHouse (Debian's clickhouse-server) on loopback with the
 # analytics table (scripts/analytics-table.sql), for trying the upload and
 # for the tests. Runs in the foreground until stopped (Ctrl-C, SIGTERM) and
-# prints the endpoint to configure once the server answers:
+# prints the endpoint to configure once the server answers (and stops with
+# whoever started it):
 #   endpoint: http://127.0.0.1:PORT/
 #   ./scripts/analytics-sink.sh [--port N] [--dir DIR]
 # --dir keeps the server's files there (default: a temporary folder, removed
@@ -75,6 +76,9 @@ stop() {
 trap stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+# A test runner that dies without stopping us (a timeout, a kill) leaves no server behind.
+parent=$PPID
+( while kill -0 "$parent" 2>/dev/null && kill -0 "$pid" 2>/dev/null; do sleep 1; done; kill "$pid" 2>/dev/null ) &
 url="http://127.0.0.1:$port/"
 for _ in $(seq 300); do
   if curl -fsS -m 1 "${url}ping" >/dev/null 2>&1; then break; fi
