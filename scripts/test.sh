@@ -16,5 +16,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 if [ "$preset" = asan ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # The one leak that is not ours: the system's D-Bus library, under a real X display.
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 fi
 ctest --preset "$preset" -j 2
