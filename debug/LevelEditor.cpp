@@ -80,6 +80,8 @@ std::string ReadFile(const std::string& file) {
 
 bool WriteFile(const std::string& file, const std::string& text, std::string* error) {
     const std::string temp = file + ".tmp";
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);  // a symlink there would lead the write elsewhere
     {
         std::ofstream out(temp, std::ios::trunc);
         out << text;
@@ -88,7 +90,6 @@ bool WriteFile(const std::string& file, const std::string& text, std::string* er
             return false;
         }
     }
-    std::error_code ec;
     std::filesystem::rename(temp, file, ec);  // whole file or nothing
     if (ec) {
         if (error) *error = "cannot replace " + file + ": " + ec.message();

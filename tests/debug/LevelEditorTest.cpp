@@ -144,6 +144,15 @@ TEST_F(LevelEditorRun, ALevelIncludedFromOutsideTheAssetsIsNeitherReadNorWritten
         EXPECT_FALSE(LevelEditor::Save());
     }
     EXPECT_EQ(ReadText(outside / "Level 01.json"), original);
+
+    // Nor through a symlink left where the save writes its part file.
+    fs::create_symlink(outside / "Level 01.json", assets / "Ear Levels" / "Level 03.json.tmp");
+    Resources::ClearCache();
+    ASSERT_TRUE(LevelEditor::Open(3));
+    LevelEditor::Document().Move(2, -90.0f, 1.75f);
+    ASSERT_TRUE(LevelEditor::Save());
+    EXPECT_EQ(ReadText(outside / "Level 01.json"), original);
+    EXPECT_FALSE(fs::is_symlink(assets / "Ear Levels" / "Level 03.json"));
     fs::remove_all(outside);
 }
 
