@@ -8,15 +8,24 @@ ci_bounds=0
 ci_start=$SECONDS
 
 if [ "$ci_plan" = 0 ]; then
-  bash "$0" --plan || exit 1
+  bash .ci/run --plan || exit 1
 fi
 
 ci_time() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
 
+# Processor seconds used so far by the steps' processes (user + system),
+# into ci_cpu_now: `times` in this shell, as a subshell has its own.
+ci_times="$(mktemp /tmp/ear-clinic-ci.XXXXXX)"
+trap 'rm -f "$ci_times"' EXIT
+ci_cpu() {
+  times >"$ci_times"
+  ci_cpu_now=$(tail -1 "$ci_times" | awk '{ n = 0; for (i = 1; i <= 2; i++) { split($i, t, "m"); n += t[1] * 60 + t[2] } printf "%d", n }')
+}
+
 # step MINUTES NAME COMMAND...: runs COMMAND; the run fails if it fails or
-# takes longer than MINUTES.
+# takes longer than MINUTES (then its processes get SIGTERM, and SIGKILL 30 s on).
 step() {
-  local bound=$1 name=$2 began rc=0
+  local bound=$1 name=$2 began cpu rc=0
   shift 2
   ci_bounds=$((ci_bounds + bound))
   if [ "$ci_plan" = 1 ]; then
@@ -24,13 +33,15 @@ step() {
     return
   fi
   echo "ci: $name: $* (bound $bound min)"
-  began=$SECONDS
-  timeout "${bound}m" "$@" || rc=$?
+  ci_cpu
+  began=$SECONDS cpu=$ci_cpu_now
+  timeout -k 30s "${bound}m" "$@" || rc=$?
   if [ "$rc" -ne 0 ]; then
     echo "ci: $name FAILED after $(ci_time $((SECONDS - began)))$([ "$rc" -eq 124 ] && echo ": over its bound")" >&2
     exit 1
   fi
-  echo "ci: $name took $(ci_time $((SECONDS - began)))"
+  ci_cpu
+  echo "ci: $name took $(ci_time $((SECONDS - began))), $((ci_cpu_now - cpu)) s of processor time"
 }
 
 # After the last step.
@@ -40,5 +51,6 @@ finish() {
     [ "$ci_bounds" -lt "$ci_budget" ] || { echo "ci: over the budget: shorten a step or its bound (docs/ci.md)" >&2; exit 1; }
     exit 0
   fi
-  echo "ci: every step passed in $(ci_time $((SECONDS - ci_start)))"
+  ci_cpu
+  echo "ci: every step passed in $(ci_time $((SECONDS - ci_start))), $ci_cpu_now s of processor time"
 }

@@ -18,5 +18,13 @@ if [ "$preset" = asan ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   # The one leak that is not ours: the system's D-Bus library, under a real X display.
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
+  log="build/asan/ctest.log"
+  ctest --preset asan -j 2 --output-log "$log" && exit 0
+  # LeakSanitizer's own tracer now and then crashes as a process exits
+  # ("Tracer caught signal 11": a fault of the runtime, not a leak found); the
+  # failed tests then run once more, and must pass.
+  grep -q "Tracer caught signal" "$log" || exit 1
+  echo "test.sh: LeakSanitizer's tracer crashed; the failed tests run once more" >&2
+  exec ctest --preset asan --rerun-failed
 fi
 ctest --preset "$preset" -j 2
