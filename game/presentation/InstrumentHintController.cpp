@@ -111,8 +111,8 @@ void InstrumentHintController::Awake() {
         if (Button* button = b->GetComponent<Button>()) button->OnClick().Add(OnHelp(this));
         b->SetActive(false);
     }
-    for (GameObject* o : {bubble.Get(), controls.Get(), turnArrow.Get()})
-        authoredPlaces.push_back(o ? o->GetTransform().LocalPosition() : glm::vec3(0.0f));
+    if (GameObject* b = bubble.Get()) bubbleHome = b->GetTransform().LocalPosition();
+    if (GameObject* c = controls.Get()) controlsHome = c->GetTransform().LocalPosition();
     MakeTurnArrow();
 }
 
@@ -293,10 +293,10 @@ void InstrumentHintController::PlaceAwayFromElements() {
         const auto add = [&](GameObject& o, glm::vec2 at) {
             if (count < areas.size()) areas[count++] = {at, RectTransform::Of(o).RectSize() * 0.5f};
         };
-        if (GameObject* b = bubble.Get(); b && authoredPlaces.size() > 0) add(*b, glm::vec2(authoredPlaces[0]));
-        if (GameObject* c = controls.Get(); c && authoredPlaces.size() > 1)
+        if (GameObject* b = bubble.Get()) add(*b, glm::vec2(bubbleHome));
+        if (GameObject* c = controls.Get())
             for (Transform* child : c->GetTransform().Children())
-                add(child->GetGameObject(), glm::vec2(authoredPlaces[1]) + glm::vec2(child->LocalPosition()));
+                add(child->GetGameObject(), glm::vec2(controlsHome) + glm::vec2(child->LocalPosition()));
         // The tip too: the player watches it.
         const InstrumentAim aim = AimNow(ReachMargins{});
         // And the screen's own pictures (the map, the icons): a placement over one is out.
@@ -344,9 +344,8 @@ void InstrumentHintController::PlaceAwayFromElements() {
         // Crowded: the bubble alone, without the arrows, rather than over a target.
         if (choose(count, band) <= 0.0f && count > 1 && choose(1, band) > 0.0f) controlsFit = false;
     }
-    GameObject* placed[] = {bubble.Get(), controls.Get(), turnArrow.Get()};
-    for (std::size_t i = 0; i < std::size(placed) && i < authoredPlaces.size(); ++i)
-        if (placed[i] && i < 2) placed[i]->GetTransform().SetLocalPosition(authoredPlaces[i] + glm::vec3(band, 0.0f));
+    if (GameObject* b = bubble.Get()) b->GetTransform().SetLocalPosition(bubbleHome + glm::vec3(band, 0.0f));
+    if (GameObject* c = controls.Get()) c->GetTransform().SetLocalPosition(controlsHome + glm::vec3(band, 0.0f));
 }
 
 void InstrumentHintController::ShowTurnArrow() {

@@ -117,7 +117,7 @@ private:
     std::vector<GameObject*> arrowDots;
     GameObject* arrowHeads[2] = {nullptr, nullptr};
     GameObject* arrowLabels[2] = {nullptr, nullptr};
-    std::vector<glm::vec3> authoredPlaces;  // bubble, controls, hand, turn arrow
+    glm::vec3 bubbleHome{0.0f}, controlsHome{0.0f};  // authored places, before a placement shifts them
     glm::vec2 band{0.0f};
     bool controlsFit = true;  // false: no placement kept the arrows clear of the targets
     // The turn being watched for its first success.
