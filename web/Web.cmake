@@ -64,7 +64,7 @@ set(EC_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 # (libstb.so holds them on the desktop) and the loop the browser drives.
 set(EC_WEB_SOURCES ${CMAKE_SOURCE_DIR}/web/StbImplementation.c)
 
-# The font with only the glyphs the game bakes (engine/render/Font.cpp's
+# The font with only the glyphs the game bakes (engine/gl/Font.cpp's
 # Characters(): printable ASCII, Latin-1 and its few symbols), 40 KB of the
 # 760 KB file. Same metrics and kerning; the page finds it at the same path.
 set(EC_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)

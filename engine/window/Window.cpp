@@ -23,8 +23,8 @@
 #include "engine/core/Trace.h"
 #include "engine/input/FingerIds.h"
 #include "engine/input/Input.h"
-#include "engine/render/GlUtil.h"
-#include "engine/render/Renderer.h"
+#include "engine/gl/GlUtil.h"
+#include "engine/gl/Renderer.h"
 #include "engine/window/CanvasScale.h"
 
 namespace ec {

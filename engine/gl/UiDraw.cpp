@@ -10,10 +10,10 @@
 #include <cctype>
 #include <set>
 #include "engine/core/Log.h"
-#include "engine/render/Font.h"
-#include "engine/render/RendererState.h"
-#include "engine/render/Sprites.h"
-#include "engine/render/TextLayout.h"
+#include "engine/gl/Font.h"
+#include "engine/gl/RendererState.h"
+#include "engine/gl/Sprites.h"
+#include "engine/gl/TextLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -1,7 +1,7 @@
-#include "engine/render/TextLayout.h"
+#include "engine/gl/TextLayout.h"
 
 #include <algorithm>
-#include "engine/render/Font.h"
+#include "engine/gl/Font.h"
 
 namespace ec {
 

@@ -1,6 +1,6 @@
 // The renderer's GL objects and per-frame scratch, shared by its passes
 // (SceneDraw.cpp: the 3D view; UiDraw.cpp: the canvases). Internal to
-// engine/render.
+// engine/gl.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 #include <glm/glm.hpp>
-#include "engine/render/GlUtil.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TextLayout.h"
+#include "engine/gl/GlUtil.h"
+#include "engine/gl/Renderer.h"
+#include "engine/gl/TextLayout.h"
 
 namespace ec {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Font.h"
+#include "engine/gl/Font.h"
 
 #include <algorithm>
 #include <cstring>

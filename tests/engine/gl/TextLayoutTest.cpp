@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
-#include "engine/render/Font.h"
-#include "engine/render/Sprites.h"
-#include "engine/render/TextLayout.h"
+#include "engine/gl/Font.h"
+#include "engine/gl/Sprites.h"
+#include "engine/gl/TextLayout.h"
 
 namespace ec {
 namespace {

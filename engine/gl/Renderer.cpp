@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/gl/Renderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Font.h"
+#include "engine/gl/Font.h"
 #include "engine/render/Light.h"
-#include "engine/render/RendererState.h"
-#include "engine/render/Shaders.h"
+#include "engine/gl/RendererState.h"
+#include "engine/gl/Shaders.h"
 
 namespace ec {
 namespace render {

@@ -1,4 +1,4 @@
-#include "engine/render/Sprites.h"
+#include "engine/gl/Sprites.h"
 
 #include <algorithm>
 #include <cctype>

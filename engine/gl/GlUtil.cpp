@@ -1,4 +1,4 @@
-#include "engine/render/GlUtil.h"
+#include "engine/gl/GlUtil.h"
 
 #include <algorithm>
 #include <fmt/format.h>

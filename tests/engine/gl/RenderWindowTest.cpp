@@ -16,7 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
+#include "engine/gl/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 #include "engine/core/Log.h"
-#include "engine/render/Sprites.h"
+#include "engine/gl/Sprites.h"
 #include "engine/resources/Resources.h"
 
 namespace ec {

@@ -20,7 +20,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderLists.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RendererState.h"
+#include "engine/gl/RendererState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
