@@ -18,7 +18,7 @@
 #include "engine/gl/Font.h"
 #include "engine/gl/Renderer.h"
 #include "engine/gl/Sprites.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
 #include "framework/core/Events.h"

@@ -11,7 +11,7 @@
 #include "app/LaunchRegistry.h"
 #include "engine/anim/Animator.h"
 #include "engine/main/Engine.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/FenworkCore.h"

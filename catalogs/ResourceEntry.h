@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/ObjectTemplate.h"
 
 namespace ec {

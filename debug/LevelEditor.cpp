@@ -11,7 +11,7 @@
 #include "engine/core/RunState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"

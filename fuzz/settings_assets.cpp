@@ -2,7 +2,7 @@
 #include <string>
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/JsonParse.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "framework/flow/GameFadeSettings.h"
 #include "framework/pooling/PoolingSettings.h"
 #include "framework/services/advertising/AdvertisingSettings.h"

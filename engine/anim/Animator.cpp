@@ -4,7 +4,7 @@
 #include <cmath>
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"

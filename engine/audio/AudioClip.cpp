@@ -6,7 +6,7 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 
 namespace ec {
 namespace {

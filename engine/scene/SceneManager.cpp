@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"

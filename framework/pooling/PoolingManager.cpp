@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include "engine/core/RunState.h"
 #include "engine/core/Time.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "framework/core/FenworkResourcesPaths.h"
 #include "framework/pooling/PoolingSettings.h"
 

@@ -1,7 +1,7 @@
 #include "framework/pooling/PoolingSettings.h"
 
 #include <string>
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Fields.h"
 
 namespace ec::fw {

@@ -5,7 +5,7 @@
 #include "catalogs/LayerCatalog.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Transform.h"

@@ -1,7 +1,7 @@
 #include "game/presentation/SpawnVfxManager.h"
 
 #include <string>
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveKeys.h"

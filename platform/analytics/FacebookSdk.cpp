@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include "engine/core/Routine.h"
 #include "engine/core/RunState.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"

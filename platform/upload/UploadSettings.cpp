@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <regex>
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Fields.h"
 
 namespace ec::platform {

@@ -14,7 +14,7 @@
 #include "engine/main/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"

@@ -10,7 +10,7 @@
 #include "app/GameRun.h"
 #include "app/LevelCheck.h"
 #include "debug/LevelEditor.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"

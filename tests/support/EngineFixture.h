@@ -10,7 +10,7 @@
 #include "engine/main/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 
 namespace ec::test {
 

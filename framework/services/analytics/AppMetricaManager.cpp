@@ -1,6 +1,6 @@
 #include "framework/services/analytics/AppMetricaManager.h"
 
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/FenworkResourcesPaths.h"
 #include "framework/core/PubSubManager.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 #include "engine/core/JsonParse.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Fields.h"
 
 namespace ec::fw {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "framework/core/FenworkResourcesPaths.h"
 #include "platform/system/DataDir.h"
 

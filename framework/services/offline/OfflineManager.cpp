@@ -6,7 +6,7 @@
 #include <ctime>
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/FenworkResourcesPaths.h"
 #include "framework/core/SaveKeys.h"

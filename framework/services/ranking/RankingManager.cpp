@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "framework/core/FenworkResourcesPaths.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"

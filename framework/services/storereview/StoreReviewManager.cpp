@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "framework/core/FenworkResourcesPaths.h"
 #include "platform/system/OpenUrl.h"
 

@@ -1,7 +1,7 @@
 #include "framework/services/upgrades/UpgradeButton.h"
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"

@@ -8,7 +8,7 @@
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 
 namespace ec::fw {
 namespace {

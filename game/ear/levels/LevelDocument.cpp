@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 #include "engine/core/EnumNames.h"
 #include "engine/core/JsonParse.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 
 namespace ec::game {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "engine/anim/Animator.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"

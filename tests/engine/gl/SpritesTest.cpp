@@ -11,7 +11,7 @@
 #include <stb_image_write.h>
 #include "engine/core/Log.h"
 #include "engine/gl/Sprites.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 
 namespace ec {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderLists.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"

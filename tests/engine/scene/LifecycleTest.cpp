@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Time.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"

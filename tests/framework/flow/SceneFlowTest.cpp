@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "framework/utilities/ValueRangeDistribution.h"
 #include "tests/support/EngineFixture.h"
 

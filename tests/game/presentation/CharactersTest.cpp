@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "engine/core/Trace.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/PubSubManager.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "engine/render/MeshRenderer.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "framework/pooling/PoolingManager.h"
 #include "game/ear/instruments/InstrumentMoveBase.h"

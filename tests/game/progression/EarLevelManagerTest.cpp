@@ -3,7 +3,7 @@
 #include <vector>
 #include "catalogs/ResourceCatalog.h"
 #include "engine/core/Trace.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "framework/services/advertising/AdvertisingManager.h"
 #include "framework/services/advertising/AdvertisingSettings.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"

@@ -7,7 +7,7 @@
 #include <vector>
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/presentation/EmojiManager.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "engine/scene/Transform.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/ear/levels/EarLevelsController.h"

@@ -12,7 +12,7 @@
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/resources/Resources.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 
