@@ -227,3 +227,28 @@ TEST_F(InstrumentMove, BrushHeadSpinsFromEachStartAndKeepsSpinningWhenStopped) {
 
 }  // namespace
 }  // namespace ec::game::test
+
+namespace ec::game::test {
+namespace {
+// The latency the frame order gives: the move routine takes what the touch
+// brought after a step's simulation and asks the body for it, and the next
+// step's simulation makes it. This fixture delivers the touch at the start of
+// a frame, so the instrument has moved at the end of the second step from
+// there, whichever frames of the 5-steps-in-6 pattern they fall in.
+TEST_F(InstrumentMove, ADragIsMadeInTheSecondPhysicsStepAfterItArrives) {
+    hook->StartUpdateMovement();
+    for (int phase = 0; phase < 6; ++phase) {
+        Frames(phase + 1);
+        const float before = Depth(*hook);
+        const auto s0 = Time::PhysicsStepCount();
+        Touch({0, 100});
+        Frames(1);
+        Release();
+        if (Time::PhysicsStepCount() - s0 == 0) continue;  // no step in its frame: the next frame is the case above
+        while (Depth(*hook) == before && Time::PhysicsStepCount() - s0 < 10) Frames(1);
+        EXPECT_EQ(Time::PhysicsStepCount() - s0, 2u) << "phase " << phase;
+        Frames(6);
+    }
+}
+}  // namespace
+}  // namespace ec::game::test
