@@ -9,7 +9,7 @@
 #pragma once
 #include <memory>
 #include <glm/glm.hpp>
-#include "engine/physics/TriangleMesh.h"
+#include "engine/scene/TriangleMesh.h"
 #include "engine/scene/Component.h"
 
 namespace ec {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
-#include "engine/physics/TriangleMesh.h"
+#include "engine/scene/TriangleMesh.h"
 
 namespace ec {
 

@@ -20,7 +20,7 @@
 // brightening, in proportion; 0 is none.
 #pragma once
 #include <memory>
-#include "engine/physics/TriangleMesh.h"
+#include "engine/scene/TriangleMesh.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/scene/Component.h"

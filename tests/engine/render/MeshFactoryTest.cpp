@@ -6,7 +6,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
-#include "engine/physics/TriangleMesh.h"
+#include "engine/scene/TriangleMesh.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/scene/Fields.h"
 

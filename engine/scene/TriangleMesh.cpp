@@ -1,4 +1,4 @@
-#include "engine/physics/TriangleMesh.h"
+#include "engine/scene/TriangleMesh.h"
 
 #include <cmath>
 #include <map>
