@@ -157,6 +157,7 @@ bool GameRun::OpenWindow() {
     config.vSyncCount = g.vSyncCount;
     config.sleepTimeout = g.sleepTimeout;
     config.waitForGpu = options_.profile;
+    config.notices = {Application::NotifyPause, Application::NotifyFocus, Application::Quit};
 #ifdef __EMSCRIPTEN__
     // A player's page has no debug console: a phone held in one hand taps
     // with three fingers easily. ?debug=1 brings it back.

@@ -1,5 +1,7 @@
 #include "engine/core/RunState.h"
 
+#include <stdexcept>
+
 namespace ec {
 
 RunState::Storage::~Storage() { RunState::Reset(); }
@@ -31,6 +33,17 @@ void RunState::Reset() {
         slots[i] = SlotData{};
         if (s.ptr) s.destroy(s.ptr);
     }
+}
+
+void RunState::Begin() {
+    if (live_) throw std::logic_error("an engine is already running: one run at a time");
+    live_ = true;
+    Reset();
+}
+
+void RunState::End() {
+    Reset();
+    live_ = false;
 }
 
 }  // namespace ec

@@ -2,6 +2,9 @@
 // interface but its data lives here, so a test can launch a fresh run and throw
 // it away: `RunState::Reset()` (called when the engine of a run is destroyed)
 // destroys every slot, newest first. Access is one vector index per call.
+// A run is live from Begin to End (the engine's making and its end): code
+// below the engine (the window, the renderer) asks Live() before it touches
+// a run's managers.
 //
 //   struct PubSubState { ... };
 //   PubSubState& S() { return ec::RunState::Get<PubSubState>(); }
@@ -25,6 +28,13 @@ public:
 
     static void Reset();
 
+    // Starts a live run with every slot fresh; throws std::logic_error while
+    // one is live (one run at a time).
+    static void Begin();
+    // Throws the run's state away; no run is live after it.
+    static void End();
+    static bool Live() { return live_; }
+
     struct SlotData {
         void* ptr = nullptr;
         void (*destroy)(void*) = nullptr;
@@ -41,6 +51,7 @@ private:
     static std::size_t NextIndex();
     static void* Make(std::size_t index, void* (*make)(), void (*destroy)(void*));
     static inline Storage storage_;  // constant-initialized: usable from any static
+    static inline bool live_ = false;
 };
 
 }  // namespace ec

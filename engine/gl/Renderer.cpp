@@ -4,8 +4,8 @@
 #include <chrono>
 #include <memory>
 #include <stb_image_write.h>
-#include "engine/main/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/gl/Font.h"
@@ -240,7 +240,7 @@ void Renderer::DrawInto(unsigned framebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, s.drawable.x, s.drawable.y);
     glDisable(GL_SCISSOR_TEST);
-    if (Engine::Running()) {
+    if (RunState::Live()) {
         DrawSceneScaled(s, framebuffer);
         const auto ui = std::chrono::steady_clock::now();
         s.stats.sceneMilliseconds = std::chrono::duration<double, std::milli>(ui - start).count();

@@ -1,6 +1,5 @@
 #include "engine/main/Engine.h"
 
-#include <stdexcept>
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RunState.h"
@@ -15,14 +14,9 @@
 #include "engine/ui/UI.h"
 
 namespace ec {
-namespace {
-bool g_running = false;
-}
 
 Engine::Engine(EngineConfig config) {
-    if (g_running) throw std::logic_error("an engine is already running: one run at a time");
-    g_running = true;
-    RunState::Reset();
+    RunState::Begin();
     Random::Seed(config.seed);
     SceneManager::Configure(std::move(config.buildScenes));
     trace::SetClock([] { return Time::FrameCount(); }, [] { return Time::UnscaledTime(); });
@@ -32,12 +26,9 @@ Engine::Engine(EngineConfig config) {
 
 Engine::~Engine() {
     Routines().Clear();
-    RunState::Reset();
+    RunState::End();
     trace::SetClock(nullptr, nullptr);
-    g_running = false;
 }
-
-bool Engine::Running() { return g_running; }
 
 void Engine::Prepare(int buildIndex) {
     SceneManager::Prepare(buildIndex, [](Component& c) {

@@ -2,7 +2,8 @@
 // routines, tweens, physics, input) and advances it one frame at a time.
 // Only one engine exists at a time; making a second one while the first lives
 // is a programming error and throws. Destroying the engine ends the run and
-// throws every manager's state away (RunState::Reset), so tests can start fresh.
+// throws every manager's state away (RunState::End), so tests can start fresh;
+// whether a run is live is RunState::Live().
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -23,8 +24,6 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-
-    static bool Running();
 
     // Builds a build scene once before play and throws it away, so that its
     // first load in play parses, merges, meshes and builds collision trees no

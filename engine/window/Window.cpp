@@ -16,10 +16,9 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
-#include "engine/main/Application.h"
-#include "engine/main/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "engine/input/FingerIds.h"
 #include "engine/input/Input.h"
@@ -75,7 +74,7 @@ void EnsureRuntimeDir() {
     ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
 }
 
-bool Running() { return Engine::Running(); }
+bool Running() { return RunState::Live(); }
 
 #ifdef __EMSCRIPTEN__
 constexpr const char* kCanvas = "#canvas";
@@ -147,12 +146,12 @@ void SetPaused(WindowState& w, bool paused) {
     if (w.minimized == paused) return;
     w.minimized = paused;
     if (paused) CancelInput(w);
-    if (Running()) Application::NotifyPause(paused);
+    if (Running() && w.config.notices.pause) w.config.notices.pause(paused);
 }
 
 void SetFocused(WindowState& w, bool focused) {
     if (!focused) CancelInput(w);
-    if (Running()) Application::NotifyFocus(focused);
+    if (Running() && w.config.notices.focus) w.config.notices.focus(focused);
 }
 
 void OnWindowEvent(WindowState& w, const SDL_WindowEvent& e) {
@@ -171,7 +170,7 @@ void OnWindowEvent(WindowState& w, const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(w, false); break;
         case SDL_WINDOWEVENT_CLOSE:
             w.closeRequested = true;
-            if (Running()) Application::Quit();
+            if (Running() && w.config.notices.quit) w.config.notices.quit();
             break;
         default: break;
     }
@@ -202,7 +201,7 @@ void OnEvent(WindowState& w, const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             w.closeRequested = true;
-            if (input) Application::Quit();
+            if (Running() && w.config.notices.quit) w.config.notices.quit();
             break;
         case SDL_APP_WILLENTERBACKGROUND: SetPaused(w, true); break;
         case SDL_APP_DIDENTERFOREGROUND: SetPaused(w, false); break;

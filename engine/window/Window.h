@@ -4,6 +4,7 @@
 // headless run never opens it (no window, no GL context).
 //
 //   ec::WindowConfig config;                        // 540x960 portrait, 60 fps, no vsync
+//   config.notices = {ec::Application::NotifyPause, ec::Application::NotifyFocus, ec::Application::Quit};
 //   if (!ec::Window::Open(config)) { ...run headless... }
 //   engine.SetInputSource([] { ec::Window::PollEvents(); });
 //   engine.SetRenderer([] { ec::Renderer::DrawFrame(); ec::Window::Present(); });
@@ -13,9 +14,10 @@
 // Input: the mouse is finger 0 (left button); touch-screen fingers get small
 // ids from FingerIds; positions are pixels from the bottom-left corner of the
 // drawable area, and Input's screen size follows the window's size. Keys go
-// to Input as SDL keycodes. Minimize / restore become Application pause, focus
-// changes Application focus (fingers on the screen are cancelled then);
-// closing the window asks the application to quit.
+// to Input as SDL keycodes. Minimize / restore, focus changes (fingers on the
+// screen are cancelled then) and closing the window are told through the
+// config's notices, which whoever opens the window installs (the game run
+// hands them to Application). Input and notices reach only a live run.
 // Debug console: F1 or a quick three-finger tap shows and hides it (unless
 // the config's debugUiKeys is off), Escape
 // hides it (and reaches the game only while it is hidden); while it
@@ -29,6 +31,13 @@
 
 namespace ec {
 
+// What the window tells the application; an unset one is not told.
+struct WindowNotices {
+    std::function<void(bool paused)> pause;  // minimized, hidden or in the background, and back
+    std::function<void(bool focused)> focus;
+    std::function<void()> quit;              // the window was closed
+};
+
 struct WindowConfig {
     std::string title = "Ear Clinic";
     int width = 540;
@@ -40,6 +49,7 @@ struct WindowConfig {
     int sleepTimeout = -1;     // -1: the screen never sleeps (screen saver off)
     bool waitForGpu = false;   // Present waits until the frame is drawn (profiling: the whole cost in the frame)
     bool debugUiKeys = true;   // F1 and the three-finger tap toggle the debug console (a player's page: off)
+    WindowNotices notices;
 };
 
 class Window {
@@ -53,7 +63,7 @@ public:
 
     // Handles every waiting window event (input, resize, pause, focus, quit).
     static void PollEvents();
-    // The window was closed (Application::Quit was called too).
+    // The window was closed (its quit notice was told too).
     static bool CloseRequested();
     // Draws the debug console when shown, then shows the frame.
     static void Present();

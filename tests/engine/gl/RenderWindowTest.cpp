@@ -39,6 +39,7 @@ protected:
         config.height = 480;
         config.hidden = true;
         config.targetFrameRate = 0;
+        config.notices = {Application::NotifyPause, Application::NotifyFocus, Application::Quit};
         const int errors = log::Count(log::Level::Error);
         if (!Window::Open(config)) {
             // No display or no GL 3.3 is the machine's; a renderer that does
