@@ -210,6 +210,29 @@ bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
            });
 }
 
+namespace {
+
+// The next mipmap level of straight RGBA texels: each texel the mean of the
+// (up to) four below it. Made here, not by glGenerateMipmap: software GL
+// draws each level as a pass of its own, about 60 ms for this atlas at launch.
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int width, int height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    const std::size_t right = width > 1 ? 4 : 0;  // a level one texel wide takes its texel twice
+    std::uint8_t* to = out.data();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* r0 = src.data() + static_cast<std::size_t>(std::min(2 * y, height - 1)) * stride;
+        const std::uint8_t* r1 = src.data() + static_cast<std::size_t>(std::min(2 * y + 1, height - 1)) * stride;
+        for (int x = 0; x < w; ++x, r0 += 2 * right, r1 += 2 * right)
+            for (std::size_t k = 0; k < 4; ++k)
+                *to++ = static_cast<std::uint8_t>((r0[k] + r0[k + right] + r1[k] + r1[k + right] + 2u) / 4u);
+    }
+    return out;
+}
+
+}  // namespace
+
 void BuildSpriteAtlas(State& s) {
     if (s.spriteVersion == Sprites::Version()) return;
     s.spriteVersion = Sprites::Version();
@@ -255,8 +278,14 @@ void BuildSpriteAtlas(State& s) {
     glBindTexture(GL_TEXTURE_2D, s.spriteTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    int w = kWidth, h = height;
+    for (int level = 1; level <= kMipLevels; ++level) {
+        texels = HalfSize(texels, w, h);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMipLevels);
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

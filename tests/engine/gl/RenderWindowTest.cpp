@@ -17,6 +17,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/gl/Renderer.h"
+#include "engine/gl/Sprites.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -339,6 +340,46 @@ TEST_F(RenderWindowTest, DrawsTheCanvasOverTheViewWithFillsShapesAndText) {
     EXPECT_GT(dark, white);
     EXPECT_EQ(Renderer::Stats().uiItems, 3);
     if (const char* keep = std::getenv("EC_KEEP_SCREENSHOT")) Renderer::Screenshot(std::string(keep) + ".ui.png");
+}
+
+// A picture drawn far smaller than it is painted samples the atlas's
+// smaller levels: each quarter keeps its own colour there.
+TEST_F(RenderWindowTest, ASpriteDrawnSmallKeepsItsColoursInTheAtlasSmallerLevels) {
+    const glm::u8vec3 quarters[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    ASSERT_TRUE(Sprites::Register("Test/Quarters", 256, 256, [&](std::uint8_t* px, int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const glm::u8vec3 c = quarters[(y < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1)];
+                std::uint8_t* p = px + (y * w + x) * 4;
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+            }
+    }));
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    for (const float side : {256.0f, 32.0f}) {  // level 0, then about level 3
+        GameObject& o = GameObject::Create("Picture", &canvas.GetTransform());
+        auto& rt = RectTransform::Of(o);
+        rt.SetAnchorMin({0.0f, 0.0f});
+        rt.SetAnchorMax({0.0f, 0.0f});
+        rt.SetPivot({0.0f, 0.0f});
+        rt.SetAnchoredPosition({0.0f, 0.0f});
+        rt.SetSizeDelta({side, side});
+        o.AddComponent<Image>().SetSprite("Test/Quarters");
+        Frames(1);
+        std::vector<std::uint8_t> rgba;
+        glm::ivec2 size{0};
+        ASSERT_TRUE(Renderer::Capture(rgba, size));
+        const float scale = static_cast<float>(size.x) / 270.0f;
+        const int q = static_cast<int>(side * scale / 4.0f);  // the middle of a quarter, in pixels
+        // Row 0 of the picture is its top: from the bottom, the lower quarters come first.
+        auto at = [&](int x, int yFromBottom) { return Pixel(rgba, size, x, size.y - 1 - yFromBottom); };
+        EXPECT_EQ(at(q, 3 * q), quarters[0]) << side;
+        EXPECT_EQ(at(3 * q, 3 * q), quarters[1]) << side;
+        EXPECT_EQ(at(q, q), quarters[2]) << side;
+        EXPECT_EQ(at(3 * q, q), quarters[3]) << side;
+        GameObject::Destroy(o);
+        Frames(1);
+    }
 }
 
 TEST_F(RenderWindowTest, CanvasGraphicsShareDrawsOfTheirClassWhereTheyDoNotOverlap) {
