@@ -1,7 +1,6 @@
 #include "game/presentation/EarLocationScreen.h"
 
 #include <algorithm>
-#include "engine/core/RunState.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -9,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/events/EarEvents.h"
+#include "game/progression/ActivatePanelEvent.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -19,22 +19,16 @@ using fw::NonParameterizedAction;
 using fw::PubSubManager;
 
 namespace {
-struct EarLocationScreenStatics {
-    Multicast<> activatePanel;
-};
-
 NonParameterizedAction OnNext(EarLocationScreen* s) {
     return NonParameterizedAction::Bind<&EarLocationScreen::ActivateNextInstrument>(s);
 }
 NonParameterizedAction OnDone(EarLocationScreen* s) {
     return NonParameterizedAction::Bind<&EarLocationScreen::InstrumentDone>(s);
 }
-Callable<void()> OnActivatePanel(EarLocationScreen* s) {
-    return Callable<void()>::Bind<&EarLocationScreen::ActivateInstrumentsPanel>(s);
+NonParameterizedAction OnActivatePanel(EarLocationScreen* s) {
+    return NonParameterizedAction::Bind<&EarLocationScreen::ActivateInstrumentsPanel>(s);
 }
 }  // namespace
-
-Multicast<>& EarLocationScreen::ActivatePanel() { return RunState::Get<EarLocationScreenStatics>().activatePanel; }
 
 void EarLocationScreen::Read(Fields& f) {
     ScreenPanel::Read(f);
@@ -49,11 +43,11 @@ void EarLocationScreen::InitData() {
     if (GameObject* panel = instrumentsPanel.Get()) panel->GetTransform().SetLocalScale(glm::vec3(0.0f));
     for (const auto& icon : instrumentTypeElList)
         if (UIInstrumentTypeEL* i = icon.Get()) i->GetGameObject().SetActive(false);
-    ActivatePanel().Add(OnActivatePanel(this));
+    PubSubManager::RegisterListener<ActivatePanelEvent>(OnActivatePanel(this));
 }
 
 void EarLocationScreen::OnDestroy() {
-    ActivatePanel().Remove(OnActivatePanel(this));
+    PubSubManager::UnregisterListener<ActivatePanelEvent>(OnActivatePanel(this));
     PubSubManager::UnregisterListener<fw::ActivateNextInstrumentEvent>(OnNext(this));
     PubSubManager::UnregisterListener<fw::UIInstrumentDoneEvent>(OnDone(this));
 }

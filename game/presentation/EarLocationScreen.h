@@ -1,7 +1,6 @@
 // The Ear location's screen panel: the row of instrument icons. Hidden from
-// creation; when the level progression invokes the static ActivatePanel
-// (no arguments, starts empty) once the level's elements have been shown,
-// the row pops in with one icon per instrument of the level, in the order of
+// creation; when the level progression publishes ActivatePanelEvent once the
+// level's elements have been shown, the row pops in with one icon per instrument of the level, in the order of
 // `instrumentTypeElList` (0.5 s, 0.6 s, ... apart). ActivateNextInstrumentEvent
 // highlights the icon of the instrument now in use; UIInstrumentDoneEvent,
 // which comes before the turn moves on, marks that icon done.
@@ -17,7 +16,6 @@
 // gauge (its own panel).
 #pragma once
 #include <vector>
-#include "engine/core/Multicast.h"
 #include "engine/scene/Ref.h"
 #include "framework/flow/ScreenPanel.h"
 #include "game/presentation/UIInstrumentTypeEL.h"
@@ -33,8 +31,6 @@ class EarLocationScreen : public fw::ScreenPanel {
 public:
     static constexpr float kFirstIconDelay = 0.5f;
     static constexpr float kIconDelayStep = 0.1f;
-
-    static Multicast<>& ActivatePanel();
 
     void Read(Fields& f) override;
     void OnDestroy() override;

@@ -1,22 +1,18 @@
 #include "game/presentation/EmojiManager.h"
 
-#include "engine/core/RunState.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "framework/core/PubSubManager.h"
 #include "game/presentation/EmojiController.h"
 
 namespace ec::game {
 namespace {
-struct EmojiManagerStatics {
-    Multicast<fw::EmojiType> runEmoji;
-};
-using EmojiHandler = Callable<void(fw::EmojiType)>;
+using fw::PubSubManager;
+using EmojiHandler = fw::ParameterizedAction<RunEmojiEvent>;
 }  // namespace
 
 EC_REGISTER_COMPONENT(EmojiManager);
-
-Multicast<fw::EmojiType>& EmojiManager::RunEmoji() { return RunState::Get<EmojiManagerStatics>().runEmoji; }
 
 void EmojiManager::Read(Fields& f) { f("emojiContainer", emojiContainer); }
 
@@ -31,13 +27,13 @@ void EmojiManager::InitData() {
     for (const Ref<EmojiController>& e : emojiControllersList)
         if (EmojiController* ctrl = e.Get()) ctrl->GetGameObject().SetActive(false);
     if (!subscribed) {
-        RunEmoji().Add(EmojiHandler::Bind<&EmojiManager::RunEmojiType>(this));
+        PubSubManager::RegisterListener<RunEmojiEvent>(EmojiHandler::Bind<&EmojiManager::OnRunEmoji>(this));
         subscribed = true;
     }
 }
 
 void EmojiManager::OnDestroy() {
-    if (subscribed) RunEmoji().Remove(EmojiHandler::Bind<&EmojiManager::RunEmojiType>(this));
+    if (subscribed) PubSubManager::UnregisterListener<RunEmojiEvent>(EmojiHandler::Bind<&EmojiManager::OnRunEmoji>(this));
     subscribed = false;
 }
 

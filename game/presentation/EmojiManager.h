@@ -1,8 +1,7 @@
-// The patient's emoji reactions in the Ear location. Its static action
-// RunEmoji (an EmojiType, starts empty) is what the ear elements call when
-// the patient should react; the Ear scene's EmojiManager component adds its
-// handler when it is created and removes it when destroyed, and forwards each
-// request to the first emoji pop-up found under its container.
+// The patient's emoji reactions in the Ear location. The ear elements publish
+// RunEmojiEvent (an EmojiType) when the patient should react; the Ear scene's
+// EmojiManager component listens from its creation until it is destroyed, and
+// forwards each request to the first emoji pop-up found under its container.
 //
 //   {"type": "EmojiManager", "emojiContainer": "Emoji Container"}
 //
@@ -13,10 +12,10 @@
 // Not here: the pop-up's animation (EmojiController, EmojiTypeState).
 #pragma once
 #include <vector>
-#include "engine/core/Multicast.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/SharedTypes.h"
+#include "game/ear/levels/RunEmojiEvent.h"
 
 namespace ec {
 class GameObject;
@@ -29,8 +28,6 @@ class EmojiController;
 class EmojiManager : public Component {
     EC_COMPONENT(EmojiManager)
 public:
-    static Multicast<fw::EmojiType>& RunEmoji();
-
     Ref<GameObject> emojiContainer;  // authored
 
     void RunEmojiType(fw::EmojiType type);
@@ -44,6 +41,7 @@ public:
 
 private:
     void InitData();
+    void OnRunEmoji(RunEmojiEvent e) { RunEmojiType(e.EmojiType); }
 
     std::vector<Ref<EmojiController>> emojiControllersList;
     int currentEmojiController = 0;

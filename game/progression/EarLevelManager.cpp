@@ -3,13 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/utilities/CustomExtensions.h"
-#include "game/presentation/EarLocationScreen.h"
+#include "game/progression/ActivatePanelEvent.h"
 #include "game/progression/InstrumentEarElementTargetsData.h"
 #include "game/progression/InstrumentsManager.h"
 
@@ -27,6 +28,7 @@ struct LevelState {
     bool backFromGameLevel = false;
     bool levelDone = true;
     Ref<InstrumentStateController> currentInstrument;
+    Ref<GameObject> currentEarElementParent;
     int loadLevelIndex = 0;
     int uiLevelIndex = 1;
     std::vector<InstrumentType> instrumentTypesForLevel;
@@ -74,7 +76,7 @@ void EarLevelManager::AllElementSpawned() {
     s.instrumentTypesForLevel = fw::CustomExtensions::SortBy(
         s.instrumentTypesForLevel, std::vector<InstrumentType>(instrumentOrder.begin(), instrumentOrder.end()),
         [](InstrumentType t) { return t; });
-    if (!EarLocationScreen::ActivatePanel().Empty()) EarLocationScreen::ActivatePanel()();
+    PubSubManager::Publish(ActivatePanelEvent{});
     ActivateNextInstrument();
 }
 
@@ -148,7 +150,14 @@ bool EarLevelManager::BackFromGameLevel() { return S().backFromGameLevel; }
 void EarLevelManager::SetBackFromGameLevel(bool v) { S().backFromGameLevel = v; }
 bool EarLevelManager::LevelDone() { return S().levelDone; }
 InstrumentStateController* EarLevelManager::CurrentInstrument() { return S().currentInstrument.Get(); }
-void EarLevelManager::SetCurrentInstrument(Ref<InstrumentStateController> i) { S().currentInstrument = std::move(i); }
+Transform* EarLevelManager::CurrentEarElementParent() {
+    GameObject* holder = S().currentEarElementParent.Get();
+    return holder ? &holder->GetTransform() : nullptr;
+}
+void EarLevelManager::SetCurrentInstrument(Ref<InstrumentStateController> i, Ref<GameObject> earElementParent) {
+    S().currentInstrument = std::move(i);
+    S().currentEarElementParent = std::move(earElementParent);
+}
 int EarLevelManager::LoadLevelIndex() { return S().loadLevelIndex; }
 int EarLevelManager::UILevelIndex() { return S().uiLevelIndex; }
 const std::vector<InstrumentType>& EarLevelManager::InstrumentTypesForLevel() { return S().instrumentTypesForLevel; }

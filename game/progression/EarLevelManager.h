@@ -10,6 +10,11 @@
 #include "engine/scene/Ref.h"
 #include "framework/core/SharedTypes.h"
 
+namespace ec {
+class GameObject;
+class Transform;
+}  // namespace ec
+
 namespace ec::game {
 
 class InstrumentStateController;
@@ -33,7 +38,10 @@ public:
     static void SetBackFromGameLevel(bool value);
     static bool LevelDone();
     static InstrumentStateController* CurrentInstrument();
-    static void SetCurrentInstrument(Ref<InstrumentStateController> instrument);
+    // Where the current instrument holds the elements it takes (null without
+    // one): an element hangs itself there without knowing the instrument.
+    static Transform* CurrentEarElementParent();
+    static void SetCurrentInstrument(Ref<InstrumentStateController> instrument, Ref<GameObject> earElementParent);
     static int LoadLevelIndex();
     static int UILevelIndex();
     static const std::vector<fw::InstrumentType>& InstrumentTypesForLevel();

@@ -1,12 +1,12 @@
 #include "game/ear/instruments/ActivateInstrumentManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/RunState.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
+#include "game/ear/instruments/NextInstrumentRequest.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -17,14 +17,7 @@ namespace {
 using fw::PubSubManager;
 using Action = fw::NonParameterizedAction;
 using CollectedAction = fw::ParameterizedAction<fw::EarElementCollectedEvent>;
-
-struct ActivationState {
-    bool activateNextInstrument = false;
-};
-ActivationState& S() { return RunState::Get<ActivationState>(); }
 }  // namespace
-
-bool ActivateInstrumentManager::ActivateNextInstrument() { return S().activateNextInstrument; }
 
 void ActivateInstrumentManager::Read(Fields& f) { f("instrumentsContainer", instrumentsContainer); }
 
@@ -46,7 +39,7 @@ void ActivateInstrumentManager::InitData() {
     }
     for (auto& i : instrumentsList)
         if (i) i->GetGameObject().SetActive(false);
-    S().activateNextInstrument = false;
+    NextInstrumentRequest::SetPending(false);
     waitForNextInstrument = kWaitForNextInstrument;
 }
 
@@ -61,7 +54,7 @@ void ActivateInstrumentManager::OnDestroy() {
 
 void ActivateInstrumentManager::ActivateInstrument() {
     if (currentInstrument) DeactivatePreviousInstrument();
-    S().activateNextInstrument = true;
+    NextInstrumentRequest::SetPending(true);
     currentInstrument = nullptr;
     const fw::InstrumentType type = EarLevelManager::CurrentInstrumentType();
     for (auto& i : instrumentsList) {
@@ -77,7 +70,7 @@ void ActivateInstrumentManager::ActivateInstrument() {
 
 void ActivateInstrumentManager::DeactivatePreviousInstrument() {
     // When false, InstrumentCollected has already sent it out.
-    if (S().activateNextInstrument) currentInstrument->InstrumentMoveBack(true);
+    if (NextInstrumentRequest::Pending()) currentInstrument->InstrumentMoveBack(true);
 }
 
 Routine ActivateInstrumentManager::EnableNextInstrument() {
@@ -91,7 +84,7 @@ Routine ActivateInstrumentManager::EnableNextInstrument() {
 
 void ActivateInstrumentManager::InstrumentCollected(fw::EarElementCollectedEvent data) {
     if (data.EarElementType != fw::EarElementType::Wax && data.EarElementType != fw::EarElementType::Hair) return;
-    S().activateNextInstrument = false;
+    NextInstrumentRequest::SetPending(false);
     if (InstrumentStateController* current = currentInstrument.Get()) current->InstrumentMoveBack(true);
 }
 

@@ -34,10 +34,6 @@ public:
     // Authored.
     Ref<GameObject> instrumentsContainer;
 
-    // True from an activation request until a wax or hair element is
-    // collected; false from then until the next request.
-    static bool ActivateNextInstrument();
-
     const std::vector<Ref<InstrumentStateController>>& InstrumentsList() const { return instrumentsList; }
     InstrumentStateController* CurrentInstrument() const { return currentInstrument.Get(); }
 

@@ -8,9 +8,9 @@
 #include "engine/tween/Tweens.h"
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
-#include "game/ear/instruments/ActivateInstrumentManager.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentCollectBase.h"
+#include "game/ear/instruments/NextInstrumentRequest.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -61,7 +61,7 @@ void InstrumentStateController::ActivateInstrument() {
     } else {
         Tweens::DelayedCall(kGrowDelay + kGrowDuration, [this] { InstrumentActivated(); }, false).SetLink(*this);
     }
-    EarLevelManager::SetCurrentInstrument(RefTo(this));
+    EarLevelManager::SetCurrentInstrument(RefTo(this), earElementParent);
 }
 
 void InstrumentStateController::InstrumentActivated() {
@@ -81,7 +81,7 @@ void InstrumentStateController::InstrumentMoveBack(bool activateNext) {
 
 void InstrumentStateController::InstrumentOutSide() {
     GetGameObject().SetActive(false);
-    if (!ActivateInstrumentManager::ActivateNextInstrument() && activateNextInstrument) {
+    if (!NextInstrumentRequest::Pending() && activateNextInstrument) {
         fw::PubSubManager::Publish(fw::ActivateNextInstrumentEvent{});
         fw::PubSubManager::Publish(fw::ClearEarElementsCollectedEvent{});
         return;

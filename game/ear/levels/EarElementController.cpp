@@ -8,8 +8,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/vibration/VibrationManager.h"
-#include "game/ear/instruments/InstrumentStateController.h"
-#include "game/presentation/EmojiManager.h"
+#include "game/ear/levels/RunEmojiEvent.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -38,6 +37,8 @@ EmojiType EmojiFor(EarElementType t) {
         default: return EmojiType::None;
     }
 }
+
+void RunEmoji(EmojiType t) { PubSubManager::Publish(RunEmojiEvent{t}); }
 
 bool Pulled(EarElementType t) { return t == EarElementType::Wax || t == EarElementType::Hair; }
 
@@ -101,8 +102,7 @@ void EarElementController::Hit() {
     if (elementType == EarLevelManager::CurrentEarElementTypeForInstr()) {
         if (!canHit) return;
         canHit = false;
-        InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
-        Transform* holder = instrument ? instrument->EarElementParent() : nullptr;
+        Transform* holder = EarLevelManager::CurrentEarElementParent();
         instrumentTransform = holder ? RefTo(&holder->GetGameObject()) : Ref<GameObject>();
         // From now on the element moves with the instrument.
         if (holder) GetTransform().SetParent(holder, true);
@@ -147,7 +147,7 @@ void EarElementController::HitPimple() {
     } else {
         ShakeCamera(0.3f, 0.08f);
     }
-    EmojiManager::RunEmoji()(emojiType);
+    RunEmoji(emojiType);
     fw::VibrationManager::Vibrate(HapticPattern::RigidImpact);
 }
 
@@ -169,7 +169,7 @@ void EarElementController::Collected() {
     }
     // May start the next turn or end the level before it returns.
     EarLevelManager::EarElementCollected(elementType);
-    EmojiManager::RunEmoji()(EmojiType::Happy);
+    RunEmoji(EmojiType::Happy);
 }
 
 void EarElementController::UpdateSkinMesh(float value) {
@@ -188,7 +188,7 @@ void EarElementController::UpdateSkinMesh(float value) {
                          .SetEase(Ease::OutExpo)
                          .SetLink(*this)
                          .OnComplete([this] { canScaleSkinMesh = true; });
-        EmojiManager::RunEmoji()(emojiType);
+        RunEmoji(emojiType);
         fw::VibrationManager::Vibrate(HapticPattern::LightImpact);
     }
     SetBlendShape(newSkinMeshValue);
@@ -203,7 +203,7 @@ void EarElementController::EvaporatePimple() {
                          .SetEase(Ease::OutExpo)
                          .SetLink(*this)
                          .OnComplete([this] { canScalePimple = true; });
-        EmojiManager::RunEmoji()(EmojiType::Normal);
+        RunEmoji(EmojiType::Normal);
         fw::VibrationManager::Vibrate(HapticPattern::LightImpact);
     }
     if (pimpleHp <= 0.0f) {

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "framework/core/PubSubManager.h"
 #include "game/presentation/EmojiController.h"
 #include "game/presentation/EmojiManager.h"
 #include "game/presentation/EmojiTypeState.h"
@@ -57,6 +58,8 @@ protected:
             if (l.value("kind", "") == "emoji" && l.value("type", "") == type) ++n;
         return n;
     }
+    // What an ear element does when the patient should react.
+    static void Request(EmojiType type) { fw::PubSubManager::Publish(RunEmojiEvent{type}); }
     // Frames of 1/60 s for `seconds`.
     void For(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
@@ -67,7 +70,7 @@ protected:
 TEST_F(Emoji, OnlyTheFirstPopUpEverReactsAndEachRequestIsTraced) {
     ASSERT_EQ(manager->EmojiControllersList().size(), 2u);
     EXPECT_FALSE(first->GetGameObject().ActiveSelf());
-    EmojiManager::RunEmoji()(EmojiType::Sad);
+    Request(EmojiType::Sad);
     EXPECT_TRUE(first->GetGameObject().ActiveSelf());
     EXPECT_FALSE(manager->EmojiControllersList().at(1)->GetGameObject().ActiveSelf());
     EXPECT_EQ(first->CurrentEmojiType(), EmojiType::Sad);
@@ -79,7 +82,7 @@ TEST_F(Emoji, OnlyTheFirstPopUpEverReactsAndEachRequestIsTraced) {
 }
 
 TEST_F(Emoji, OneRequestOpensTheBubbleAndItClosesAfterTheBounceNeverEmpty) {
-    EmojiManager::RunEmoji()(EmojiType::Happy);
+    Request(EmojiType::Happy);
     // Every frame the bubble shows, its face shows in it.
     for (int frame = 0; frame < 48; ++frame) {
         if (BubbleScale() > 1e-3f) EXPECT_GT(Face("Happy").GetTransform().LocalScale().x, 0.5f) << "frame " << frame;
@@ -101,11 +104,11 @@ TEST_F(Emoji, OneRequestOpensTheBubbleAndItClosesAfterTheBounceNeverEmpty) {
 }
 
 TEST_F(Emoji, AnotherFaceAskedForWhileTheBubbleShrinksReplacesTheOneStillShown) {
-    EmojiManager::RunEmoji()(EmojiType::Happy);
+    Request(EmojiType::Happy);
     For(0.5f);  // closing, Happy still in it
     ASSERT_FALSE(first->IsOpen());
     ASSERT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(1.0f));
-    EmojiManager::RunEmoji()(EmojiType::Sad);
+    Request(EmojiType::Sad);
     EXPECT_TRUE(first->IsOpen());
     EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(0.0f));
     EXPECT_TRUE(Face("Sad").IsBouncing());
@@ -116,7 +119,7 @@ TEST_F(Emoji, AnotherFaceAskedForWhileTheBubbleShrinksReplacesTheOneStillShown) 
 
 TEST_F(Emoji, RequestsInsideTheBounceKeepTheBubbleOpenUntilPointFourAfterTheLast) {
     for (int i = 0; i < 5; ++i) {
-        EmojiManager::RunEmoji()(EmojiType::Normal);
+        Request(EmojiType::Normal);
         For(0.3f);
         EXPECT_TRUE(first->IsOpen()) << "request " << i;
     }
@@ -127,15 +130,15 @@ TEST_F(Emoji, RequestsInsideTheBounceKeepTheBubbleOpenUntilPointFourAfterTheLast
 }
 
 TEST_F(Emoji, TheSameFaceOnlyRestartsItsBounceAnotherFaceReplacesItAtOnce) {
-    EmojiManager::RunEmoji()(EmojiType::Happy);
+    Request(EmojiType::Happy);
     For(0.1f);
-    EmojiManager::RunEmoji()(EmojiType::Happy);
+    Request(EmojiType::Happy);
     // Not closed and reopened: the same face, still active, bouncing again from 1.
     EXPECT_EQ(first->CurrentEmoji(), &Face("Happy"));
     EXPECT_TRUE(Face("Happy").IsBouncing());
     EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(1.0f));
 
-    EmojiManager::RunEmoji()(EmojiType::Sad);
+    Request(EmojiType::Sad);
     EXPECT_EQ(Face("Happy").GetTransform().LocalScale(), glm::vec3(0.0f));  // at once, no tween
     EXPECT_FALSE(Face("Happy").IsBouncing());
     EXPECT_TRUE(Face("Sad").IsBouncing());
@@ -143,10 +146,10 @@ TEST_F(Emoji, TheSameFaceOnlyRestartsItsBounceAnotherFaceReplacesItAtOnce) {
 }
 
 TEST_F(Emoji, TheSameFaceIsShownAgainAfterTheBubbleClosed) {
-    EmojiManager::RunEmoji()(EmojiType::Happy);
+    Request(EmojiType::Happy);
     For(0.8f);
     ASSERT_FALSE(first->IsOpen());
-    EmojiManager::RunEmoji()(EmojiType::Happy);
+    Request(EmojiType::Happy);
     EXPECT_TRUE(first->IsOpen());
     EXPECT_EQ(first->CurrentEmojiType(), EmojiType::Happy);
     EXPECT_TRUE(Face("Happy").IsBouncing());
@@ -154,12 +157,12 @@ TEST_F(Emoji, TheSameFaceIsShownAgainAfterTheBubbleClosed) {
 }
 
 TEST_F(Emoji, NoneShowsNothingAndADestroyedManagerStopsListening) {
-    EmojiManager::RunEmoji()(EmojiType::None);
+    Request(EmojiType::None);
     EXPECT_FALSE(first->GetGameObject().ActiveSelf());
-    EXPECT_EQ(EmojiManager::RunEmoji().Count(), 1u);
+    EXPECT_TRUE(fw::PubSubManager::HasParameterizedEntry<RunEmojiEvent>());
     GameObject::Destroy(manager->GetGameObject());
     Frames(1);
-    EXPECT_EQ(EmojiManager::RunEmoji().Count(), 0u);
+    EXPECT_FALSE(fw::PubSubManager::HasParameterizedEntry<RunEmojiEvent>());
 }
 
 }  // namespace
@@ -189,7 +192,7 @@ TEST(EmojiTemplate, TheAuthoredPopUpShowsEachFaceWellInsideTheScreen) {
         EmojiController* popUp = manager->EmojiControllersList()[0].Get();
         const float margin = 0.03f * static_cast<float>(screen.x);
         for (EmojiType type : {EmojiType::Happy, EmojiType::Sad, EmojiType::Normal}) {
-            EmojiManager::RunEmoji()(type);
+            fw::PubSubManager::Publish(RunEmojiEvent{type});
             ASSERT_NE(popUp->CurrentEmoji(), nullptr);
             EXPECT_EQ(popUp->CurrentEmoji()->GetGameObject().Name(), NameOf(type));
             for (int frame = 0; frame < 30; ++frame) {

@@ -15,6 +15,7 @@
 #include "game/presentation/AllLocationsScreen.h"
 #include "game/presentation/EarLocationScreen.h"
 #include "game/presentation/UIInstrumentTypeEL.h"
+#include "game/progression/ActivatePanelEvent.h"
 #include "game/progression/EarLevelManager.h"
 #include "game/progression/InstrumentsManager.h"
 #include "tests/support/EngineFixture.h"
@@ -124,11 +125,11 @@ TEST_F(Screens, IconsOpenForTheLevelsInstrumentsInListOrderAndFollowTheTurns) {
 }
 
 TEST_F(Screens, DestroyedScreenLeavesNoHandlers) {
-    ASSERT_EQ(EarLocationScreen::ActivatePanel().Count(), 1u);
+    ASSERT_EQ(PubSubManager::NonParameterizedCount<ActivatePanelEvent>(), 1u);
     SceneManager::LoadScene(1);
     WriteAsset("scenes/Test Scene B", {{"name", "Test Scene B"}, {"objects", nlohmann::json::array()}});
     Frames(1);
-    EXPECT_EQ(EarLocationScreen::ActivatePanel().Count(), 0u);
+    EXPECT_EQ(PubSubManager::NonParameterizedCount<ActivatePanelEvent>(), 0u);
     EXPECT_EQ(PubSubManager::NonParameterizedCount<fw::ActivateNextInstrumentEvent>(), 0u);
     EXPECT_EQ(PubSubManager::NonParameterizedCount<fw::UIInstrumentDoneEvent>(), 0u);
     EXPECT_EQ(PubSubManager::NonParameterizedCount<fw::CameraStartAnimationDoneEvent>(), 0u);

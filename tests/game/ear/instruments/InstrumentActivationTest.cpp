@@ -9,6 +9,7 @@
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentCollectBase.h"
 #include "game/ear/instruments/InstrumentStateController.h"
+#include "game/ear/instruments/NextInstrumentRequest.h"
 #include "game/ear/levels/EarLevel.h"
 #include "tests/support/EarTestSupport.h"
 
@@ -117,7 +118,7 @@ TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
     EXPECT_FALSE(Brush().ActiveSelf());
     EXPECT_EQ(Count("ActivateNextInstrumentEvent"), 3);
     EXPECT_EQ(Count("ClearEarElementsCollectedEvent"), 1);  // not for the last of its kind
-    EXPECT_FALSE(ActivateInstrumentManager::ActivateNextInstrument());
+    EXPECT_FALSE(NextInstrumentRequest::Pending());
 }
 
 // A pimple on the hook's way is hurt each time the hook's tip enters it (on

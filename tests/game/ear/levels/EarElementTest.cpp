@@ -10,7 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "game/ear/levels/EarElementController.h"
-#include "game/presentation/EmojiManager.h"
+#include "game/ear/levels/RunEmojiEvent.h"
 #include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
@@ -21,9 +21,10 @@ class EarElement : public EarFixture {
 protected:
     void SetUp() override {
         EarFixture::SetUp();
-        EmojiManager::RunEmoji().Add(Callable<void(fw::EmojiType)>::Lambda(this, [this](fw::EmojiType t) {
-            emojis.push_back(std::string(fw::NameOf(t)));
-        }));
+        fw::PubSubManager::RegisterListener<RunEmojiEvent>(
+            fw::ParameterizedAction<RunEmojiEvent>::Lambda(this, [this](RunEmojiEvent e) {
+                emojis.push_back(std::string(fw::NameOf(e.EmojiType)));
+            }));
         probeObject = &GameObject::Create("Probe");
         probeObject->SetTag("Instrument");
         probe = &probeObject->AddComponent<SphereCollider>();
