@@ -12,6 +12,10 @@ namespace ec::game {
 
 EC_REGISTER_COMPONENT(EmojiController);
 
+namespace {
+Callable<void()> OnFaceClosedPopUp(EmojiController* c) { return Callable<void()>::Bind<&EmojiController::ClosePopUp>(c); }
+}  // namespace
+
 void EmojiController::Read(Fields& f) {
     f("container", container);
     f("shakeParent", shakeParent);
@@ -25,7 +29,15 @@ void EmojiController::InitData() {
     currentEmojiType = fw::EmojiType::None;
     isOpen = false;
     for (const Ref<EmojiTypeState>& face : emojis)
-        if (EmojiTypeState* f = face.Get()) f->GetGameObject().SetActive(false);
+        if (EmojiTypeState* f = face.Get()) {
+            f->GetGameObject().SetActive(false);
+            f->OnClosePopUp().Add(OnFaceClosedPopUp(this));
+        }
+}
+
+void EmojiController::OnDestroy() {
+    for (const Ref<EmojiTypeState>& face : emojis)
+        if (EmojiTypeState* f = face.Get()) f->OnClosePopUp().Remove(OnFaceClosedPopUp(this));
 }
 
 EmojiTypeState* EmojiController::FaceFor(fw::EmojiType type) const {

@@ -61,6 +61,7 @@ public:
 
     void Read(Fields& f) override;
     void Awake() override { InitData(); }
+    void OnDestroy() override;
 
 private:
     void InitData();

@@ -1,17 +1,13 @@
 #include "game/presentation/EmojiTypeState.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/presentation/EmojiController.h"
 
 namespace ec::game {
 
 EC_REGISTER_COMPONENT(EmojiTypeState);
-
-void EmojiTypeState::Read(Fields& f) { f("emojiController", emojiController); }
 
 void EmojiTypeState::InitData() {
     GetTransform().SetLocalScale(glm::vec3(1.0f));
@@ -37,8 +33,7 @@ void EmojiTypeState::Close(bool closePopUp, float) {
     emojiTween.Kill();
     // Closing the bubble: the face stays, at rest, and shrinks away with it.
     GetTransform().SetLocalScale(glm::vec3(closePopUp ? 1.0f : 0.0f));
-    if (closePopUp)
-        if (EmojiController* popUp = emojiController.Get()) popUp->ClosePopUp();
+    if (closePopUp) onClosePopUp();
 }
 
 }  // namespace ec::game

@@ -5,17 +5,18 @@
 // open while requests keep coming. Replaced by another face, it vanishes at
 // once.
 //
-//   {"type": "EmojiTypeState", "emojiController": "Emoji"}
+//   {"type": "EmojiTypeState"}
+//
+// The face knows no pop-up: the pop-up that lists it among its `emojis`
+// listens to OnClosePopUp.
 //
 // Not here: choosing the face (EmojiController), the face's look (its images).
 #pragma once
+#include "engine/core/Multicast.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 
 namespace ec::game {
-
-class EmojiController;
 
 class EmojiTypeState : public Component {
     EC_COMPONENT(EmojiTypeState)
@@ -23,7 +24,8 @@ public:
     static constexpr float kBounce = 0.4f;
     static constexpr float kBounceDuration = 0.4f;
 
-    Ref<EmojiController> emojiController;  // authored: the pop-up owning this face
+    // Raised when the face closes with its bubble (Close with closePopUp).
+    Multicast<>& OnClosePopUp() { return onClosePopUp; }
 
     void Open();
     void Shake();
@@ -34,12 +36,12 @@ public:
     void SetEmojiIsOpen(bool value) { emojiIsOpen = value; }
     bool IsBouncing() const { return emojiTween.IsActive(); }
 
-    void Read(Fields& f) override;
     void Awake() override { InitData(); }
 
 private:
     void InitData();
 
+    Multicast<> onClosePopUp;
     bool emojiIsOpen = false;
     Tween emojiTween;
 };

@@ -6,8 +6,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/presentation/PlayButtonAnimations.h"
-#include "game/presentation/RoomLocationScreen.h"
 #include "game/progression/InstrumentsManager.h"
 
 namespace ec::game {
@@ -26,7 +24,6 @@ void InstrumentPanelController::Read(Fields& f) {
     f("progressBarFadeImage2", progressBarFadeImage2);
     f("progressBarFill", progressBarFill);
     f("progressPercentText", progressPercentText);
-    f("roomLocationScreen", roomLocationScreen);
     f("instrumentTypesList", instrumentTypesList);
 }
 
@@ -83,13 +80,9 @@ void InstrumentPanelController::RunDataUpdateAnimation() {
                            if (Text* t = progressPercentText.Get()) t->SetAlpha(1.0f);
                            SetActive(progressBarFadeImage1, true);
                            SetActive(progressBarFadeImage2, true);
-                           Tweens::DelayedCall(kUnlockDelay, [this] {
-                               if (RoomLocationScreen* s = roomLocationScreen.Get()) s->OpenUnlockInstrumentPanel();
-                           }).SetLink(*this);
+                           Tweens::DelayedCall(kUnlockDelay, [this] { onUnlockDue(); }).SetLink(*this);
                        });
-    if (targetPercent < 100.0f)
-        if (RoomLocationScreen* s = roomLocationScreen.Get())
-            if (PlayButtonAnimations* play = s->PlayButtonPanel()) play->OpenPanel();
+    if (targetPercent < 100.0f) onPlayDue();
 }
 
 void InstrumentPanelController::ShowCount() {

@@ -4,13 +4,13 @@
 // request (0.5 s, OutBack), then counts (0.8 s, OutSine); below 100 the Play
 // button opens as the count starts; at 100 or more the two highlight images
 // show, the text turns fully opaque and 0.5 s later the Room screen swaps the
-// panel for the unlock pop-up.
+// panel for the unlock pop-up. The panel tells the Room screen through
+// OnPlayDue and OnUnlockDue, which the screen listens to; it knows no screen.
 //
 //   {"type": "InstrumentPanelController",
 //    "progressBarParent": "Room Location Screen/Instrument Panel/Progress Bar",
 //    "progressBarFadeImage1": ".../Glow 1", "progressBarFadeImage2": ".../Glow 2",
 //    "progressBarFill": ".../Bar/Fill", "progressPercentText": ".../Percent",
-//    "roomLocationScreen": "Room Location Screen",
 //    "instrumentTypesList": [".../Icons/Brush", ".../Icons/Hook", ...]}
 //
 // An opening while a close is still shrinking the panel takes over from it
@@ -18,6 +18,7 @@
 // Not here: the unlock itself (UnlockInstrumentPopUp).
 #pragma once
 #include <vector>
+#include "engine/core/Multicast.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
@@ -30,8 +31,6 @@ class GameObject;
 }
 
 namespace ec::game {
-
-class RoomLocationScreen;
 
 class InstrumentPanelController : public Component {
     EC_COMPONENT(InstrumentPanelController)
@@ -51,6 +50,11 @@ public:
     void RunDataUpdateAnimation();
     void ClosePanel();
 
+    // The count started below 100: the Play button may open.
+    Multicast<>& OnPlayDue() { return onPlayDue; }
+    // 0.5 s after the count reached 100: the unlock pop-up is due.
+    Multicast<>& OnUnlockDue() { return onUnlockDue; }
+
     float TargetPercent() const { return targetPercent; }
     Tween PercentTween() const { return percentTween; }
     GameObject* ProgressBarParent() const { return progressBarParent.Get(); }
@@ -65,8 +69,9 @@ private:
     Ref<GameObject> progressBarFadeImage2;
     Ref<Image> progressBarFill;
     Ref<Text> progressPercentText;
-    Ref<RoomLocationScreen> roomLocationScreen;
     std::vector<Ref<UIInstrumentType>> instrumentTypesList;
+    Multicast<> onPlayDue;
+    Multicast<> onUnlockDue;
     float targetPercent = 0.0f;
     float progressPercentTextAlpha = 1.0f;
     Tween percentTween;

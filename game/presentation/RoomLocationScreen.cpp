@@ -29,6 +29,13 @@ NonParameterizedAction OnFocusOnEar(RoomLocationScreen* s) {
     return NonParameterizedAction::Bind<&RoomLocationScreen::HideForZoom>(s);
 }
 Callable<void()> OnPlay(RoomLocationScreen* s) { return Callable<void()>::Bind<&RoomLocationScreen::OnPlayButtonClick>(s); }
+Callable<void()> OnPlayDue(RoomLocationScreen* s) { return Callable<void()>::Bind<&RoomLocationScreen::OpenPlayButton>(s); }
+Callable<void()> OnUnlockDue(RoomLocationScreen* s) {
+    return Callable<void()>::Bind<&RoomLocationScreen::OpenUnlockInstrumentPanel>(s);
+}
+Callable<void()> OnUnlockNext(RoomLocationScreen* s) {
+    return Callable<void()>::Bind<&RoomLocationScreen::CloseUnlockInstrumentPanel>(s);
+}
 }  // namespace
 
 void RoomLocationScreen::Read(Fields& f) {
@@ -41,6 +48,11 @@ void RoomLocationScreen::Read(Fields& f) {
 
 void RoomLocationScreen::InitData() {
     if (Button* b = playButton.Get()) b->OnClick().Add(OnPlay(this));
+    if (InstrumentPanelController* p = instrumentBarPanel.Get()) {
+        p->OnPlayDue().Add(OnPlayDue(this));
+        p->OnUnlockDue().Add(OnUnlockDue(this));
+    }
+    if (UnlockInstrumentPopUp* u = unlockInstrumentPanel.Get()) u->OnNext().Add(OnUnlockNext(this));
     PubSubManager::RegisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
     PubSubManager::RegisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
     PubSubManager::RegisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
@@ -55,6 +67,11 @@ void RoomLocationScreen::OnDestroy() {
     PubSubManager::UnregisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
     PubSubManager::UnregisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
     if (Button* b = playButton.Get()) b->OnClick().Remove(OnPlay(this));
+    if (InstrumentPanelController* p = instrumentBarPanel.Get()) {
+        p->OnPlayDue().Remove(OnPlayDue(this));
+        p->OnUnlockDue().Remove(OnUnlockDue(this));
+    }
+    if (UnlockInstrumentPopUp* u = unlockInstrumentPanel.Get()) u->OnNext().Remove(OnUnlockNext(this));
 }
 
 void RoomLocationScreen::CameraStartAnimationDone() {

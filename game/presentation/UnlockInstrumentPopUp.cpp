@@ -6,7 +6,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/presentation/PlayButtonAnimations.h"
-#include "game/presentation/RoomLocationScreen.h"
 #include "game/progression/InstrumentsManager.h"
 
 namespace ec::game {
@@ -14,26 +13,25 @@ namespace ec::game {
 EC_REGISTER_COMPONENT(UnlockInstrumentPopUp);
 
 namespace {
-Callable<void()> OnNext(UnlockInstrumentPopUp* p) { return Callable<void()>::Bind<&UnlockInstrumentPopUp::OnNextButtonClick>(p); }
+Callable<void()> OnNextClick(UnlockInstrumentPopUp* p) { return Callable<void()>::Bind<&UnlockInstrumentPopUp::OnNextButtonClick>(p); }
 }  // namespace
 
 void UnlockInstrumentPopUp::Read(Fields& f) {
     f("nextButton", nextButton);
     f("playButtonAnimations", playButtonAnimations);
     f("rayImageTransform", rayImageTransform);
-    f("roomLocationScreen", roomLocationScreen);
     f("instrumentTypesList", instrumentTypesList);
 }
 
 void UnlockInstrumentPopUp::InitData() {
-    if (Button* b = nextButton.Get()) b->OnClick().Add(OnNext(this));
+    if (Button* b = nextButton.Get()) b->OnClick().Add(OnNextClick(this));
     if (GameObject* rays = rayImageTransform.Get()) rays->GetTransform().SetLocalScale(glm::vec3(0.0f));
     for (auto& icon : instrumentTypesList)
         if (icon) icon->GetGameObject().SetActive(false);
 }
 
 void UnlockInstrumentPopUp::OnDestroy() {
-    if (Button* b = nextButton.Get()) b->OnClick().Remove(OnNext(this));
+    if (Button* b = nextButton.Get()) b->OnClick().Remove(OnNextClick(this));
 }
 
 void UnlockInstrumentPopUp::OpenPopUp() {
@@ -69,8 +67,6 @@ void UnlockInstrumentPopUp::ClosePopUp() {
     GetGameObject().SetActive(false);
 }
 
-void UnlockInstrumentPopUp::OnNextButtonClick() {
-    if (RoomLocationScreen* s = roomLocationScreen.Get()) s->CloseUnlockInstrumentPanel();
-}
+void UnlockInstrumentPopUp::OnNextButtonClick() { onNext(); }
 
 }  // namespace ec::game

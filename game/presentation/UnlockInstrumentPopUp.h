@@ -1,19 +1,20 @@
 // The Room's unlock pop-up: the icon of the instrument being unlocked in
 // front of rotating, pulsing rays, and a Next button. Opening it is what
 // unlocks the instrument (InstrumentsManager::OpenNextInstrument), after the
-// icon has been chosen from the instrument due. Next asks the Room screen to
-// close it, open the Play button and bring back the progress panel.
+// icon has been chosen from the instrument due. Next raises OnNext, on which
+// the Room screen closes it, opens the Play button and brings back the
+// progress panel; the pop-up knows no screen.
 //
 //   {"type": "UnlockInstrumentPopUp", "nextButton": "Room Location Screen/Unlock Pop Up/Next Button",
 //    "playButtonAnimations": "Room Location Screen/Unlock Pop Up/Next Button",
 //    "rayImageTransform": "Room Location Screen/Unlock Pop Up/Rays",
-//    "roomLocationScreen": "Room Location Screen",
 //    "instrumentTypesList": [".../Icons/Brush", ...]}
 //
 // The pop-up's object is authored inactive: it is created (and set up) when
 // it first opens. The rays' endless tweens end when it closes.
 #pragma once
 #include <vector>
+#include "engine/core/Multicast.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
@@ -26,7 +27,6 @@ class GameObject;
 
 namespace ec::game {
 
-class RoomLocationScreen;
 class PlayButtonAnimations;
 
 class UnlockInstrumentPopUp : public Component {
@@ -46,6 +46,9 @@ public:
     void ClosePopUp();
     void OnNextButtonClick();
 
+    // The Next button was pressed.
+    Multicast<>& OnNext() { return onNext; }
+
     Button* NextButton() const { return nextButton.Get(); }
     GameObject* RayImage() const { return rayImageTransform.Get(); }
 
@@ -55,7 +58,7 @@ private:
     Ref<Button> nextButton;
     Ref<PlayButtonAnimations> playButtonAnimations;
     Ref<GameObject> rayImageTransform;
-    Ref<RoomLocationScreen> roomLocationScreen;
+    Multicast<> onNext;
     std::vector<Ref<UIInstrumentType>> instrumentTypesList;
     Tween rayScaleTween;
     Tween rayTurnTween;

@@ -24,7 +24,7 @@ using nlohmann::json;
 
 json PopUp(const std::string& name) {
     auto face = [&](const std::string& n) {
-        return json{{"name", n}, {"components", {{{"type", "EmojiTypeState"}, {"emojiController", "Emojis/" + name}}}}};
+        return json{{"name", n}, {"components", {{{"type", "EmojiTypeState"}}}}};
     };
     const std::string shake = "Emojis/" + name + "/Container/Shake";
     return {{"name", name},
