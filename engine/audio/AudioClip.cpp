@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <map>
-#include "engine/audio/Vorbis.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -35,8 +35,19 @@ std::shared_ptr<AudioClip> ReadClip(std::string_view path) {
         else log::Error("audio: {}: {}", file.string(), readError.why);
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes(data->begin(), data->end());
+    std::vector<std::uint8_t> bytes(data->begin(), data->end());
     std::string error;
+    if (ogg) {
+        const auto info = ReadOggVorbisInfo(bytes, error);
+        if (!info) {
+            log::Error("audio: {}: {}", file.string(), error);
+            return nullptr;
+        }
+        // With a device open the sound is decoded now, not at its first play;
+        // an unknown length (no last page) is only known by decoding.
+        if (!AudioDevice::Backend() && info->frames > 0)
+            return std::make_shared<AudioClip>(std::string(path), *info, std::move(bytes));
+    }
     auto pcm = ogg ? DecodeOggVorbis(bytes, error) : DecodeWav(bytes, error);
     if (!pcm) {
         log::Error("audio: {}: {}", file.string(), error);
@@ -46,10 +57,28 @@ std::shared_ptr<AudioClip> ReadClip(std::string_view path) {
 }
 }  // namespace
 
-AudioClip::AudioClip(std::string name, PcmData pcm) : name_(std::move(name)), pcm_(std::move(pcm)), id_(g_nextId++) {}
+AudioClip::AudioClip(std::string name, PcmData pcm)
+    : name_(std::move(name)), channels_(pcm.channels), sampleRate_(pcm.sampleRate), frames_(pcm.Frames()),
+      pcm_(std::move(pcm)), id_(g_nextId++) {}
+
+AudioClip::AudioClip(std::string name, const OggVorbisInfo& info, std::vector<std::uint8_t> encoded)
+    : name_(std::move(name)), channels_(info.channels), sampleRate_(info.sampleRate), frames_(info.frames),
+      encoded_(std::move(encoded)), id_(g_nextId++) {
+    pcm_.channels = channels_;
+    pcm_.sampleRate = sampleRate_;
+}
+
+const PcmData& AudioClip::Pcm() const {
+    if (encoded_.empty()) return pcm_;
+    std::string error;
+    if (auto pcm = DecodeOggVorbis(encoded_, error)) pcm_ = std::move(*pcm);
+    else log::Error("audio: {}: {}", name_, error);
+    encoded_ = {};
+    return pcm_;
+}
 
 float AudioClip::Length() const {
-    return pcm_.sampleRate > 0 ? static_cast<float>(Samples()) / static_cast<float>(pcm_.sampleRate) : 0.0f;
+    return sampleRate_ > 0 ? static_cast<float>(Samples()) / static_cast<float>(sampleRate_) : 0.0f;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {

@@ -1,7 +1,8 @@
 // Ogg Vorbis reading for the game's sounds, with Debian's stb_vorbis: mono or
 // stereo, any sample rate from 1 Hz to 384 kHz, decoded whole to 16-bit
 // signed samples, interleaved. A file that is not Ogg Vorbis, or damaged
-// before its first sound, is refused with a reason.
+// before its first sound, is refused with a reason. Its headers alone give
+// what it holds (a run with no sound needs its length, not its samples).
 #pragma once
 #include <optional>
 #include <span>
@@ -11,5 +12,13 @@
 namespace ec {
 
 std::optional<PcmData> DecodeOggVorbis(std::span<const std::uint8_t> bytes, std::string& error);
+
+struct OggVorbisInfo {
+    int channels = 0;
+    int sampleRate = 0;
+    std::size_t frames = 0;  // as many as the decode gives: its last page's end
+};
+// Refuses exactly what DecodeOggVorbis refuses, without decoding.
+std::optional<OggVorbisInfo> ReadOggVorbisInfo(std::span<const std::uint8_t> bytes, std::string& error);
 
 }  // namespace ec

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <gtest/gtest.h>
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Vorbis.h"
 #include "engine/audio/Wav.h"
 #include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
@@ -89,6 +90,30 @@ TEST_F(Clips, TheGeneratedSoundsAreShortMonoAndNotSilent) {
         EXPECT_LT(std::abs(clip->Pcm().samples.back()), 200) << name << " ends quietly";
     }
     EXPECT_EQ(AudioClip::Load("Audio/Click"), AudioClip::Load("Audio/Click")) << "loaded once per run";
+}
+
+// Without a device a sound's length comes from its headers: it must be the
+// decoded length, or a headless run would time its sounds differently.
+TEST(Vorbis, TheHeadersGiveEveryShippedSoundItsDecodedLength) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(EC_ASSETS_DIR) / "Audio")) {
+        if (entry.path().extension() != ".ogg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        const auto info = ReadOggVorbisInfo(bytes, error);
+        const auto pcm = DecodeOggVorbis(bytes, error);
+        ASSERT_TRUE(info && pcm) << entry.path() << ": " << error;
+        EXPECT_EQ(info->frames, pcm->Frames()) << entry.path();
+        EXPECT_EQ(info->channels, pcm->channels) << entry.path();
+        EXPECT_EQ(info->sampleRate, pcm->sampleRate) << entry.path();
+        ++seen;
+    }
+    EXPECT_GT(seen, 10);
+    std::string error;
+    const std::vector<std::uint8_t> junk{'O', 'g', 'g', 'S', 0, 2, 'x'};
+    EXPECT_FALSE(ReadOggVorbisInfo(junk, error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(Clips, MissingAndMalformedFilesGiveNoSoundAndOneLine) {
