@@ -59,15 +59,15 @@ struct EarScene {
             const float a = 0.7f * static_cast<float>(i);
             const float z = 3.6f * static_cast<float>(i) / static_cast<float>(elements);
             e.GetTransform().SetPosition({0.8f * std::cos(a), 0.8f * std::sin(a), z});
-            e.AddComponent<SphereCollider>().radius = 0.08f;
+            e.AddComponent<SphereCollider>().SetRadius(0.08f);
         }
         GameObject& body = GameObject::Create("Tool");
         tool = &body.AddComponent<Rigidbody>();
         GameObject& tip = GameObject::Create("Tip", &body.GetTransform());
         tip.GetTransform().SetLocalPosition({0.8f, 0, 0});
         auto& s = tip.AddComponent<SphereCollider>();
-        s.radius = 0.15f;
-        s.isTrigger = true;
+        s.SetRadius(0.15f);
+        s.SetIsTrigger(true);
     }
 };
 
@@ -182,3 +182,4 @@ BENCHMARK(BM_PhysicsRaycastAfterMove)->ArgName("elements")->Arg(60)->Arg(600);
 
 }  // namespace
 }  // namespace ec
+

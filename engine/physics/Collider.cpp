@@ -9,7 +9,21 @@ namespace ec {
 
 Rigidbody* Collider::AttachedRigidbody() const { return GetGameObject().GetComponentInParent<Rigidbody>(); }
 
-void Collider::Read(Fields& f) { f("isTrigger", isTrigger); }
+void Collider::SetIsTrigger(bool on) {
+    if (on == isTrigger_) return;
+    isTrigger_ = on;
+    Touch();
+}
+
+void Collider::Touch() {
+    changed_ = ++changes_;
+    if (slot_ >= 0) ThePhysics().Changed(*this);
+}
+
+void Collider::Read(Fields& f) {
+    f("isTrigger", isTrigger_);
+    Touch();
+}
 
 void Collider::OnEnable() { ThePhysics().Add(*this); }
 

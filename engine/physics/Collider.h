@@ -6,7 +6,10 @@
 // cast. A trigger collider reports overlaps (OnTriggerEnter/Stay/Exit) and is
 // skipped by ray casts unless asked for; a solid one blocks rays. Solid pairs
 // report nothing: the world has no collision response.
+// Fields are set through setters, which tell the physics: what changed
+// reaches the next step or ray cast, and nothing else is read again.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <glm/glm.hpp>
 #include "engine/scene/TriangleMesh.h"
@@ -33,7 +36,11 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
+    bool IsTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool on);
+    // Taken at every change of the collider's own fields: unique in the
+    // process, so a cache of its shape knows it is still this one.
+    std::uint64_t ChangeStamp() const { return changed_; }
 
     // The body this collider moves with: the Rigidbody on its object or the
     // nearest parent that has one; null for a static collider.
@@ -46,9 +53,20 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    Collider() { Touch(); }
+    // After a change of the fields Shape() reads.
+    void Touch();
+    // Whether Shape() also follows something beyond the collider's fields
+    // and transform (a mesh taken from another component): read at each sync.
+    virtual bool Follows() const { return false; }
+
 private:
     friend class PhysicsWorld;
+    bool isTrigger_ = false;
     int slot_ = -1;
+    std::uint64_t changed_ = 0;
+    static inline std::uint64_t changes_ = 0;
 };
 
 }  // namespace ec

@@ -17,11 +17,17 @@ namespace ec {
 class SphereCollider : public Collider {
     EC_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;
-    glm::vec3 center{0.0f};
+    float Radius() const { return radius_; }
+    void SetRadius(float r);
+    glm::vec3 Center() const { return center_; }
+    void SetCenter(const glm::vec3& c);
 
     ColliderShape Shape(const glm::vec3& lossyScale) const override;
     void Read(Fields& f) override;
+
+private:
+    float radius_ = 0.5f;
+    glm::vec3 center_{0.0f};
 };
 
 // The axis a capsule's length lies along.
@@ -30,23 +36,39 @@ enum class CapsuleDirection : int { X = 0, Y = 1, Z = 2 };
 class CapsuleCollider : public Collider {
     EC_COMPONENT(CapsuleCollider)
 public:
-    float radius = 0.5f;
-    float height = 2.0f;  // end to end, caps included
-    CapsuleDirection direction = CapsuleDirection::Y;
-    glm::vec3 center{0.0f};
+    float Radius() const { return radius_; }
+    void SetRadius(float r);
+    float Height() const { return height_; }  // end to end, caps included
+    void SetHeight(float h);
+    CapsuleDirection Direction() const { return direction_; }
+    void SetDirection(CapsuleDirection d);
+    glm::vec3 Center() const { return center_; }
+    void SetCenter(const glm::vec3& c);
 
     ColliderShape Shape(const glm::vec3& lossyScale) const override;
     void Read(Fields& f) override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    CapsuleDirection direction_ = CapsuleDirection::Y;
+    glm::vec3 center_{0.0f};
 };
 
 class BoxCollider : public Collider {
     EC_COMPONENT(BoxCollider)
 public:
-    glm::vec3 size{1.0f};
-    glm::vec3 center{0.0f};
+    glm::vec3 Size() const { return size_; }
+    void SetSize(const glm::vec3& s);
+    glm::vec3 Center() const { return center_; }
+    void SetCenter(const glm::vec3& c);
 
     ColliderShape Shape(const glm::vec3& lossyScale) const override;
     void Read(Fields& f) override;
+
+private:
+    glm::vec3 size_{1.0f};
+    glm::vec3 center_{0.0f};
 };
 
 template <> struct EnumNames<CapsuleDirection> {

@@ -9,9 +9,21 @@ namespace ec {
 
 EC_REGISTER_COMPONENT(MeshCollider);
 
+void MeshCollider::SetMeshName(std::string name) {
+    if (name == mesh_) return;
+    mesh_ = std::move(name);
+    Touch();
+}
+
+void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> m) {
+    if (m == own_) return;
+    own_ = std::move(m);
+    Touch();
+}
+
 std::shared_ptr<const TriangleMesh> MeshCollider::SharedMesh() const {
     if (own_) return own_;
-    if (!mesh.empty()) return TriangleMeshes::Find(mesh);
+    if (!mesh_.empty()) return TriangleMeshes::Find(mesh_);
     for (auto& c : GetGameObject().Components())
         if (!c->IsDestroyed())
             if (auto* src = dynamic_cast<const TriangleMeshSource*>(c.get()))
@@ -31,8 +43,9 @@ ColliderShape MeshCollider::Shape(const glm::vec3& lossyScale) const {
 
 void MeshCollider::Read(Fields& f) {
     Collider::Read(f);
-    f("mesh", mesh);
-    if (!mesh.empty() && !TriangleMeshes::Has(mesh)) f.Fail("mesh", "names no known mesh");
+    f("mesh", mesh_);
+    if (!mesh_.empty() && !TriangleMeshes::Has(mesh_)) f.Fail("mesh", "names no known mesh");
+    Touch();
 }
 
 }  // namespace ec

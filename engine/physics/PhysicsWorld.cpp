@@ -28,6 +28,7 @@ struct PhysicsWorld::MeshShape {
 
 struct PhysicsWorld::Body {
     Collider* owner = nullptr;
+    Transform* transform = nullptr;  // the owner's
     Ref<Collider> ref;
     std::uint64_t serial = 0;
     ColliderShape desc;
@@ -35,10 +36,12 @@ struct PhysicsWorld::Body {
     bool trigger = false;
     bool inBullet = false;
     bool usable = false;  // the shape could be made
+    bool changed = false;  // listed in changed_
+    bool follows = false;  // listed in following_
+    int nextOnTransform = -1;  // the next body on the same transform, or -1
+    std::uint64_t syncedAt = 0;  // the sync that last brought it to its object
     btTransform pose = btTransform::getIdentity();  // last pose given to Bullet
-    // The object's world values as of `seen` (a Transform stamp): computed
-    // again only when its transform or a parent changed since.
-    std::uint64_t seen = 0;
+    // The object's world values, computed again when it or a parent moves.
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
@@ -134,10 +137,18 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btB
     return ((oa->getCollisionFlags() | ob->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
+std::uint64_t NextWorldId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 // Room for more contacts than a scene of ours has at once: the first busy
 // step of play then allocates nothing either.
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld() : id_(NextWorldId()) {
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
+    // Pairs are found in the step, not at each move: a collider moved before
+    // a ray cast costs its tree update alone.
+    broadphase_.m_deferedcollide = true;
     constexpr std::size_t kContacts = 64;
     contacts_.reserve(kContacts);
     now_.reserve(kContacts);
@@ -173,18 +184,56 @@ void PhysicsWorld::Add(Collider& c) {
     }
     auto body = std::make_unique<Body>();
     body->owner = &c;
+    body->transform = &c.GetTransform();
     body->ref = RefTo(&c);
     body->serial = nextSerial_++;
     body->object.setUserPointer(body.get());
+    // Tagged, its transform lists itself when it or a parent moves.
+    body->nextOnTransform = FirstOn(*body->transform);
+    body->transform->SetWatchTag(TagOf(slot));
     slots_[static_cast<std::size_t>(slot)] = std::move(body);
     c.slot_ = slot;
     SyncBody(*slots_[static_cast<std::size_t>(slot)], true);
 }
 
+PhysicsWorld::Body* PhysicsWorld::BodyAt(int slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size() ? slots_[static_cast<std::size_t>(slot)].get()
+                                                                        : nullptr;
+}
+
+int PhysicsWorld::FirstOn(const Transform& t) const {
+    const std::uint64_t tag = t.WatchTag();
+    if ((tag >> 32) != id_) return -1;  // none, or an earlier run's
+    const int slot = static_cast<int>(tag & 0xffffffffu) - 1;
+    const Body* b = BodyAt(slot);
+    return b && b->transform == &t ? slot : -1;
+}
+
+void PhysicsWorld::Changed(Collider& c) {
+    Body* b = BodyAt(c.slot_);
+    if (!b || b->owner != &c || b->changed) return;
+    b->changed = true;
+    changed_.push_back(c.slot_);
+}
+
 void PhysicsWorld::Remove(Collider& c) {
     if (c.slot_ < 0) return;
     const auto slot = static_cast<std::size_t>(c.slot_);
+    // Off its transform's chain of bodies.
+    Transform& t = *slots_[slot]->transform;
+    const int next = slots_[slot]->nextOnTransform;
+    if (FirstOn(t) == c.slot_) {
+        t.SetWatchTag(next >= 0 ? TagOf(next) : 0);
+    } else {
+        for (Body* b = BodyAt(FirstOn(t)); b; b = BodyAt(b->nextOnTransform))
+            if (b->nextOnTransform == c.slot_) {
+                b->nextOnTransform = next;
+                break;
+            }
+    }
     std::unique_ptr<Body> body = std::move(slots_[slot]);
+    if (body->changed) std::erase(changed_, c.slot_);
+    if (body->follows) std::erase(following_, c.slot_);
     freeSlots_.push_back(c.slot_);
     c.slot_ = -1;
     if (body->inBullet) world_.removeCollisionObject(&body->object);
@@ -246,7 +295,7 @@ void PhysicsWorld::Rebuild(Body& body, const ColliderShape& s) {
     body.mesh.reset();
     body.desc = s;
     body.built = true;
-    body.trigger = body.owner->isTrigger;
+    body.trigger = body.owner->IsTrigger();
     body.usable = false;
     if (s.empty) return;
     switch (s.kind) {
@@ -298,22 +347,25 @@ bool PhysicsWorld::Resize(Body& body, const ColliderShape& s) {
     return true;
 }
 
-void PhysicsWorld::SyncBody(Body& body, bool anyMoved) {
+void PhysicsWorld::SyncBody(Body& body, bool moved) {
     Collider& c = *body.owner;
-    const Transform& t = c.GetTransform();
-    // World values are computed again only when the transform or a parent
-    // changed; the collider's own fields are public, so they are read each time.
-    bool changed = !body.built || (anyMoved && t.ChangedSince(body.seen));
+    body.syncedAt = syncs_;
+    bool changed = !body.built || moved;
     if (changed) {
-        body.seen = Transform::LatestChange();
+        const Transform& t = *body.transform;
         body.position = t.Position();
         body.rotation = t.Rotation();
         body.scale = t.LossyScale();
     }
     const ColliderShape s = c.Shape(body.scale);
+    if (c.Follows() != body.follows) {
+        body.follows = !body.follows;
+        if (body.follows) following_.push_back(c.slot_);
+        else std::erase(following_, c.slot_);
+    }
     bool resized = false;
-    if (!body.built || !(s == body.desc) || body.trigger != c.isTrigger) {
-        if (body.built && body.trigger == c.isTrigger && Resize(body, s)) resized = true;
+    if (!body.built || !(s == body.desc) || body.trigger != c.IsTrigger()) {
+        if (body.built && body.trigger == c.IsTrigger() && Resize(body, s)) resized = true;
         else Rebuild(body, s);
         changed = true;
     }
@@ -331,24 +383,46 @@ void PhysicsWorld::SyncBody(Body& body, bool anyMoved) {
         // Bullet's own update keeps a moved proxy's box loose in its dynamic
         // tree and never shrinks it (an element that grew, a collider whose
         // radius was set after it joined), so rays tested colliders far from
-        // them: the box is set exact at every change, with the margin
-        // Bullet's update adds.
+        // them: the box is set exact at every change. A trigger's box keeps
+        // the margin Bullet's update gives it, so that its pairs are found
+        // as Bullet finds them; a solid one is as tight as when it joined (a
+        // ray tests no box it does not cross, and a solid pair is never made).
         btVector3 lo, hi;
         body.object.getCollisionShape()->getAabb(pose, lo, hi);
-        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-        lo -= margin;
-        hi += margin;
+        if (body.trigger) {
+            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+            lo -= margin;
+            hi += margin;
+        }
         if ((hi - lo).length2() < btScalar(1e12)) broadphase_.setAabbForceUpdate(body.object.getBroadphaseHandle(), lo, hi, &dispatcher_);
         else world_.updateSingleAabb(&body.object);  // reports the overflow
     }
 }
 
+void PhysicsWorld::SyncMoved(Transform& t) {
+    visit_.assign(1, &t);
+    while (!visit_.empty()) {
+        Transform* x = visit_.back();
+        visit_.pop_back();
+        for (Body* b = BodyAt(FirstOn(*x)); b; b = BodyAt(b->nextOnTransform))
+            if (b->syncedAt != syncs_ || !b->built) SyncBody(*b, true);
+        for (Transform* child : x->Children())
+            if (child->WatchTag() != 0 || child->WatchedBelow()) visit_.push_back(child);
+    }
+}
+
 void PhysicsWorld::Sync() {
-    // No transform changed anywhere since the last sync: no pose to check.
-    const bool anyMoved = Transform::LatestChange() != syncedAt_;
-    for (auto& s : slots_)
-        if (s) SyncBody(*s, anyMoved);
-    syncedAt_ = Transform::LatestChange();
+    ++syncs_;
+    Transform::TakeMoved(moved_);
+    for (Transform* t : moved_) SyncMoved(*t);
+    for (int slot : changed_)
+        if (Body* b = BodyAt(slot)) {
+            b->changed = false;
+            if (b->syncedAt != syncs_) SyncBody(*b, false);
+        }
+    changed_.clear();
+    for (std::size_t i = following_.size(); i-- > 0;)  // a sync may take itself off
+        if (Body* b = BodyAt(following_[i]); b && b->syncedAt != syncs_) SyncBody(*b, false);
 }
 
 // ---- the step -----------------------------------------------------------------

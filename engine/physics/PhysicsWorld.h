@@ -20,6 +20,7 @@
 namespace ec {
 
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -38,9 +39,13 @@ public:
     // that the first time the collider joins does not.
     void Prepare(const Collider& c);
 
+    // A collider in the world changed a field of its own.
+    void Changed(Collider& c);
+
     void Step(float dt);
-    // Brings every collider to its object: its own fields, and its pose and
-    // scale when its transform or a parent changed since the last sync.
+    // Brings the colliders to their objects: those whose transform or a
+    // parent of it changed since the last sync, those whose fields changed,
+    // and those whose shape follows another component. Nothing else is read.
     void Sync();
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::int32_t layerMask,
                  bool hitTriggers, RaycastHit& out);
@@ -67,7 +72,13 @@ private:
         Ref<Collider> a, b;
     };
 
-    void SyncBody(Body& body, bool anyMoved);
+    void SyncBody(Body& body, bool moved);
+    // The bodies on `t` and below it, brought to their objects.
+    void SyncMoved(Transform& t);
+    Body* BodyAt(int slot) const;
+    // The first body on `t` (by its tag), or -1.
+    int FirstOn(const Transform& t) const;
+    std::uint64_t TagOf(int slot) const { return (id_ << 32) | static_cast<std::uint64_t>(slot + 1); }
     void Rebuild(Body& body, const ColliderShape& shape);
     bool Resize(Body& body, const ColliderShape& shape);
     std::shared_ptr<MeshShape> MeshFor(const std::shared_ptr<const TriangleMesh>& mesh, const Collider& owner);
@@ -108,7 +119,12 @@ private:
     std::vector<Event> queueScratch_;
     int dispatching_ = 0;
     std::uint64_t nextSerial_ = 1;
-    std::uint64_t syncedAt_ = 0;  // Transform::LatestChange() at the last Sync
+    const std::uint64_t id_;  // tells this world's transform tags from an earlier run's
+    std::uint64_t syncs_ = 0;
+    std::vector<int> changed_;    // slots whose collider's fields changed since the last sync
+    std::vector<int> following_;  // slots read at every sync
+    std::vector<Transform*> moved_;
+    std::vector<Transform*> visit_;
 };
 
 // The physics of the current run.

@@ -39,6 +39,38 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
     return deg;
 }
 
+Transform::~Transform() {
+    if (!listed_) return;
+    auto& moved = Moved();
+    moved.erase(std::find(moved.begin(), moved.end(), this));
+}
+
+// Never destroyed: a transform may outlive the statics at exit.
+std::vector<Transform*>& Transform::Moved() {
+    static auto* moved = new std::vector<Transform*>();
+    return *moved;
+}
+
+void Transform::List() {
+    listed_ = true;
+    Moved().push_back(this);
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(Moved());
+    for (Transform* t : out) t->listed_ = false;
+}
+
+void Transform::MarkParentsWatched() {
+    for (Transform* p = parent_; p && !p->watchedBelow_; p = p->parent_) p->watchedBelow_ = true;
+}
+
+void Transform::SetWatchTag(std::uint64_t tag) {
+    watchTag_ = tag;
+    if (tag != 0) MarkParentsWatched();
+}
+
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
     localRotation_ = EulerToQuat(d);
@@ -133,6 +165,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (watchTag_ != 0 || watchedBelow_) MarkParentsWatched();
     Touch();
     if (worldPositionStays) {
         SetPosition(wp);

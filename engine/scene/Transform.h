@@ -5,6 +5,10 @@
 // matrix kept here, the physics' poses) can tell what moved without computing
 // it again: the world matrix is computed from the parent chain when asked
 // after a change of this transform or a parent, else the kept one is used.
+// A cache that must hear of moves without asking every transform (the
+// physics) tags the transforms it follows: a tagged transform, or one with a
+// tagged one below it, lists itself at its first change after the list was
+// last taken.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -21,6 +25,7 @@ enum class Space { Self, World };
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) { Touch(); }
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -96,6 +101,16 @@ public:
         return false;
     }
 
+    // The follower's tag for this transform (0: none). Tagging marks the
+    // parents too, until the transform leaves them.
+    void SetWatchTag(std::uint64_t tag);
+    std::uint64_t WatchTag() const { return watchTag_; }
+    // Whether a tagged transform may be below this one.
+    bool WatchedBelow() const { return watchedBelow_; }
+    // Moves `out` the transforms listed since the last call (each once, in
+    // the order of their first change), and starts a new list.
+    static void TakeMoved(std::vector<Transform*>& out);
+
     // Degrees <-> quaternion in the engine's Euler order.
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
@@ -105,7 +120,13 @@ private:
     friend class World;
     void DetachFromParent();
     void SetPositionUnderParent(const glm::vec3& p);
-    void Touch() { changed_ = ++changes_; }
+    void Touch() {
+        changed_ = ++changes_;
+        if ((watchTag_ != 0 || watchedBelow_) && !listed_) List();
+    }
+    void List();
+    void MarkParentsWatched();
+    static std::vector<Transform*>& Moved();
 
     static inline std::uint64_t changes_ = 0;
 
@@ -116,6 +137,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::uint64_t changed_ = 0;
+    std::uint64_t watchTag_ = 0;
+    bool watchedBelow_ = false;  // never cleared: at worst a listing too many
+    bool listed_ = false;
     // The world matrix and the stamp it was computed at (0: never).
     mutable glm::mat4 world_{1.0f};
     mutable std::uint64_t worldAt_ = 0;

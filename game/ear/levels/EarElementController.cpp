@@ -95,7 +95,7 @@ void EarElementController::OnDestroy() {
 }
 
 void EarElementController::OnTriggerEnter(Collider& other) {
-    if (other.isTrigger && other.GetGameObject().CompareTag("Instrument")) Hit();
+    if (other.IsTrigger() && other.GetGameObject().CompareTag("Instrument")) Hit();
 }
 
 void EarElementController::Hit() {

@@ -109,11 +109,11 @@ TEST_F(FrameOrder, EveryPhaseOfAFrameInOneSequence) {
     GameObject& tool = GameObject::Create("Tool");
     tool.AddComponent<Rigidbody>();
     auto& tip = tool.AddComponent<SphereCollider>();
-    tip.radius = 0.5f;
-    tip.isTrigger = true;
+    tip.SetRadius(0.5f);
+    tip.SetIsTrigger(true);
     auto& probe = tool.AddComponent<PhaseProbe>();
     GameObject& wall = GameObject::Create("Wall");
-    wall.AddComponent<SphereCollider>().radius = 0.5f;
+    wall.AddComponent<SphereCollider>().SetRadius(0.5f);
     probe.StartRoutine(EveryPhysicsStep(2));
     probe.StartRoutine(EveryFrame(1));
     Tweens::Value(0.0f, 1.0f, 10.0f, [](float) {}).OnUpdate([] { g_events.push_back("tween"); });

@@ -94,11 +94,11 @@ protected:
         ear->AddComponent<MeshCollider>().SetMesh(Quad());
         pimple = &GameObject::Create("Pimple");
         pimple->GetTransform().SetPosition({0, 0, 3});
-        pimple->AddComponent<SphereCollider>().radius = 0.5f;
+        pimple->AddComponent<SphereCollider>().SetRadius(0.5f);
         trigger = &GameObject::Create("Tip");
         trigger->GetTransform().SetPosition({0, 0, 1});
         auto& t = trigger->AddComponent<SphereCollider>();
-        t.isTrigger = true;
+        t.SetIsTrigger(true);
     }
     GameObject* ear = nullptr;
     GameObject* pimple = nullptr;
@@ -152,15 +152,21 @@ TEST_F(Rays, SeesObjectsWhereTheyAreNowNotAtTheLastStep) {
     EXPECT_EQ(hit.gameObject, ear);  // a disabled collider does not block
 }
 
-// The physics keeps each collider's world pose until its transform or a parent
-// changes: every kind of change must reach the next ray cast, with no step
-// between, and a cast in between must not keep a stale pose.
+// The physics reads a collider again only when its transform or a parent
+// moved or one of its fields was set: every kind of change must reach the
+// next ray cast, with no step between, and a cast in between must not keep a
+// stale pose.
 TEST_F(Rays, EveryKindOfMoveReachesTheNextRay) {
-    GameObject& holder = GameObject::Create("Holder");
+    GameObject& top = GameObject::Create("Top");
+    GameObject& holder = GameObject::Create("Holder", &top.GetTransform());
     pimple->GetTransform().SetParent(&holder.GetTransform());
     GameObject& other = GameObject::Create("Other");
     other.GetTransform().SetPosition({3, 0, 0});
-    auto& radius = pimple->GetComponent<SphereCollider>()->radius;
+    auto& sphere = *pimple->GetComponent<SphereCollider>();
+    // A second collider on the same object, taken off again: the first still follows.
+    auto& box = pimple->AddComponent<BoxCollider>();
+    box.SetSize({0.1f, 0.1f, 0.1f});
+    box.SetCenter({0, 3, 0});
     const GameObject* none = nullptr;
     struct Case {
         const char* what;
@@ -181,8 +187,26 @@ TEST_F(Rays, EveryKindOfMoveReachesTheNextRay) {
         {"translated back", [&] { pimple->GetTransform().Translate({0, -5, 0}, Space::World); }, pimple},
         {"object deactivated", [&] { pimple->SetActive(false); }, ear},
         {"moved while inactive, activated", [&] { pimple->GetTransform().SetPosition({0, 0, 2}); pimple->SetActive(true); }, pimple},
-        {"field changed by code", [&] { radius = 0.0f; }, ear},
-        {"field back", [&] { radius = 0.5f; }, pimple},
+        {"field changed by code", [&] { sphere.SetRadius(0.0f); }, ear},
+        {"field back", [&] { sphere.SetRadius(0.5f); }, pimple},
+        {"centre moved by code", [&] { sphere.SetCenter({0, 2, 0}); }, ear},
+        {"centre back", [&] { sphere.SetCenter({0, 0, 0}); }, pimple},
+        {"made a trigger", [&] { sphere.SetIsTrigger(true); }, ear},
+        {"solid again", [&] { sphere.SetIsTrigger(false); }, pimple},
+        {"the parent's parent moved away", [&] { top.GetTransform().SetPosition({0, 4, 0}); }, ear},
+        {"the second collider taken off, the parent's parent back", [&] {
+             box.SetEnabled(false);
+             top.GetTransform().SetPosition({0, 0, 0});
+         }, pimple},
+        {"the second collider back, its centre on the ray", [&] {
+             box.SetEnabled(true);
+             box.SetCenter({0, 0, -1});
+         }, pimple},
+        {"a new parent moved after the re-parenting", [&] {
+             pimple->GetTransform().SetParent(&other.GetTransform());
+             other.GetTransform().SetPosition({3, 3, 0});
+         }, ear},
+        {"and back", [&] { other.GetTransform().SetPosition({3, 0, 0}); }, pimple},
         {"ear moved behind the origin", [&] { pimple->SetActive(false); ear->GetTransform().SetPosition({0, 0, -5}); }, none},
     };
     RaycastHit hit;
@@ -238,12 +262,17 @@ TEST_F(Bodies, MeshColliderTakesItsObjectsMeshOrANamedOne) {
     TriangleMeshes::Register("TestQuad", [] { return Quad(); });
     GameObject& b = GameObject::Create("B");
     b.GetTransform().SetPosition({5, 0, 2});
-    b.AddComponent<MeshCollider>().mesh = "TestQuad";  // taken up at the next sync
+    b.AddComponent<MeshCollider>().SetMeshName("TestQuad");  // taken up at the next sync
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject, &a);
     ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject, &b);
+    // The object's mesh is followed: gone from its source, gone from the next ray.
+    a.GetComponent<QuadSource>()->mesh = nullptr;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    a.GetComponent<QuadSource>()->mesh = Quad();
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
 // Mesh trees are kept for the run while their mesh lives: a collider made

@@ -52,15 +52,15 @@ protected:
         GameObject& tip = GameObject::Create("Tip", &body.GetTransform());
         tip.SetTag("Instrument");
         auto& s = tip.AddComponent<SphereCollider>();
-        s.radius = 0.5f;
-        s.isTrigger = true;
+        s.SetRadius(0.5f);
+        s.SetIsTrigger(true);
         tip.AddComponent<TriggerProbe>();
         return body;
     }
     GameObject& Element(const std::string& name, glm::vec3 at) {
         GameObject& e = GameObject::Create(name);
         e.GetTransform().SetPosition(at);
-        e.AddComponent<SphereCollider>().radius = 0.5f;
+        e.AddComponent<SphereCollider>().SetRadius(0.5f);
         e.AddComponent<TriggerProbe>();
         return e;
     }
@@ -93,7 +93,7 @@ TEST_F(Triggers, SolidPairsAndCollidersOfOneBodyReportNothing) {
     // A second trigger on the same body, overlapping the first.
     GameObject& other = GameObject::Create("Tip2", &tool.GetTransform());
     auto& s = other.AddComponent<SphereCollider>();
-    s.isTrigger = true;
+    s.SetIsTrigger(true);
     EXPECT_EQ(Step(), Lines{});
     EXPECT_EQ(Physics::ContactCount(), 0);
 }

@@ -24,7 +24,7 @@ using Listeners = test::EngineFixture;
 TEST_F(Listeners, EachListenerCallsItsSubscribersOnItsContactKind) {
     GameObject& sensor = GameObject::Create("Sensor");
     auto& s = sensor.AddComponent<SphereCollider>();
-    s.isTrigger = true;
+    s.SetIsTrigger(true);
     auto& enter = sensor.AddComponent<TriggerEnterListener>();
     auto& stay = sensor.AddComponent<TriggerStayListener>();
     auto& exit = sensor.AddComponent<TriggerExitListener>();

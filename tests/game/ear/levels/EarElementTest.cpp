@@ -28,8 +28,8 @@ protected:
         probeObject = &GameObject::Create("Probe");
         probeObject->SetTag("Instrument");
         probe = &probeObject->AddComponent<SphereCollider>();
-        probe->radius = 0.1f;
-        probe->isTrigger = true;
+        probe->SetRadius(0.1f);
+        probe->SetIsTrigger(true);
         probeObject->GetTransform().SetPosition({0, -5, 0});
     }
     // Registers the kinds and starts the first turn.
@@ -71,7 +71,7 @@ TEST_F(EarElement, OnlyTriggersTaggedInstrumentHitAndOnlyWhileTouchingForReal) {
     debris.OnTriggerEnter(solid.AddComponent<SphereCollider>());
     GameObject& plain = GameObject::Create("Plain");
     auto& plainTrigger = plain.AddComponent<SphereCollider>();
-    plainTrigger.isTrigger = true;
+    plainTrigger.SetIsTrigger(true);
     debris.OnTriggerEnter(plainTrigger);
     EXPECT_FALSE(debris.IsCollected());
 
