@@ -21,7 +21,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
-#include "framework/core/Events.h"
+#include "game/core/events/EarEvents.h"
+#include "framework/core/events/FrameworkEvents.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/core/SaveManager.h"
@@ -193,7 +194,7 @@ namespace {
 // One line per level end for a bot run, and a summary at the end.
 struct LevelLog {
     double earOpened = 0.0;
-    std::vector<fw::InstrumentType> instruments;  // the level's turns, known once its elements grew
+    std::vector<game::InstrumentType> instruments;  // the level's turns, known once its elements grew
     int cleared = 0;
     int failed = 0;
 };
@@ -205,13 +206,13 @@ void NoteEarOpened(const SceneInfo& scene) {
     g_levels.instruments.clear();
 }
 
-void NoteTurns(fw::ActivateNextInstrumentEvent) {
+void NoteTurns(game::ActivateNextInstrumentEvent) {
     if (g_levels.instruments.empty()) g_levels.instruments = game::EarLevelManager::InstrumentTypesForLevel();
 }
 
 void AnnounceLevel(fw::LevelCompleteEvent e) {
     std::string instruments;
-    for (fw::InstrumentType i : g_levels.instruments)
+    for (game::InstrumentType i : g_levels.instruments)
         instruments += (instruments.empty() ? "" : ", ") + std::string(NameOf(i));
     (e.Success ? g_levels.cleared : g_levels.failed)++;
     // The shown number has already moved on after a cleared level.
@@ -227,8 +228,8 @@ bool GameRun::AfterFirstScene() {
         g_levels = {};
         SceneManager::SceneLoaded().Add(Callable<void(const SceneInfo&)>::From<&NoteEarOpened>());
         if (SceneManager::ActiveScene().buildIndex == static_cast<int>(fw::SceneLocationType::Ear)) NoteEarOpened(SceneManager::ActiveScene());
-        fw::PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(
-            fw::ParameterizedAction<fw::ActivateNextInstrumentEvent>::From<&NoteTurns>());
+        fw::PubSubManager::RegisterListener<game::ActivateNextInstrumentEvent>(
+            fw::ParameterizedAction<game::ActivateNextInstrumentEvent>::From<&NoteTurns>());
         fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(
             fw::ParameterizedAction<fw::LevelCompleteEvent>::From<&AnnounceLevel>());
     }

@@ -14,14 +14,15 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
+#include "framework/core/events/FrameworkEvents.h"
 #include "framework/flow/GameStateManager.h"
+#include "game/core/events/EarEvents.h"
 #include "game/ear/levels/EarLevelsController.h"
 
 namespace ec::app {
 namespace {
-using fw::EarElementType;
+using game::EarElementType;
 
 constexpr float kTipFromAxis = 0.45f;
 constexpr float kElementFromAxis = 0.5f;
@@ -41,7 +42,7 @@ struct Watch {
         if (earOpened < 0.0) earOpened = Time::GameTime();
         const bot::SeenInstrument& i = view.Instrument();
         // The laser is the pimples' own instrument; only the others hurt them.
-        if (!i.steerable || i.type == fw::InstrumentType::Laser) return;
+        if (!i.steerable || i.type == game::InstrumentType::Laser) return;
         const glm::vec3 tip = game::FromCanal(i.tip, kTipFromAxis);
         for (const bot::SeenElement& e : view.Elements()) {
             if (e.kind != EarElementType::Pimple || !e.inPlace) continue;
@@ -49,8 +50,8 @@ struct Watch {
             if (!closest || d < *closest) closest = d;
         }
     }
-    void OnVfx(fw::SpawnVfxEvent e) {
-        if (e.VfxType == fw::VfxType::PimpleHit) ++hurts;
+    void OnVfx(game::SpawnVfxEvent e) {
+        if (e.VfxType == game::VfxType::PimpleHit) ++hurts;
     }
     void OnLevelComplete(fw::LevelCompleteEvent e) {
         if (success) return;
@@ -112,9 +113,9 @@ Options LevelRun(const Options& base, int level, const std::string& bot, const S
 }
 
 void PlayToTheEnd(GameRun& run, Watch& watch) {
-    using VfxAction = fw::ParameterizedAction<fw::SpawnVfxEvent>;
+    using VfxAction = fw::ParameterizedAction<game::SpawnVfxEvent>;
     using CompleteAction = fw::ParameterizedAction<fw::LevelCompleteEvent>;
-    fw::PubSubManager::RegisterListener<fw::SpawnVfxEvent>(VfxAction::Bind<&Watch::OnVfx>(&watch));
+    fw::PubSubManager::RegisterListener<game::SpawnVfxEvent>(VfxAction::Bind<&Watch::OnVfx>(&watch));
     fw::PubSubManager::RegisterListener<fw::LevelCompleteEvent>(CompleteAction::Bind<&Watch::OnLevelComplete>(&watch));
     while (run.Step(Time::kFrameSeconds)) {
     }

@@ -24,7 +24,7 @@ namespace ec::app {
 
 struct LevelCheckRow {
     int level = 0;
-    std::map<fw::EarElementType, int> counts;
+    std::map<game::EarElementType, int> counts;
     std::vector<game::RuleBreak> breaks;
     std::string result;  // "cleared", "failed", "stuck", "not built" (the game skips it), "not loaded"
     std::string error;   // why it did not load

@@ -11,16 +11,16 @@
 #include <string>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-#include "engine/main/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/main/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/input/InputUpdateManager.h"
 #include "framework/vibration/VibrationManager.h"
+#include "game/core/events/EarEvents.h"
 #include "game/ear/instruments/InstrumentMoveBase.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/progression/EarLevelManager.h"
@@ -61,7 +61,7 @@ struct EarPlay {
                        {"components", {{{"type", "EarLevelsController"}, {"levelsContainer", "Levels"}}}},
                        {"children", {level}}}}}};
         SceneLoader::LoadScene(std::make_shared<json>(std::move(doc)), "Ear Bench.json", TheWorld().ActiveScene());
-        fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+        fw::PubSubManager::Publish(game::EarCameraOnPositionEvent{});
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(static_cast<float>(Time::kFrameSeconds));

@@ -8,7 +8,7 @@
 namespace ec::bench {
 
 int ElementsLeft() {
-    using fw::EarElementType;
+    using game::EarElementType;
     int n = 0;
     for (auto k : {EarElementType::Debris, EarElementType::Pimple, EarElementType::Wax, EarElementType::Hair})
         n += game::EarLevelManager::ElementsLeft(k);

@@ -7,8 +7,9 @@
 #include <benchmark/benchmark.h>
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
+#include "framework/core/events/FrameworkEvents.h"
+#include "game/core/events/EarEvents.h"
 
 namespace ec::bench {
 std::uint64_t HeapAllocationCount();
@@ -51,10 +52,10 @@ void BM_PubSubPublishParameterless(benchmark::State& state) {
     ec::RunState::Reset();
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
     for (auto& s : sinks)
-        PubSubManager::RegisterListener<ec::fw::EarLevelDoneEvent>(ec::fw::NonParameterizedAction::Bind<&Sink::OnSignal>(&s));
-    PubSubManager::Publish(ec::fw::EarLevelDoneEvent{});
+        PubSubManager::RegisterListener<ec::game::EarLevelDoneEvent>(ec::fw::NonParameterizedAction::Bind<&Sink::OnSignal>(&s));
+    PubSubManager::Publish(ec::game::EarLevelDoneEvent{});
     const auto before = ec::bench::HeapAllocationCount();
-    for (auto _ : state) PubSubManager::Publish(ec::fw::EarLevelDoneEvent{});
+    for (auto _ : state) PubSubManager::Publish(ec::game::EarLevelDoneEvent{});
     SetAllocationCounter(state, before);
     for (auto& s : sinks) benchmark::DoNotOptimize(s.sum);
     ec::RunState::Reset();
@@ -79,11 +80,11 @@ BENCHMARK(BM_StdFunctionCalls)->Arg(1)->Arg(4)->Arg(16);
 void BM_PubSubPublishWithCallableField(benchmark::State& state) {
     ec::RunState::Reset();
     float weight = 0.0f;
-    auto listener = ec::fw::ParameterizedAction<ec::fw::EarElementIFocusEvent>::Lambda(
-        &weight, [](ec::fw::EarElementIFocusEvent e) { e.OnUpdateSkinMesh(0.5f); });
-    for (int i = 0; i < 4; ++i) PubSubManager::RegisterListener<ec::fw::EarElementIFocusEvent>(listener);
-    ec::fw::EarElementIFocusEvent e;
-    e.EarElementType = ec::fw::EarElementType::Wax;
+    auto listener = ec::fw::ParameterizedAction<ec::game::EarElementIFocusEvent>::Lambda(
+        &weight, [](ec::game::EarElementIFocusEvent e) { e.OnUpdateSkinMesh(0.5f); });
+    for (int i = 0; i < 4; ++i) PubSubManager::RegisterListener<ec::game::EarElementIFocusEvent>(listener);
+    ec::game::EarElementIFocusEvent e;
+    e.EarElementType = ec::game::EarElementType::Wax;
     e.OnUpdateSkinMesh = [&weight](float w) { weight = w; };
     const auto before = ec::bench::HeapAllocationCount();
     for (auto _ : state) PubSubManager::Publish(e);

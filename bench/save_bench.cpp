@@ -15,8 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include "engine/core/RunState.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "game/core/SaveKeys.h"
 
 namespace ec::bench {
 namespace {
@@ -43,7 +43,7 @@ void BM_SaveManagerSave(benchmark::State& state) {
     BenchFolder folder;
     std::int32_t i = 0;
     for (auto _ : state) {
-        fw::SaveManager::Save<std::int32_t>(fw::SaveKeys::LoadLevelIndex, ++i);
+        fw::SaveManager::Save<std::int32_t>(game::SaveKeys::LoadLevelIndex, ++i);
         if ((i & 255) == 0) {
             state.PauseTiming();
             fw::SaveManager::Flush();
@@ -58,7 +58,7 @@ void BM_SaveManagerSaveSustained(benchmark::State& state) {
     BenchFolder folder;
     std::int32_t i = 0;
     for (auto _ : state) {
-        fw::SaveManager::Save<std::int32_t>(fw::SaveKeys::LoadLevelIndex, ++i);
+        fw::SaveManager::Save<std::int32_t>(game::SaveKeys::LoadLevelIndex, ++i);
         if ((i & 63) == 0) fw::SaveManager::Flush();  // its share of the fsync'd commit
     }
     fw::SaveManager::Flush();
@@ -67,9 +67,9 @@ BENCHMARK(BM_SaveManagerSaveSustained)->Repetitions(5);
 
 void BM_SaveManagerLoad(benchmark::State& state) {
     BenchFolder folder;
-    fw::SaveManager::Save<std::int32_t>(fw::SaveKeys::UILevelIndex, 7);
+    fw::SaveManager::Save<std::int32_t>(game::SaveKeys::UILevelIndex, 7);
     fw::SaveManager::Flush();
-    for (auto _ : state) benchmark::DoNotOptimize(fw::SaveManager::Load<std::int32_t>(fw::SaveKeys::UILevelIndex, 1));
+    for (auto _ : state) benchmark::DoNotOptimize(fw::SaveManager::Load<std::int32_t>(game::SaveKeys::UILevelIndex, 1));
 }
 BENCHMARK(BM_SaveManagerLoad)->Repetitions(5);
 
@@ -77,15 +77,15 @@ BENCHMARK(BM_SaveManagerLoad)->Repetitions(5);
 // write lock: the writes queue up behind it, the reads never wait.
 void BM_SaveManagerSaveAndLoadWhileLocked(benchmark::State& state) {
     BenchFolder folder;
-    fw::SaveManager::Save<std::int32_t>(fw::SaveKeys::UILevelIndex, 7);
+    fw::SaveManager::Save<std::int32_t>(game::SaveKeys::UILevelIndex, 7);
     fw::SaveManager::Flush();
     sqlite3* other = nullptr;
     sqlite3_open((folder.path / fw::SaveManager::FileName).c_str(), &other);
     sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     std::int32_t i = 0;
     for (auto _ : state) {
-        fw::SaveManager::Save<std::int32_t>(fw::SaveKeys::UILevelIndex, ++i);
-        benchmark::DoNotOptimize(fw::SaveManager::Load<std::int32_t>(fw::SaveKeys::UILevelIndex, 1));
+        fw::SaveManager::Save<std::int32_t>(game::SaveKeys::UILevelIndex, ++i);
+        benchmark::DoNotOptimize(fw::SaveManager::Load<std::int32_t>(game::SaveKeys::UILevelIndex, 1));
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -107,7 +107,7 @@ void BM_SaveFloorEnqueue(benchmark::State& state) {
     for (auto _ : state) {
         {
             const std::lock_guard<std::mutex> held(lock);
-            queue.emplace_back(fw::SaveKeys::LoadLevelIndex, ++i);
+            queue.emplace_back(game::SaveKeys::LoadLevelIndex, ++i);
         }
         wake.notify_one();
         if ((i & 255) == 0) {
@@ -121,10 +121,10 @@ void BM_SaveFloorEnqueue(benchmark::State& state) {
 BENCHMARK(BM_SaveFloorEnqueue)->Repetitions(5);
 
 void BM_SaveFloorLookup(benchmark::State& state) {
-    std::map<std::string, std::int32_t, std::less<>> values{{std::string(fw::SaveKeys::UILevelIndex), 7}};
+    std::map<std::string, std::int32_t, std::less<>> values{{std::string(game::SaveKeys::UILevelIndex), 7}};
     for (int k = 0; k < 40; ++k) values.emplace("key" + std::to_string(k), k);
     for (auto _ : state) {
-        const auto at = values.find(fw::SaveKeys::UILevelIndex);
+        const auto at = values.find(game::SaveKeys::UILevelIndex);
         benchmark::DoNotOptimize(at == values.end() ? 1 : at->second);
     }
 }

@@ -24,7 +24,7 @@
 
 namespace ec::game {
 namespace {
-using fw::EarElementType;
+using game::EarElementType;
 
 constexpr const char* kEarScene = "scenes/Ear Scene";
 constexpr const char* kLevelsContainer = "Ear Levels";

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include "framework/core/SaveManager.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/core/GameTypes.h"
 
 using namespace ec;
 
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)fw::SaveManager::Load<std::int32_t>(key, 0);
         (void)fw::SaveManager::Load<float>(key, 0.0f);
         (void)fw::SaveManager::Load<double>(key, 0.0);
-        (void)fw::SaveManager::Load<fw::InstrumentType>(key, fw::InstrumentType{});
+        (void)fw::SaveManager::Load<game::InstrumentType>(key, game::InstrumentType{});
         (void)fw::SaveManager::Exists(key);
     }
     fw::SaveManager::Close();

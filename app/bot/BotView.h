@@ -20,10 +20,10 @@
 #include <cstddef>
 #include <span>
 #include <glm/glm.hpp>
-#include "game/ear/CanalGeometry.h"
 #include "app/bot/SceneObjects.h"
 #include "app/bot/Seen.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
+#include "game/ear/CanalGeometry.h"
 
 namespace ec::game {
 class EarElementController;
@@ -33,7 +33,7 @@ namespace ec::app::bot {
 
 struct SeenElement {
     const game::EarElementController* id = nullptr;  // identity only
-    fw::EarElementType kind = fw::EarElementType::None;
+    game::EarElementType kind = game::EarElementType::None;
     game::CanalPoint at;
     float scale = 0.0f;     // grown 0 → 1; a pimple shrinks to 0 when it goes
     bool inPlace = false;   // on the wall, grown and still there to touch
@@ -41,7 +41,7 @@ struct SeenElement {
 };
 
 struct SeenInstrument {
-    fw::InstrumentType type = fw::InstrumentType::None;
+    game::InstrumentType type = game::InstrumentType::None;
     bool steerable = false;  // in the ear and answering the finger
     game::CanalPoint tip;
 };

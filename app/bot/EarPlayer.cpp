@@ -7,8 +7,8 @@
 
 namespace ec::app::bot {
 namespace {
-using fw::EarElementType;
-using fw::InstrumentType;
+using game::EarElementType;
+using game::InstrumentType;
 
 // How the controls feel: half the screen's width turns half a turn, a third
 // of its height covers the whole depth.

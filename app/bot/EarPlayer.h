@@ -51,7 +51,7 @@ public:
 private:
     enum class Poke { Approach, BackOff, Done };
 
-    void Steer(const BotView& view, BotFinger& finger, fw::EarElementType kind);
+    void Steer(const BotView& view, BotFinger& finger, game::EarElementType kind);
     void PullWax(BotFinger& finger);
     void Burn(const BotView& view, BotFinger& finger);
     void PokePimple(const BotView& view, BotFinger& finger);
@@ -59,13 +59,13 @@ private:
     void DragToward(game::CanalPoint from, game::CanalPoint to, BotFinger& finger);
     // Follows `path` from `tip`, one waypoint after the other.
     void Follow(game::CanalPoint tip, BotFinger& finger);
-    const SeenElement* Nearest(const BotView& view, game::CanalPoint from, fw::EarElementType kind) const;
+    const SeenElement* Nearest(const BotView& view, game::CanalPoint from, game::EarElementType kind) const;
     static const SeenElement* Find(const BotView& view, const game::EarElementController* id);
     void PlanTo(const BotView& view, game::CanalPoint from, const SeenElement& target);
 
     BotMode mode;
     float dt = static_cast<float>(Time::kFrameSeconds);
-    fw::InstrumentType turn = fw::InstrumentType::None;
+    game::InstrumentType turn = game::InstrumentType::None;
     const game::EarElementController* target = nullptr;
     SteeringPath path;
     std::size_t waypoint = 0;

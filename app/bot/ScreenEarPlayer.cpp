@@ -8,8 +8,8 @@
 
 namespace ec::app::bot {
 namespace {
-using fw::EarElementType;
-using fw::InstrumentType;
+using game::EarElementType;
+using game::InstrumentType;
 
 constexpr float kGrown = 0.5f;
 constexpr float kStill = 0.5f;       // pixels a frame: not moving

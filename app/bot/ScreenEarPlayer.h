@@ -86,8 +86,8 @@ private:
     void Play(const ScreenFrame& seen, BotFinger& finger, float dt);
     // Where to steer next (a way's next point or the target itself; `last`
     // when it is the target); false when nothing of the kind is left.
-    bool AimOnScreen(const ScreenFrame& seen, fw::EarElementType kind, glm::vec2 from, glm::vec2& goal, bool& last);
-    bool AimOnMap(const ScreenFrame& seen, fw::EarElementType kind, glm::vec2 from, glm::vec2& goal, bool& last);
+    bool AimOnScreen(const ScreenFrame& seen, game::EarElementType kind, glm::vec2 from, glm::vec2& goal, bool& last);
+    bool AimOnMap(const ScreenFrame& seen, game::EarElementType kind, glm::vec2 from, glm::vec2& goal, bool& last);
     // The drag that would bring `from` onto `to`; false when it is on it.
     bool StrokeOnScreen(glm::vec2 from, glm::vec2 to, glm::vec2& stroke) const;
     bool StrokeOnMap(glm::vec2 from, glm::vec2 to, glm::vec2& stroke) const;
@@ -103,7 +103,7 @@ private:
     float Uniform(float low, float high);
 
     Phase phase = Phase::Waiting;
-    fw::InstrumentType instrument = fw::InstrumentType::None;
+    game::InstrumentType instrument = game::InstrumentType::None;
     glm::vec2 lastTip{0.0f};
     float still = 0.0f;
     // How the point answers the finger on screen, learnt by watching it.

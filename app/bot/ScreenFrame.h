@@ -10,13 +10,13 @@
 #include <cstddef>
 #include <glm/glm.hpp>
 #include "app/bot/Seen.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec::app::bot {
 
 struct ScreenElement {
     int mark = 0;  // the same drawn thing from frame to frame, as the eye follows it
-    fw::EarElementType kind = fw::EarElementType::None;
+    game::EarElementType kind = game::EarElementType::None;
     glm::vec2 at{0.0f};     // its centre on screen
     float size = 0.0f;      // drawn size, 0 (not yet grown, or gone) to 1
     bool carried = false;   // moves with the instrument
@@ -25,7 +25,7 @@ struct ScreenElement {
 
 struct ScreenInstrument {
     bool shown = false;  // drawn at full size
-    fw::InstrumentType kind = fw::InstrumentType::None;
+    game::InstrumentType kind = game::InstrumentType::None;
     bool tipShown = false;  // its tip is on the screen
     glm::vec2 tip{0.0f};
 };
@@ -44,7 +44,7 @@ struct ScreenMarker {
     glm::vec2 at{0.0f};
     glm::vec2 size{0.0f};
     glm::vec4 colour{0.0f};
-    fw::EarElementType kind = fw::EarElementType::None;
+    game::EarElementType kind = game::EarElementType::None;
 };
 
 // What the colour of the tip's reach outline says, as the map's legend reads.

@@ -163,7 +163,7 @@ void ScreenView::LookAtMap(ScreenFrame& out) const {
         if (o.Name() == "Map Tip") out.map.tip = ReadMarker(o.GetComponent<RectTransform>());
         else if (o.Name() == "Map Reach") {
             out.map.reach = ReadMarker(o.GetComponent<RectTransform>());
-            out.map.reach.kind = fw::EarElementType::None;  // a cue, not an element
+            out.map.reach.kind = game::EarElementType::None;  // a cue, not an element
             if (out.map.reach.shown && cues) {
                 std::size_t nearest = 0;
                 for (std::size_t k = 1; k < cueColours.size(); ++k)

@@ -47,7 +47,7 @@ private:
     std::array<Ref<MeshRenderer>, SceneObjects::kMaxElements> looks;  // where each element's glow is drawn
     // The map's legend: the colour of each kind.
     struct Legend {
-        fw::EarElementType kind = fw::EarElementType::None;
+        game::EarElementType kind = game::EarElementType::None;
         glm::vec3 colour{0.0f};
     };
     std::array<Legend, 8> legend{};

@@ -13,7 +13,6 @@ namespace {
 
 using platform::EnumInt;
 using platform::SaveValue;
-using platform::SaveValueKind;
 
 struct SaveState {
     std::unique_ptr<platform::SaveStore> store;
@@ -27,27 +26,16 @@ platform::SaveStore& Store() {
     return *s.store;
 }
 
-template <class T> SaveValue ToValue(T value) {
-    if constexpr (std::same_as<T, InstrumentType>) return EnumInt{static_cast<std::int32_t>(value)};
-    else return value;
-}
-
 template <class T> constexpr std::string_view TypeName() {
     if constexpr (std::same_as<T, bool>) return "bool";
     else if constexpr (std::same_as<T, std::int32_t>) return "int";
     else if constexpr (std::same_as<T, float>) return "float";
-    else if constexpr (std::same_as<T, double>) return "double";
-    else return "InstrumentType";
+    else return "double";
 }
 
-// The framework saves one enumeration, so the store's enum kind is it.
-std::string_view StoredTypeName(SaveValueKind kind) {
-    return kind == SaveValueKind::EnumInt ? "InstrumentType" : platform::KindName(kind);
-}
-
-template <class T> nlohmann::json ToJson(T value) {
-    if constexpr (std::same_as<T, InstrumentType>) return NameOf(value);
-    else return value;
+void LogKindMismatch(std::string_view identifier, const SaveValue& stored, std::string_view loadedAs) {
+    log::Error("save: \"{}\" holds a value of type {} but was loaded as {}; using the default", identifier,
+               platform::KindName(platform::KindOf(stored)), loadedAs);
 }
 
 void TraceOp(std::string_view op, std::optional<std::string_view> key, std::optional<nlohmann::json> value) {
@@ -88,31 +76,42 @@ void SaveManager::Close() {
 
 bool SaveManager::IsPersistent() { return Store().Persistent(); }
 
-template <SaveValueType T> void SaveManager::Save(std::string_view identifier, T value) {
-    if (trace::Enabled()) TraceOp("save", identifier, ToJson(value));
-    Store().Save(identifier, ToValue(value));
+template <SaveScalarType T> void SaveManager::Save(std::string_view identifier, T value) {
+    if (trace::Enabled()) TraceOp("save", identifier, nlohmann::json(value));
+    Store().Save(identifier, value);
 }
 
-template <SaveValueType T> T SaveManager::Load(std::string_view identifier, T defaultValue) {
+template <SaveScalarType T> T SaveManager::Load(std::string_view identifier, T defaultValue) {
     // Exists and value in one lookup.
     const std::optional<SaveValue> stored = Store().Load(identifier);
     if (!stored) return defaultValue;
-    using Held = std::conditional_t<std::same_as<T, InstrumentType>, EnumInt, T>;
-    const Held* held = std::get_if<Held>(&*stored);
+    const T* held = std::get_if<T>(&*stored);
     if (!held) {
-        log::Error("save: \"{}\" holds a value of type {} but was loaded as {}; using the default", identifier,
-                   StoredTypeName(platform::KindOf(*stored)), TypeName<T>());
+        LogKindMismatch(identifier, *stored, TypeName<T>());
         return defaultValue;
     }
-    if constexpr (std::same_as<T, InstrumentType>) {
-        if (held->value < 0 || held->value >= static_cast<std::int32_t>(EnumNames<InstrumentType>::names.size())) {
-            log::Error("save: \"{}\" holds {}, which is no InstrumentType; using the default", identifier, held->value);
-            return defaultValue;
-        }
-        return static_cast<InstrumentType>(held->value);
-    } else {
-        return *held;
+    return *held;
+}
+
+void SaveManager::SaveEnum(std::string_view identifier, std::int32_t value, std::string_view name) {
+    if (trace::Enabled()) TraceOp("save", identifier, nlohmann::json(name));
+    Store().Save(identifier, EnumInt{value});
+}
+
+std::optional<std::int32_t> SaveManager::LoadEnum(std::string_view identifier, std::size_t count) {
+    const std::optional<SaveValue> stored = Store().Load(identifier);
+    if (!stored) return std::nullopt;
+    const EnumInt* held = std::get_if<EnumInt>(&*stored);
+    if (!held) {
+        LogKindMismatch(identifier, *stored, "enum");
+        return std::nullopt;
     }
+    if (held->value < 0 || static_cast<std::size_t>(held->value) >= count) {
+        log::Error("save: \"{}\" holds {}, outside its enumeration's {} values; using the default", identifier,
+                   held->value, count);
+        return std::nullopt;
+    }
+    return held->value;
 }
 
 bool SaveManager::Exists(std::string_view identifier) { return Store().Exists(identifier); }
@@ -133,11 +132,9 @@ template void SaveManager::Save<bool>(std::string_view, bool);
 template void SaveManager::Save<std::int32_t>(std::string_view, std::int32_t);
 template void SaveManager::Save<float>(std::string_view, float);
 template void SaveManager::Save<double>(std::string_view, double);
-template void SaveManager::Save<InstrumentType>(std::string_view, InstrumentType);
 template bool SaveManager::Load<bool>(std::string_view, bool);
 template std::int32_t SaveManager::Load<std::int32_t>(std::string_view, std::int32_t);
 template float SaveManager::Load<float>(std::string_view, float);
 template double SaveManager::Load<double>(std::string_view, double);
-template InstrumentType SaveManager::Load<InstrumentType>(std::string_view, InstrumentType);
 
 }  // namespace ec::fw

@@ -3,9 +3,10 @@
 // reads the file's whole table when it opens, answers Load and Exists from
 // it, and writes in the background.
 //
-// Value types: bool, int (32-bit), float, double and InstrumentType (kept as
-// its enumeration value). A Load with another type than the one saved, or of
-// an InstrumentType value outside the enumeration, yields the caller's default
+// Value types: bool, int (32-bit), float, double, and any named enumeration
+// over a 32-bit int (SavedEnum: kept as its number under the store's one
+// enumeration kind, traced by name). A Load with another type than the one
+// saved, or of a number outside the enumeration, yields the caller's default
 // and one error line. Save, Delete and DeleteAll write a "save" trace line.
 //
 // Open(dataDir) starts the store for a run on "<dataDir>/save.db"; Close()
@@ -17,14 +18,23 @@
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
-#include "framework/core/SharedTypes.h"
+#include <type_traits>
+#include "engine/core/EnumNames.h"
 
 namespace ec::fw {
 
 template <class T>
-concept SaveValueType = std::same_as<T, bool> || std::same_as<T, std::int32_t> || std::same_as<T, float> ||
-                        std::same_as<T, double> || std::same_as<T, InstrumentType>;
+concept SaveScalarType =
+    std::same_as<T, bool> || std::same_as<T, std::int32_t> || std::same_as<T, float> || std::same_as<T, double>;
+
+// An enumeration with names (EnumNames, values contiguous from 0) over a 32-bit int.
+template <class E>
+concept SavedEnum = NamedEnum<E> && std::same_as<std::underlying_type_t<E>, std::int32_t>;
+
+template <class T>
+concept SaveValueType = SaveScalarType<T> || SavedEnum<T>;
 
 class SaveManager {
 public:
@@ -43,14 +53,26 @@ public:
     // True when values reach a file (false in memory-only mode).
     static bool IsPersistent();
 
-    template <SaveValueType T> static void Save(std::string_view identifier, T value);
-    template <SaveValueType T> static T Load(std::string_view identifier, T defaultValue);
+    template <SaveScalarType T> static void Save(std::string_view identifier, T value);
+    template <SaveScalarType T> static T Load(std::string_view identifier, T defaultValue);
+    template <SavedEnum E> static void Save(std::string_view identifier, E value) {
+        SaveEnum(identifier, static_cast<std::int32_t>(value), NameOf(value));
+    }
+    template <SavedEnum E> static E Load(std::string_view identifier, E defaultValue) {
+        const auto stored = LoadEnum(identifier, EnumNames<E>::names.size());
+        return stored ? static_cast<E>(*stored) : defaultValue;
+    }
     static bool Exists(std::string_view identifier);
     static void Delete(std::string_view identifier);
     static void DeleteAll();
 
     // Waits until every earlier write has reached the file.
     static void Flush();
+
+private:
+    static void SaveEnum(std::string_view identifier, std::int32_t value, std::string_view name);
+    // The stored number when it is an enumeration's and in [0, count).
+    static std::optional<std::int32_t> LoadEnum(std::string_view identifier, std::size_t count);
 };
 
 }  // namespace ec::fw

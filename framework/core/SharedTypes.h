@@ -1,5 +1,6 @@
-// The enumerations shared across the framework and the game, with their names
-// (the trace and the data files write enumerations by name).
+// The framework's enumerations (scene locations, screens, game state, fades,
+// haptic patterns), with their names (the trace and the data files write
+// enumerations by name). The game's own are in game/core/GameTypes.h.
 #pragma once
 #include <array>
 #include <string_view>
@@ -7,13 +8,9 @@
 
 namespace ec::fw {
 
-enum class InstrumentType : int { None = 0, Brush = 1, Hook = 2, Tweezers = 3, Laser = 4 };
-enum class EarElementType : int { None = 0, Debris = 1, Pimple = 2, Wax = 3, Hair = 4 };
 enum class SceneLocationType : int { Room = 0, Ear = 1 };
 enum class ScreenType : int { None = 0, RoomLocation = 1, EarLocation = 2, AllLocation = 3 };
 enum class GameState : int { None = 0, Menu = 1, PreGame = 2, Game = 3, LevelComplete = 4, LevelFailed = 5 };
-enum class EmojiType : int { None = 0, Happy = 1, Sad = 2, Normal = 3 };
-enum class VfxType : int { None = 0, PimpleHit = 1, PimpleExplosion = 2 };
 enum class FadeType : int { FadeIn = 0, FadeOut = 1 };
 enum class HapticPattern : int {
     Selection = 0, Success = 1, Warning = 2, Failure = 3, LightImpact = 4,
@@ -24,13 +21,9 @@ enum class HapticPattern : int {
 
 namespace ec {
 // Names by value, for every enumeration above. Values are contiguous from 0.
-template <> struct EnumNames<fw::InstrumentType> { static constexpr std::array<std::string_view, 5> names{"None", "Brush", "Hook", "Tweezers", "Laser"}; };
-template <> struct EnumNames<fw::EarElementType> { static constexpr std::array<std::string_view, 5> names{"None", "Debris", "Pimple", "Wax", "Hair"}; };
 template <> struct EnumNames<fw::SceneLocationType> { static constexpr std::array<std::string_view, 2> names{"Room", "Ear"}; };
 template <> struct EnumNames<fw::ScreenType> { static constexpr std::array<std::string_view, 4> names{"None", "RoomLocation", "EarLocation", "AllLocation"}; };
 template <> struct EnumNames<fw::GameState> { static constexpr std::array<std::string_view, 6> names{"None", "Menu", "PreGame", "Game", "LevelComplete", "LevelFailed"}; };
-template <> struct EnumNames<fw::EmojiType> { static constexpr std::array<std::string_view, 4> names{"None", "Happy", "Sad", "Normal"}; };
-template <> struct EnumNames<fw::VfxType> { static constexpr std::array<std::string_view, 3> names{"None", "PimpleHit", "PimpleExplosion"}; };
 template <> struct EnumNames<fw::FadeType> { static constexpr std::array<std::string_view, 2> names{"FadeIn", "FadeOut"}; };
 template <> struct EnumNames<fw::HapticPattern> {
     static constexpr std::array<std::string_view, 10> names{"Selection", "Success", "Warning", "Failure", "LightImpact",

@@ -1,7 +1,7 @@
 #include "framework/vibration/VibrationManager.h"
 
 #include "engine/core/RunState.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "platform/haptics/Haptics.h"
 

@@ -7,9 +7,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/RoomEvents.h"
 #include "framework/flow/FadeGameManager.h"
 #include "framework/flow/SceneLocationManager.h"
+#include "game/core/events/RoomEvents.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -41,17 +41,17 @@ void AllLocationsScreen::Read(Fields& f) {
 }
 
 void AllLocationsScreen::InitData() {
-    PubSubManager::RegisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
-    PubSubManager::RegisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
-    PubSubManager::RegisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
+    PubSubManager::RegisterListener<game::CameraStartAnimationDoneEvent>(OnCameraDone(this));
+    PubSubManager::RegisterListener<game::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+    PubSubManager::RegisterListener<game::FocusOnEarEvent>(OnFocusOnEar(this));
     fw::FadeGameManager::OnFadeComplete().Add(OnFade(this));
     if (GameObject* panel = levelInfoPanel.Get()) panel->GetTransform().SetLocalScale(glm::vec3(0.0f));
 }
 
 void AllLocationsScreen::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
-    PubSubManager::UnregisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
-    PubSubManager::UnregisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
+    PubSubManager::UnregisterListener<game::CameraStartAnimationDoneEvent>(OnCameraDone(this));
+    PubSubManager::UnregisterListener<game::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+    PubSubManager::UnregisterListener<game::FocusOnEarEvent>(OnFocusOnEar(this));
     fw::FadeGameManager::OnFadeComplete().Remove(OnFade(this));
 }
 

@@ -17,8 +17,8 @@ namespace {
 fw::NonParameterizedAction Deactivate(CameraEarLocationController* c) {
     return fw::NonParameterizedAction::Bind<&CameraEarLocationController::DeactivateCamera>(c);
 }
-fw::ParameterizedAction<fw::ShakeCameraEvent> Shake(CameraEarLocationController* c) {
-    return fw::ParameterizedAction<fw::ShakeCameraEvent>::Bind<&CameraEarLocationController::ShakeCamera>(c);
+fw::ParameterizedAction<ShakeCameraEvent> Shake(CameraEarLocationController* c) {
+    return fw::ParameterizedAction<ShakeCameraEvent>::Bind<&CameraEarLocationController::ShakeCamera>(c);
 }
 }  // namespace
 
@@ -29,17 +29,17 @@ void CameraEarLocationController::Read(Fields& f) {
 }
 
 void CameraEarLocationController::InitData() {
-    PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(Deactivate(this));
-    PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(Deactivate(this));
-    PubSubManager::RegisterListener<fw::ShakeCameraEvent>(Shake(this));
+    PubSubManager::RegisterListener<game::EarLevelDoneEvent>(Deactivate(this));
+    PubSubManager::RegisterListener<game::EarLevelFailedEvent>(Deactivate(this));
+    PubSubManager::RegisterListener<game::ShakeCameraEvent>(Shake(this));
     CameraTransform().SetPosition(initPosition);
     cameraOnPosition = false;
 }
 
 void CameraEarLocationController::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::EarLevelDoneEvent>(Deactivate(this));
-    PubSubManager::UnregisterListener<fw::EarLevelFailedEvent>(Deactivate(this));
-    PubSubManager::UnregisterListener<fw::ShakeCameraEvent>(Shake(this));
+    PubSubManager::UnregisterListener<game::EarLevelDoneEvent>(Deactivate(this));
+    PubSubManager::UnregisterListener<game::EarLevelFailedEvent>(Deactivate(this));
+    PubSubManager::UnregisterListener<game::ShakeCameraEvent>(Shake(this));
 }
 
 void CameraEarLocationController::RunActivateAnimation() {
@@ -59,10 +59,10 @@ void CameraEarLocationController::RunActivateAnimation() {
 void CameraEarLocationController::CameraOnPosition() {
     if (cameraOnPosition) return;
     cameraOnPosition = true;
-    PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+    PubSubManager::Publish(game::EarCameraOnPositionEvent{});
 }
 
-void CameraEarLocationController::ShakeCamera(fw::ShakeCameraEvent data) {
+void CameraEarLocationController::ShakeCamera(game::ShakeCameraEvent data) {
     shakeTween.Kill();
     shakeTween = Tweens::ShakeScale(CameraTransform(), data.Duration, glm::vec3(data.Strength), kShakeVibrato,
                                     kShakeRandomness, true)

@@ -15,7 +15,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include "engine/tween/Tween.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 #include "game/presentation/CameraController.h"
 
 namespace ec::game {
@@ -34,7 +34,7 @@ public:
     void OnDestroy() override;
 
     void CameraOnPosition();
-    void ShakeCamera(fw::ShakeCameraEvent data);
+    void ShakeCamera(ShakeCameraEvent data);
     void DeactivateCamera();
 
     glm::vec3 InitPosition() const { return initPosition; }

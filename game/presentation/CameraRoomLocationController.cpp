@@ -10,8 +10,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/RoomEvents.h"
 #include "framework/flow/FadeGameManager.h"
+#include "game/core/events/RoomEvents.h"
 #include "game/presentation/CharacterEar.h"
 
 namespace ec::game {
@@ -47,13 +47,13 @@ void CameraRoomLocationController::InitData() {
     Transform& rig = CameraTransform();
     rig.SetLocalScale(glm::vec3(initScale));
     rig.SetEulerAngles({0.0f, initRotation, 0.0f});
-    PubSubManager::RegisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
-    PubSubManager::RegisterListener<fw::SpawnCharacterEvent>(OnSpawnCharacter(this));
+    PubSubManager::RegisterListener<game::FocusOnEarEvent>(OnFocusOnEar(this));
+    PubSubManager::RegisterListener<game::SpawnCharacterEvent>(OnSpawnCharacter(this));
 }
 
 void CameraRoomLocationController::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
-    PubSubManager::UnregisterListener<fw::SpawnCharacterEvent>(OnSpawnCharacter(this));
+    PubSubManager::UnregisterListener<game::FocusOnEarEvent>(OnFocusOnEar(this));
+    PubSubManager::UnregisterListener<game::SpawnCharacterEvent>(OnSpawnCharacter(this));
 }
 
 void CameraRoomLocationController::RunActivateAnimation() {
@@ -67,7 +67,7 @@ void CameraRoomLocationController::RunActivateAnimation() {
 }
 
 void CameraRoomLocationController::StartAnimationDone() {
-    PubSubManager::Publish(fw::CameraStartAnimationDoneEvent{});
+    PubSubManager::Publish(game::CameraStartAnimationDoneEvent{});
     scaleTween = Tweens::Scale(CameraTransform(), kBreathScale, kBreathDuration)
                      .SetEase(Ease::InOutFlash)
                      .SetLoops(-1, LoopType::Yoyo);

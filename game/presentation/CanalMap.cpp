@@ -84,7 +84,7 @@ glm::vec2 CanalMap::MapPoint(CanalPoint c, glm::vec2 room) const {
 
 bool CanalMap::TipShown() const { return tip.object && tip.object->ActiveSelf(); }
 
-glm::vec4 CanalMap::ColorOf(fw::EarElementType kind) const {
+glm::vec4 CanalMap::ColorOf(game::EarElementType kind) const {
     for (const KindColor& k : kindColors)
         if (k.elementType == kind) return k.color;
     return glm::vec4(1.0f);
@@ -94,7 +94,7 @@ void CanalMap::Update() {
     // The panel's size once a frame: finding it walks the UI's layout.
     room = glm::max(Size() - 2.0f * inset, glm::vec2(0.0f));
     const InstrumentAim aim = AimNow(margins);
-    const fw::EarElementType turnKind = EarLevelManager::CurrentEarElementTypeForInstr();
+    const game::EarElementType turnKind = EarLevelManager::CurrentEarElementTypeForInstr();
     const EarElementController* nearest = nullptr;
     ShowElements(turnKind, aim, nearest);
 
@@ -125,7 +125,7 @@ void CanalMap::Update() {
     ShowPath(aim, nearest);
 }
 
-void CanalMap::ShowElements(fw::EarElementType turnKind, const InstrumentAim& aim, const EarElementController*& nearest) {
+void CanalMap::ShowElements(game::EarElementType turnKind, const InstrumentAim& aim, const EarElementController*& nearest) {
     const float wave = 0.5f + 0.5f * std::sin(kTwoPi * 2.5f * static_cast<float>(Time::GameTime()));
     const float flash = 0.5f + 0.5f * std::sin(kTwoPi * 5.0f * static_cast<float>(Time::GameTime()));
     float nearestDistance = 1e9f;
@@ -134,7 +134,7 @@ void CanalMap::ShowElements(fw::EarElementType turnKind, const InstrumentAim& ai
         const EarElementController* e = ref.Get();
         if (!e || !OnWall(*e) || n >= kMaxMarkers) continue;
         Marker& m = markers[static_cast<std::size_t>(n++)];
-        const fw::EarElementType kind = e->ElementType();
+        const game::EarElementType kind = e->ElementType();
         const CanalPoint at = ToCanal(e->GetTransform().Position());
         RectTransform::Of(*m.object).SetAnchoredPosition(MapPoint(at, room));
         const EarElementLook* look = e->GetGameObject().GetComponent<EarElementLook>();
@@ -148,7 +148,7 @@ void CanalMap::ShowElements(fw::EarElementType turnKind, const InstrumentAim& ai
                 const float d = glm::length(glm::vec2(TurnBetween(aim.at.angle, at.angle) / 360.0f * 3.0f, at.depth - aim.at.depth));
                 if (d < nearestDistance) nearestDistance = d, nearest = e;
             }
-        } else if (kind == fw::EarElementType::Pimple) {
+        } else if (kind == game::EarElementType::Pimple) {
             // What to keep away from: never dimmed, flashing while the tip comes close.
             const float danger = look ? PimpleDanger(*e, look->pimple.dangerMargin) : 0.0f;
             size *= 0.9f + 0.4f * danger * flash;

@@ -30,7 +30,7 @@
 #include <glm/glm.hpp>
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 #include "game/ear/CanalGeometry.h"
 #include "game/presentation/ElementReach.h"
 #include "game/presentation/ShownLevelElements.h"
@@ -50,7 +50,7 @@ public:
     static constexpr int kMaxMarkers = static_cast<int>(ShownLevelElements::kMax);
 
     struct KindColor {
-        fw::EarElementType elementType = fw::EarElementType::None;
+        EarElementType elementType = EarElementType::None;
         glm::vec4 color{1.0f};
         void Read(Fields& f);
     };
@@ -88,9 +88,9 @@ private:
         Image* image = nullptr;
     };
     Marker MakeMarker(const char* name, const char* sprite, glm::vec2 size);
-    void ShowElements(fw::EarElementType turnKind, const InstrumentAim& aim, const EarElementController*& nearest);
+    void ShowElements(EarElementType turnKind, const InstrumentAim& aim, const EarElementController*& nearest);
     void ShowPath(const InstrumentAim& aim, const EarElementController* nearest);
-    glm::vec4 ColorOf(fw::EarElementType kind) const;
+    glm::vec4 ColorOf(EarElementType kind) const;
     glm::vec2 Size() const;
     glm::vec2 MapPoint(CanalPoint c, glm::vec2 room) const;
 

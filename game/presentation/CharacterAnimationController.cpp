@@ -2,13 +2,13 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/RoomEvents.h"
+#include "game/core/events/RoomEvents.h"
 
 namespace ec::game {
 
 EC_REGISTER_COMPONENT(CharacterAnimationController);
 
-void CharacterAnimationController::OnChairAnimationDone() { fw::PubSubManager::Publish(fw::FocusOnEarEvent{}); }
+void CharacterAnimationController::OnChairAnimationDone() { fw::PubSubManager::Publish(FocusOnEarEvent{}); }
 
 bool CharacterAnimationController::OnAnimationEvent(std::string_view function) {
     if (function != "OnChairAnimationDone") return false;

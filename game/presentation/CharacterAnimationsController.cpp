@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/RoomEvents.h"
+#include "game/core/events/RoomEvents.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -36,17 +36,17 @@ void CharacterAnimationsController::ResetData() {
 
 void CharacterAnimationsController::SetAnimationState() {
     if (currentAnimationState == CharacterAnimationState::InNotHappy)
-        PubSubManager::Publish(fw::OpenRoomScreenElementsEvent{});
+        PubSubManager::Publish(OpenRoomScreenElementsEvent{});
     else if (currentAnimationState == CharacterAnimationState::IsHappy)
-        PubSubManager::Publish(fw::PrepareNexCharacterEvent{});
+        PubSubManager::Publish(PrepareNexCharacterEvent{});
     if (Animator* a = anim.Get()) a->SetInteger(State, static_cast<int>(currentAnimationState));
 }
 
-void CharacterAnimationsController::CharacterOnChair() { PubSubManager::Publish(fw::FocusOnEarEvent{}); }
+void CharacterAnimationsController::CharacterOnChair() { PubSubManager::Publish(FocusOnEarEvent{}); }
 
 void CharacterAnimationsController::CharacterOut() {
     EarLevelManager::SetBackFromGameLevel(false);
-    PubSubManager::Publish(fw::OpenRoomScreenElementsEvent{});
+    PubSubManager::Publish(OpenRoomScreenElementsEvent{});
     if (GameObject* parent = parentObject.Get()) parent->SetActive(false);
 }
 

@@ -139,7 +139,7 @@ void EarElementLook::Update() {
         collectedSeen = true;
         OnCollected();
     }
-    if (!burstSeen && element->ElementType() == fw::EarElementType::Pimple && !element->PimpleActive()) {
+    if (!burstSeen && element->ElementType() == game::EarElementType::Pimple && !element->PimpleActive()) {
         burstSeen = true;
         OnBurst();
     }
@@ -187,7 +187,7 @@ float EarElementLook::Throb() const {
 }
 
 void EarElementLook::ShowDamage(float dt) {
-    if (element->ElementType() != fw::EarElementType::Pimple || !body) return;
+    if (element->ElementType() != game::EarElementType::Pimple || !body) return;
     shownHurts += (static_cast<float>(Hurts()) - shownHurts) * Approach(dt, pimple.stepTime);
     // Full colour one hurt before the burst: that is the warning.
     const float damage = std::clamp(shownHurts / static_cast<float>(EarElementController::kAmountHealth - 1), 0.0f, 1.0f);
@@ -208,7 +208,7 @@ void EarElementLook::ShowPose(float dt) {
     GameObject* l = look.Get();
     if (!l || !l->ActiveSelf()) return;
     float size = jitter;
-    if (element->ElementType() == fw::EarElementType::Pimple)
+    if (element->ElementType() == game::EarElementType::Pimple)
         size *= 1.0f + pimple.swellPerHurt * shownHurts + pimple.throbAmount * static_cast<float>(Hurts()) * Throb();
     if (leaving) {
         leaveTime += dt;
@@ -228,8 +228,8 @@ void EarElementLook::OnCollected() {
     leaveTime = 0.0;
     for (MeshRenderer* r : renderers) r->SetHighlight(0.0f);
     highlight = 0.0f;
-    const fw::EarElementType kind = element->ElementType();
-    if (kind != fw::EarElementType::Pimple) Spawn(collectTemplate, GetTransform().Position(), homeRotation);
+    const game::EarElementType kind = element->ElementType();
+    if (kind != game::EarElementType::Pimple) Spawn(collectTemplate, GetTransform().Position(), homeRotation);
     else Spawn(collectTemplate, home, homeRotation);  // the steam rises where the pimple was
     Spawn(spotTemplate, home, homeRotation);
     if (EarLevelManager::ElementsLeft(kind) == 0) Spawn(clearedTemplate, home, homeRotation);

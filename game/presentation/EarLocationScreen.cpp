@@ -7,7 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 #include "game/progression/ActivatePanelEvent.h"
 #include "game/progression/EarLevelManager.h"
 
@@ -38,8 +38,8 @@ void EarLocationScreen::Read(Fields& f) {
 }
 
 void EarLocationScreen::InitData() {
-    PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(OnNext(this));
-    PubSubManager::RegisterListener<fw::UIInstrumentDoneEvent>(OnDone(this));
+    PubSubManager::RegisterListener<game::ActivateNextInstrumentEvent>(OnNext(this));
+    PubSubManager::RegisterListener<game::UIInstrumentDoneEvent>(OnDone(this));
     if (GameObject* panel = instrumentsPanel.Get()) panel->GetTransform().SetLocalScale(glm::vec3(0.0f));
     for (const auto& icon : instrumentTypeElList)
         if (UIInstrumentTypeEL* i = icon.Get()) i->GetGameObject().SetActive(false);
@@ -48,8 +48,8 @@ void EarLocationScreen::InitData() {
 
 void EarLocationScreen::OnDestroy() {
     PubSubManager::UnregisterListener<ActivatePanelEvent>(OnActivatePanel(this));
-    PubSubManager::UnregisterListener<fw::ActivateNextInstrumentEvent>(OnNext(this));
-    PubSubManager::UnregisterListener<fw::UIInstrumentDoneEvent>(OnDone(this));
+    PubSubManager::UnregisterListener<game::ActivateNextInstrumentEvent>(OnNext(this));
+    PubSubManager::UnregisterListener<game::UIInstrumentDoneEvent>(OnDone(this));
 }
 
 void EarLocationScreen::ActivateInstrumentsPanel() {
@@ -79,8 +79,8 @@ void EarLocationScreen::ActivateInstrumentsPanel() {
 }
 
 UIInstrumentTypeEL* EarLocationScreen::CurrentIcon() const {
-    const fw::InstrumentType current = EarLevelManager::CurrentInstrumentType();
-    if (current == fw::InstrumentType::None) return nullptr;
+    const game::InstrumentType current = EarLevelManager::CurrentInstrumentType();
+    if (current == game::InstrumentType::None) return nullptr;
     for (const auto& ref : instrumentTypeElList)
         if (UIInstrumentTypeEL* icon = ref.Get(); icon && icon->Type() == current) return icon;
     return nullptr;

@@ -1,5 +1,5 @@
-#include "game/ear/CanalGeometry.h"
 #include "engine/scene/Transform.h"
+#include "game/ear/CanalGeometry.h"
 #include "game/presentation/ElementReach.h"
 
 #include <algorithm>
@@ -119,7 +119,7 @@ ElementReach BeamReach(glm::vec3 origin, glm::vec3 direction, float maxLength, c
 }
 
 ElementReach ReachNow(const EarElementController& element, const ReachMargins& m) {
-    if (element.IsCollected() || element.ElementType() == fw::EarElementType::None ||
+    if (element.IsCollected() || element.ElementType() == game::EarElementType::None ||
         element.ElementType() != EarLevelManager::CurrentEarElementTypeForInstr())
         return ElementReach::None;
     const InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
@@ -128,7 +128,7 @@ ElementReach ReachNow(const EarElementController& element, const ReachMargins& m
     if (!move || !move->CanUpdate()) return ElementReach::None;  // coming in or going out
 
     // Asked for every element each frame: only the laser's object is searched.
-    const auto* laser = instrument->Type() == fw::InstrumentType::Laser
+    const auto* laser = instrument->Type() == game::InstrumentType::Laser
                             ? instrument->GetGameObject().GetComponent<LaserCollectController>()
                             : nullptr;
     if (laser) {
@@ -153,8 +153,8 @@ ElementReach ReachNow(const EarElementController& element, const ReachMargins& m
 }
 
 float PimpleDanger(const EarElementController& element, float margin) {
-    if (element.ElementType() != fw::EarElementType::Pimple || !element.PimpleActive() || element.IsCollected() ||
-        EarLevelManager::CurrentEarElementTypeForInstr() == fw::EarElementType::Pimple || !(margin > 0.0f))
+    if (element.ElementType() != game::EarElementType::Pimple || !element.PimpleActive() || element.IsCollected() ||
+        EarLevelManager::CurrentEarElementTypeForInstr() == game::EarElementType::Pimple || !(margin > 0.0f))
         return 0.0f;
     const InstrumentStateController* instrument = EarLevelManager::CurrentInstrument();
     if (!instrument || !instrument->GetGameObject().ActiveInHierarchy()) return 0.0f;

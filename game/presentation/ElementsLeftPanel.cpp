@@ -13,7 +13,6 @@ namespace ec::game {
 
 EC_REGISTER_COMPONENT(ElementsLeftPanel);
 
-using fw::EarElementType;
 
 void ElementsLeftPanel::KindIcon::Read(Fields& f) {
     f("elementType", elementType);
@@ -44,7 +43,7 @@ const std::string& ElementsLeftPanel::Label() const {
 }
 
 void ElementsLeftPanel::Update() {
-    const EarElementType type = EarLevelManager::CurrentInstrumentType() == fw::InstrumentType::None
+    const EarElementType type = EarLevelManager::CurrentInstrumentType() == InstrumentType::None
                                     ? EarElementType::None
                                     : EarLevelManager::CurrentEarElementTypeForInstr();
     const int left = type == EarElementType::None ? 0 : EarLevelManager::ElementsLeft(type);

@@ -21,7 +21,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec {
 class GameObject;
@@ -33,7 +33,7 @@ class ElementsLeftPanel : public Component {
     EC_COMPONENT(ElementsLeftPanel)
 public:
     struct KindIcon {
-        fw::EarElementType elementType = fw::EarElementType::None;
+        game::EarElementType elementType = game::EarElementType::None;
         Ref<GameObject> icon;
         void Read(Fields& f);
     };
@@ -43,13 +43,13 @@ public:
     void Update() override;
 
     // What the pill shows now: its kind (None while closed) and the count.
-    fw::EarElementType ShownType() const { return shownType; }
+    game::EarElementType ShownType() const { return shownType; }
     int ShownLeft() const { return shownLeft; }
     int ShownTotal() const { return shownTotal; }
     const std::string& Label() const;
 
 private:
-    void Show(fw::EarElementType type, int left);
+    void Show(game::EarElementType type, int left);
     void SetCount(int left, bool pop);
     void Close();
 
@@ -65,7 +65,7 @@ private:
     float barDuration = 0.25f;
     float switchDelay = 0.8f;
 
-    fw::EarElementType shownType = fw::EarElementType::None;
+    game::EarElementType shownType = game::EarElementType::None;
     int shownLeft = 0;
     int shownTotal = 0;
     // A finished kind stays on screen until then (unscaled seconds).

@@ -26,7 +26,7 @@ void EmojiController::Read(Fields& f) {
 
 void EmojiController::InitData() {
     if (GameObject* c = container.Get()) c->GetTransform().SetLocalScale(glm::vec3(0.0f));
-    currentEmojiType = fw::EmojiType::None;
+    currentEmojiType = EmojiType::None;
     isOpen = false;
     for (const Ref<EmojiTypeState>& face : emojis)
         if (EmojiTypeState* f = face.Get()) {
@@ -40,13 +40,13 @@ void EmojiController::OnDestroy() {
         if (EmojiTypeState* f = face.Get()) f->OnClosePopUp().Remove(OnFaceClosedPopUp(this));
 }
 
-EmojiTypeState* EmojiController::FaceFor(fw::EmojiType type) const {
+EmojiTypeState* EmojiController::FaceFor(EmojiType type) const {
     const int index = static_cast<int>(type) - 1;
     if (index < 0 || index >= static_cast<int>(emojis.size())) return nullptr;
     return emojis[static_cast<std::size_t>(index)].Get();
 }
 
-void EmojiController::RunEmoji(fw::EmojiType type) {
+void EmojiController::RunEmoji(EmojiType type) {
     // No face for None (or for a face the pop-up lacks): nothing to show.
     EmojiTypeState* face = FaceFor(type);
     if (!face) return;
@@ -73,7 +73,7 @@ void EmojiController::OpenPopUp() {
 
 void EmojiController::ClosePopUp() {
     isOpen = false;
-    currentEmojiType = fw::EmojiType::None;
+    currentEmojiType = EmojiType::None;
     popUpStateTween.Kill();
     // The face shrinks with the bubble; it is put away once the bubble is gone.
     if (GameObject* c = container.Get())

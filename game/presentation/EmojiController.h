@@ -25,7 +25,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec {
 class GameObject;
@@ -48,7 +48,7 @@ public:
     std::vector<Ref<EmojiTypeState>> emojis;  // Happy, Sad, Normal
     float shakeStrength = kShakeStrength;
 
-    void RunEmoji(fw::EmojiType type);
+    void RunEmoji(game::EmojiType type);
     void OpenPopUp();
     void ClosePopUp();
     void OpenEmoji();
@@ -56,7 +56,7 @@ public:
     void ShakeEmoji();
 
     bool IsOpen() const { return isOpen; }
-    fw::EmojiType CurrentEmojiType() const { return currentEmojiType; }
+    game::EmojiType CurrentEmojiType() const { return currentEmojiType; }
     EmojiTypeState* CurrentEmoji() const { return currentEmoji.Get(); }
 
     void Read(Fields& f) override;
@@ -65,11 +65,11 @@ public:
 
 private:
     void InitData();
-    EmojiTypeState* FaceFor(fw::EmojiType type) const;
+    EmojiTypeState* FaceFor(game::EmojiType type) const;
 
     bool isOpen = false;
     Ref<EmojiTypeState> currentEmoji;
-    fw::EmojiType currentEmojiType = fw::EmojiType::None;
+    game::EmojiType currentEmojiType = game::EmojiType::None;
     Tween popUpStateTween;
     Tween shakeTween;
 };

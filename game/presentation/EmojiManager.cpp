@@ -37,7 +37,7 @@ void EmojiManager::OnDestroy() {
     subscribed = false;
 }
 
-void EmojiManager::RunEmojiType(fw::EmojiType type) {
+void EmojiManager::RunEmojiType(game::EmojiType type) {
     if (currentEmojiController < 0 || currentEmojiController >= static_cast<int>(emojiControllersList.size())) return;
     if (EmojiController* ctrl = emojiControllersList[static_cast<std::size_t>(currentEmojiController)].Get())
         ctrl->RunEmoji(type);

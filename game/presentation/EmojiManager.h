@@ -14,7 +14,7 @@
 #include <vector>
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 #include "game/ear/levels/RunEmojiEvent.h"
 
 namespace ec {
@@ -30,7 +30,7 @@ class EmojiManager : public Component {
 public:
     Ref<GameObject> emojiContainer;  // authored
 
-    void RunEmojiType(fw::EmojiType type);
+    void RunEmojiType(game::EmojiType type);
 
     const std::vector<Ref<EmojiController>>& EmojiControllersList() const { return emojiControllersList; }
     int CurrentEmojiController() const { return currentEmojiController; }

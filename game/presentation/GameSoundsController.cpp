@@ -29,12 +29,11 @@ EC_REGISTER_COMPONENT(GameSoundsController);
 
 namespace {
 using fw::AudioManager;
-using fw::EarElementType;
 using fw::PubSubManager;
 using Action = fw::NonParameterizedAction;
-using FocusAction = fw::ParameterizedAction<fw::EarElementIFocusEvent>;
-using CollectedAction = fw::ParameterizedAction<fw::EarElementCollectedEvent>;
-using VfxAction = fw::ParameterizedAction<fw::SpawnVfxEvent>;
+using FocusAction = fw::ParameterizedAction<EarElementIFocusEvent>;
+using CollectedAction = fw::ParameterizedAction<EarElementCollectedEvent>;
+using VfxAction = fw::ParameterizedAction<SpawnVfxEvent>;
 
 constexpr const char* kLoopNames[GameSoundsController::kLoops] = {"Brush Scrub", "Laser Hum", "Laser Sizzle", "Room Ambience"};
 
@@ -59,12 +58,12 @@ void GameSoundsController::InitData() {
         source.SetVolume(0.0f);
         loops[static_cast<std::size_t>(i)].source = RefTo(&source);
     }
-    PubSubManager::RegisterListener<fw::EarElementIFocusEvent>(FocusAction::Bind<&GameSoundsController::OnFocus>(this));
-    PubSubManager::RegisterListener<fw::EarElementCollectedEvent>(
+    PubSubManager::RegisterListener<game::EarElementIFocusEvent>(FocusAction::Bind<&GameSoundsController::OnFocus>(this));
+    PubSubManager::RegisterListener<game::EarElementCollectedEvent>(
         CollectedAction::Bind<&GameSoundsController::OnCollected>(this));
-    PubSubManager::RegisterListener<fw::SpawnVfxEvent>(VfxAction::Bind<&GameSoundsController::OnVfx>(this));
-    PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(Action::Bind<&GameSoundsController::OnLevelDone>(this));
-    PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(Action::Bind<&GameSoundsController::OnLevelFailed>(this));
+    PubSubManager::RegisterListener<game::SpawnVfxEvent>(VfxAction::Bind<&GameSoundsController::OnVfx>(this));
+    PubSubManager::RegisterListener<game::EarLevelDoneEvent>(Action::Bind<&GameSoundsController::OnLevelDone>(this));
+    PubSubManager::RegisterListener<game::EarLevelFailedEvent>(Action::Bind<&GameSoundsController::OnLevelFailed>(this));
 }
 
 void GameSoundsController::Start() {
@@ -79,17 +78,17 @@ void GameSoundsController::Start() {
         for (UnlockInstrumentPopUp* p : root->GetComponentsInChildren<UnlockInstrumentPopUp>(true))
             popUps.emplace_back(RefTo(p), p->GetGameObject().ActiveInHierarchy());
         for (InstrumentHintController* h : root->GetComponentsInChildren<InstrumentHintController>(true))
-            hints.emplace_back(RefTo(h), h->Showing() != fw::InstrumentType::None);
+            hints.emplace_back(RefTo(h), h->Showing() != game::InstrumentType::None);
     }
 }
 
 void GameSoundsController::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::EarElementIFocusEvent>(FocusAction::Bind<&GameSoundsController::OnFocus>(this));
-    PubSubManager::UnregisterListener<fw::EarElementCollectedEvent>(
+    PubSubManager::UnregisterListener<game::EarElementIFocusEvent>(FocusAction::Bind<&GameSoundsController::OnFocus>(this));
+    PubSubManager::UnregisterListener<game::EarElementCollectedEvent>(
         CollectedAction::Bind<&GameSoundsController::OnCollected>(this));
-    PubSubManager::UnregisterListener<fw::SpawnVfxEvent>(VfxAction::Bind<&GameSoundsController::OnVfx>(this));
-    PubSubManager::UnregisterListener<fw::EarLevelDoneEvent>(Action::Bind<&GameSoundsController::OnLevelDone>(this));
-    PubSubManager::UnregisterListener<fw::EarLevelFailedEvent>(Action::Bind<&GameSoundsController::OnLevelFailed>(this));
+    PubSubManager::UnregisterListener<game::SpawnVfxEvent>(VfxAction::Bind<&GameSoundsController::OnVfx>(this));
+    PubSubManager::UnregisterListener<game::EarLevelDoneEvent>(Action::Bind<&GameSoundsController::OnLevelDone>(this));
+    PubSubManager::UnregisterListener<game::EarLevelFailedEvent>(Action::Bind<&GameSoundsController::OnLevelFailed>(this));
     for (auto& b : buttons)
         if (Button* button = b.Get()) button->OnClick().Remove(Action::Bind<&GameSoundsController::OnButtonClick>(this));
     buttons.clear();
@@ -134,20 +133,20 @@ void GameSoundsController::PlayNow(const SoundCue& cue) {
 
 void GameSoundsController::OnButtonClick() { Play(settings->buttonClick); }
 
-void GameSoundsController::OnFocus(fw::EarElementIFocusEvent e) {
+void GameSoundsController::OnFocus(game::EarElementIFocusEvent e) {
     if (e.EarElementType == EarElementType::Wax) Play(settings->hookSquelch);
     else if (e.EarElementType == EarElementType::Hair) Play(settings->tweezersGrab);
 }
 
-void GameSoundsController::OnCollected(fw::EarElementCollectedEvent e) {
+void GameSoundsController::OnCollected(game::EarElementCollectedEvent e) {
     if (e.EarElementType == EarElementType::Wax) Play(settings->hookPop);
     else if (e.EarElementType == EarElementType::Hair) Play(settings->hairPluck);
     Play(settings->collectTick);
 }
 
-void GameSoundsController::OnVfx(fw::SpawnVfxEvent e) {
-    if (e.VfxType == fw::VfxType::PimpleHit) Play(settings->pimpleHurt);
-    else if (e.VfxType == fw::VfxType::PimpleExplosion) Play(settings->pimpleBurst);
+void GameSoundsController::OnVfx(game::SpawnVfxEvent e) {
+    if (e.VfxType == game::VfxType::PimpleHit) Play(settings->pimpleHurt);
+    else if (e.VfxType == game::VfxType::PimpleExplosion) Play(settings->pimpleBurst);
 }
 
 void GameSoundsController::OnLevelDone() { Play(settings->levelWin); }
@@ -174,7 +173,7 @@ void GameSoundsController::WatchPopUps() {
     }
     for (auto& [hint, wasShowing] : hints) {
         const InstrumentHintController* h = hint.Get();
-        const bool showing = h && h->Showing() != fw::InstrumentType::None;
+        const bool showing = h && h->Showing() != game::InstrumentType::None;
         if (showing && !wasShowing) Play(settings->hintPopUp);
         wasShowing = showing;
     }
@@ -247,17 +246,17 @@ void GameSoundsController::Update() {
     WatchInstrument(current, active);
     WatchPopUps();
 
-    const fw::InstrumentType type = active ? current->Type() : fw::InstrumentType::None;
-    WatchPimples(type == fw::InstrumentType::Laser);
+    const game::InstrumentType type = active ? current->Type() : game::InstrumentType::None;
+    WatchPimples(type == game::InstrumentType::Laser);
     const IInstrumentMove* move = active ? current->MoveController() : nullptr;
-    const bool brushing = type == fw::InstrumentType::Brush && move && move->CanUpdate();
+    const bool brushing = type == game::InstrumentType::Brush && move && move->CanUpdate();
     const float speed = brushing || brushSpeed > 0.0f ? MeasureBrushSpeed(brushing ? current : nullptr) : 0.0f;
     const float amount = s.brushScrubSpeed.Amount(speed);
     const auto lerp = [amount](glm::vec2 range) { return range.x + (range.y - range.x) * amount; };
     FollowLoop(GameLoop::BrushScrub, s.brushScrub, brushing, lerp(s.brushScrubSpeed.volume),
                s.brushScrub.pitch * lerp(s.brushScrubSpeed.pitch));
 
-    const auto* laser = type == fw::InstrumentType::Laser ? dynamic_cast<const LaserCollectController*>(current->CollectBase()) : nullptr;
+    const auto* laser = type == game::InstrumentType::Laser ? dynamic_cast<const LaserCollectController*>(current->CollectBase()) : nullptr;
     const bool beam = laser && laser->LaserIsActive();
     FollowLoop(GameLoop::LaserHum, s.laserHum, beam, 1.0f, s.laserHum.pitch);
     FollowLoop(GameLoop::LaserSizzle, s.laserSizzle, beam && laser->ElementVfxIsPlaying(), 1.0f, s.laserSizzle.pitch);

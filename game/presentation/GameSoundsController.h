@@ -34,7 +34,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 #include "game/presentation/GameSoundsSettings.h"
 
 namespace ec {
@@ -88,9 +88,9 @@ private:
     Combo& ComboOf(const SoundCue& cue);
 
     void OnButtonClick();
-    void OnFocus(fw::EarElementIFocusEvent e);
-    void OnCollected(fw::EarElementCollectedEvent e);
-    void OnVfx(fw::SpawnVfxEvent e);
+    void OnFocus(game::EarElementIFocusEvent e);
+    void OnCollected(game::EarElementCollectedEvent e);
+    void OnVfx(game::SpawnVfxEvent e);
     void OnLevelDone();
     void OnLevelFailed();
 

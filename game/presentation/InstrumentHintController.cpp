@@ -9,9 +9,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/SaveKeys.h"
+#include "game/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 #include "framework/input/InputManager.h"
 #include "engine/render/Camera.h"
 #include "engine/input/Input.h"
@@ -27,7 +27,6 @@ namespace ec::game {
 
 EC_REGISTER_COMPONENT(InstrumentHintController);
 
-using fw::InstrumentType;
 using fw::NonParameterizedAction;
 using fw::PubSubManager;
 
@@ -69,7 +68,7 @@ void InstrumentHintController::Hint::Read(Fields& f) {
 }
 
 std::string_view InstrumentHintController::SaveKey(InstrumentType type) {
-    using K = fw::HintSaveKeys;
+    using K = game::HintSaveKeys;
     switch (type) {
         case InstrumentType::Brush: return K::BrushHintShown;
         case InstrumentType::Hook: return K::HookHintShown;
@@ -104,9 +103,9 @@ void InstrumentHintController::Read(Fields& f) {
 void InstrumentHintController::Awake() {
     for (InstrumentType t : kInstruments) shown[t] = fw::SaveManager::Load<bool>(SaveKey(t), false);
     if (GameObject* root = hintRoot.Get()) root->SetActive(false);
-    PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(OnTurn(this));
-    PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(OnEnd(this));
-    PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(OnEnd(this));
+    PubSubManager::RegisterListener<game::ActivateNextInstrumentEvent>(OnTurn(this));
+    PubSubManager::RegisterListener<game::EarLevelDoneEvent>(OnEnd(this));
+    PubSubManager::RegisterListener<game::EarLevelFailedEvent>(OnEnd(this));
     if (GameObject* b = helpButton.Get()) {
         if (Button* button = b->GetComponent<Button>()) button->OnClick().Add(OnHelp(this));
         b->SetActive(false);
@@ -159,9 +158,9 @@ void InstrumentHintController::MakeTurnArrow() {
 void InstrumentHintController::OnDestroy() {
     if (GameObject* b = helpButton.Get())
         if (Button* button = b->GetComponent<Button>()) button->OnClick().Remove(OnHelp(this));
-    PubSubManager::UnregisterListener<fw::ActivateNextInstrumentEvent>(OnTurn(this));
-    PubSubManager::UnregisterListener<fw::EarLevelDoneEvent>(OnEnd(this));
-    PubSubManager::UnregisterListener<fw::EarLevelFailedEvent>(OnEnd(this));
+    PubSubManager::UnregisterListener<game::ActivateNextInstrumentEvent>(OnTurn(this));
+    PubSubManager::UnregisterListener<game::EarLevelDoneEvent>(OnEnd(this));
+    PubSubManager::UnregisterListener<game::EarLevelFailedEvent>(OnEnd(this));
 }
 
 bool InstrumentHintController::WasShown(InstrumentType type) const {

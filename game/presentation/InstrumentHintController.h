@@ -37,7 +37,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 #include "game/presentation/ShownLevelElements.h"
 
 namespace ec {
@@ -58,7 +58,7 @@ public:
         void Read(Fields& f);
     };
     struct Hint {
-        fw::InstrumentType instrumentType = fw::InstrumentType::None;
+        game::InstrumentType instrumentType = game::InstrumentType::None;
         std::string text;
         bool showControls = true;
         std::vector<GestureStep> gesture;
@@ -66,7 +66,7 @@ public:
     };
 
     // The saved flag of an instrument's hint; empty for None.
-    static std::string_view SaveKey(fw::InstrumentType type);
+    static std::string_view SaveKey(game::InstrumentType type);
 
     void Read(Fields& f) override;
     void Awake() override;
@@ -79,15 +79,15 @@ public:
     void ToggleHelp();
 
     // The instrument whose hint is on screen, None when none is.
-    fw::InstrumentType Showing() const { return showing; }
-    bool WasShown(fw::InstrumentType type) const;
+    game::InstrumentType Showing() const { return showing; }
+    bool WasShown(game::InstrumentType type) const;
     // The shift the hint on show took (one of `placements`).
     glm::vec2 Placement() const { return band; }
     const std::vector<Hint>& AuthoredHints() const { return hints; }
 
 private:
-    const Hint* Find(fw::InstrumentType type) const;
-    void Show(fw::InstrumentType type);
+    const Hint* Find(game::InstrumentType type) const;
+    void Show(game::InstrumentType type);
     void PlayStep(std::size_t index);
     void PlaceAwayFromElements();
     void ShowTurnArrow();
@@ -112,7 +112,7 @@ private:
     float popDuration = 0.35f;
     float hideDuration = 0.2f;
 
-    std::map<fw::InstrumentType, bool> shown;  // succeeded with: no hint unless asked for
+    std::map<game::InstrumentType, bool> shown;  // succeeded with: no hint unless asked for
     ShownLevelElements shownElements;
     std::vector<GameObject*> arrowDots;
     GameObject* arrowHeads[2] = {nullptr, nullptr};
@@ -121,12 +121,12 @@ private:
     glm::vec2 band{0.0f};
     bool controlsFit = true;  // false: no placement kept the arrows clear of the targets
     // The turn being watched for its first success.
-    fw::InstrumentType trackedType = fw::InstrumentType::None;
-    fw::EarElementType trackedKind = fw::EarElementType::None;
+    game::InstrumentType trackedType = game::InstrumentType::None;
+    game::EarElementType trackedKind = game::EarElementType::None;
     int trackedLeft = 0;
     double lastTouch = -1e9;
-    fw::InstrumentType pending = fw::InstrumentType::None;
-    fw::InstrumentType showing = fw::InstrumentType::None;
+    game::InstrumentType pending = game::InstrumentType::None;
+    game::InstrumentType showing = game::InstrumentType::None;
     double shownAt = 0.0;
     Tween delayTween;
     Tween handMove;

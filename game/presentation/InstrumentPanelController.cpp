@@ -47,7 +47,7 @@ void InstrumentPanelController::SetData() {
     targetPercent = InstrumentsManager::GetNexInstrumentPercent();
     if (Image* fill = progressBarFill.Get()) fill->SetFillAmount(0.0f);
     if (Text* t = progressPercentText.Get()) t->SetText(std::string("0") + Percent);
-    const fw::InstrumentType next = InstrumentsManager::NextToOpenInstrumentType();
+    const game::InstrumentType next = InstrumentsManager::NextToOpenInstrumentType();
     for (auto& icon : instrumentTypesList)
         if (icon) icon->GetGameObject().SetActive(icon->Type() == next);
 }

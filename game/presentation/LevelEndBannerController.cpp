@@ -6,7 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 
 namespace ec::game {
 
@@ -54,13 +54,13 @@ void LevelEndBannerController::Awake() {
     Hide(failBanner);
     for (const auto& s : stars)
         if (GameObject* g = s.Get()) g->GetTransform().SetLocalScale(glm::vec3(0.0f));
-    PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(OnWin(this));
-    PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(OnFail(this));
+    PubSubManager::RegisterListener<game::EarLevelDoneEvent>(OnWin(this));
+    PubSubManager::RegisterListener<game::EarLevelFailedEvent>(OnFail(this));
 }
 
 void LevelEndBannerController::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::EarLevelDoneEvent>(OnWin(this));
-    PubSubManager::UnregisterListener<fw::EarLevelFailedEvent>(OnFail(this));
+    PubSubManager::UnregisterListener<game::EarLevelDoneEvent>(OnWin(this));
+    PubSubManager::UnregisterListener<game::EarLevelFailedEvent>(OnFail(this));
 }
 
 void LevelEndBannerController::Pop(GameObject& banner) {

@@ -9,16 +9,15 @@
 #include "engine/core/Time.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/input/InputManager.h"
-#include "framework/core/SaveKeys.h"
+#include "game/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
 
 EC_REGISTER_COMPONENT(PimpleWarning);
 
-using fw::EarElementType;
 using fw::NonParameterizedAction;
 using fw::PubSubManager;
 
@@ -39,23 +38,23 @@ void PimpleWarning::Read(Fields& f) {
 
 void PimpleWarning::Awake() {
     if (GameObject* b = banner.Get()) b->SetActive(false);
-    PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(OnTurn(this));
-    PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(OnEnd(this));
-    PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(OnEnd(this));
+    PubSubManager::RegisterListener<game::ActivateNextInstrumentEvent>(OnTurn(this));
+    PubSubManager::RegisterListener<game::EarLevelDoneEvent>(OnEnd(this));
+    PubSubManager::RegisterListener<game::EarLevelFailedEvent>(OnEnd(this));
 }
 
 void PimpleWarning::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::ActivateNextInstrumentEvent>(OnTurn(this));
-    PubSubManager::UnregisterListener<fw::EarLevelDoneEvent>(OnEnd(this));
-    PubSubManager::UnregisterListener<fw::EarLevelFailedEvent>(OnEnd(this));
+    PubSubManager::UnregisterListener<game::ActivateNextInstrumentEvent>(OnTurn(this));
+    PubSubManager::UnregisterListener<game::EarLevelDoneEvent>(OnEnd(this));
+    PubSubManager::UnregisterListener<game::EarLevelFailedEvent>(OnEnd(this));
 }
 
 void PimpleWarning::OnTurnStarted() {
     const EarElementType kind = EarLevelManager::CurrentEarElementTypeForInstr();
     if (kind == EarElementType::None || kind == EarElementType::Pimple) return;
     if (EarLevelManager::ElementsLeft(EarElementType::Pimple) <= 0) return;
-    if (fw::SaveManager::Load<bool>(fw::HintSaveKeys::PimpleWarningShown, false)) return;
-    fw::SaveManager::Save<bool>(fw::HintSaveKeys::PimpleWarningShown, true);
+    if (fw::SaveManager::Load<bool>(game::HintSaveKeys::PimpleWarningShown, false)) return;
+    fw::SaveManager::Save<bool>(game::HintSaveKeys::PimpleWarningShown, true);
     delayTween.Kill();
     delayTween = Tweens::DelayedCall(showDelay, [this] {
                      Show(firstText, 0.0f, false);

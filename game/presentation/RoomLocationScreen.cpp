@@ -4,7 +4,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/RoomEvents.h"
+#include "game/core/events/RoomEvents.h"
 #include "game/presentation/InstrumentPanelController.h"
 #include "game/presentation/PlayButtonAnimations.h"
 #include "game/presentation/UnlockInstrumentPopUp.h"
@@ -53,9 +53,9 @@ void RoomLocationScreen::InitData() {
         p->OnUnlockDue().Add(OnUnlockDue(this));
     }
     if (UnlockInstrumentPopUp* u = unlockInstrumentPanel.Get()) u->OnNext().Add(OnUnlockNext(this));
-    PubSubManager::RegisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
-    PubSubManager::RegisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
-    PubSubManager::RegisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
+    PubSubManager::RegisterListener<game::CameraStartAnimationDoneEvent>(OnCameraDone(this));
+    PubSubManager::RegisterListener<game::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+    PubSubManager::RegisterListener<game::FocusOnEarEvent>(OnFocusOnEar(this));
 }
 
 void RoomLocationScreen::ResetData() {
@@ -63,9 +63,9 @@ void RoomLocationScreen::ResetData() {
 }
 
 void RoomLocationScreen::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::CameraStartAnimationDoneEvent>(OnCameraDone(this));
-    PubSubManager::UnregisterListener<fw::OpenRoomScreenElementsEvent>(OnOpenElements(this));
-    PubSubManager::UnregisterListener<fw::FocusOnEarEvent>(OnFocusOnEar(this));
+    PubSubManager::UnregisterListener<game::CameraStartAnimationDoneEvent>(OnCameraDone(this));
+    PubSubManager::UnregisterListener<game::OpenRoomScreenElementsEvent>(OnOpenElements(this));
+    PubSubManager::UnregisterListener<game::FocusOnEarEvent>(OnFocusOnEar(this));
     if (Button* b = playButton.Get()) b->OnClick().Remove(OnPlay(this));
     if (InstrumentPanelController* p = instrumentBarPanel.Get()) {
         p->OnPlayDue().Remove(OnPlayDue(this));
@@ -87,8 +87,8 @@ void RoomLocationScreen::OpenScreenElement() {
 }
 
 void RoomLocationScreen::OnPlayButtonClick() {
-    if (EarLevelManager::LevelDone()) PubSubManager::Publish(fw::SpawnCharacterEvent{});
-    else PubSubManager::Publish(fw::FocusOnEarEvent{});
+    if (EarLevelManager::LevelDone()) PubSubManager::Publish(game::SpawnCharacterEvent{});
+    else PubSubManager::Publish(game::FocusOnEarEvent{});
 }
 
 // The camera swings onto the ear from the next frame on: nothing of the

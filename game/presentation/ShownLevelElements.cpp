@@ -28,7 +28,7 @@ const std::vector<Ref<EarElementController>>& ShownLevelElements::Get() {
 bool OnWall(const EarElementController& e) {
     const Collider* c = e.ElementCollider();
     return e.GetGameObject().ActiveInHierarchy() && !e.IsCollected() && e.InstrumentTransform() == nullptr && c &&
-           c->Enabled() && (e.ElementType() != fw::EarElementType::Pimple || e.PimpleActive()) &&
+           c->Enabled() && (e.ElementType() != EarElementType::Pimple || e.PimpleActive()) &&
            e.GetTransform().LossyScale().x >= 0.5f;
 }
 

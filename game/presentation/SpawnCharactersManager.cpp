@@ -5,10 +5,10 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/core/events/FrameworkEvents.h"
-#include "framework/core/events/RoomEvents.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/events/RoomEvents.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -33,9 +33,9 @@ void SpawnCharactersManager::Read(Fields& f) {
 }
 
 void SpawnCharactersManager::InitData() {
-    PubSubManager::RegisterListener<fw::SpawnCharacterEvent>(OnSpawn(this));
-    PubSubManager::RegisterListener<fw::PrepareNexCharacterEvent>(OnPrepareNext(this));
-    characterIndexToSpawn = fw::SaveManager::Load<int>(fw::SaveKeys::CharacterIndexToSpawn, 0);
+    PubSubManager::RegisterListener<game::SpawnCharacterEvent>(OnSpawn(this));
+    PubSubManager::RegisterListener<game::PrepareNexCharacterEvent>(OnPrepareNext(this));
+    characterIndexToSpawn = fw::SaveManager::Load<int>(game::SaveKeys::CharacterIndexToSpawn, 0);
     charactersList.clear();
     if (GameObject* container = charactersContainer.Get())
         for (CharacterStateController* c : container->GetComponentsInChildren<CharacterStateController>(true))
@@ -48,8 +48,8 @@ void SpawnCharactersManager::InitData() {
 }
 
 void SpawnCharactersManager::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::SpawnCharacterEvent>(OnSpawn(this));
-    PubSubManager::UnregisterListener<fw::PrepareNexCharacterEvent>(OnPrepareNext(this));
+    PubSubManager::UnregisterListener<game::SpawnCharacterEvent>(OnSpawn(this));
+    PubSubManager::UnregisterListener<game::PrepareNexCharacterEvent>(OnPrepareNext(this));
 }
 
 void SpawnCharactersManager::SpawnCharacter() {
@@ -66,7 +66,7 @@ void SpawnCharactersManager::SpawnCharacter() {
 void SpawnCharactersManager::PrepareNexCharacter() {
     if (charactersList.empty()) return;
     characterIndexToSpawn = (characterIndexToSpawn + 1) % static_cast<int>(charactersList.size());
-    fw::SaveManager::Save<int>(fw::SaveKeys::CharacterIndexToSpawn, characterIndexToSpawn);
+    fw::SaveManager::Save<int>(game::SaveKeys::CharacterIndexToSpawn, characterIndexToSpawn);
 }
 
 }  // namespace ec::game

@@ -1,10 +1,10 @@
 #include "game/presentation/SpawnVfxManager.h"
 
 #include <string>
-#include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/pooling/PoolingManager.h"
@@ -12,7 +12,7 @@
 
 namespace ec::game {
 namespace {
-using SpawnAction = fw::ParameterizedAction<fw::SpawnVfxEvent>;
+using SpawnAction = fw::ParameterizedAction<SpawnVfxEvent>;
 }  // namespace
 
 EC_REGISTER_COMPONENT(SpawnVfxManager);
@@ -31,17 +31,17 @@ void SpawnVfxManager::Read(Fields& f) {
 }
 
 void SpawnVfxManager::InitData() {
-    fw::PubSubManager::RegisterListener<fw::SpawnVfxEvent>(SpawnAction::Bind<&SpawnVfxManager::SpawnVfx>(this));
+    fw::PubSubManager::RegisterListener<game::SpawnVfxEvent>(SpawnAction::Bind<&SpawnVfxManager::SpawnVfx>(this));
     listening = true;
 }
 
 void SpawnVfxManager::OnDestroy() {
     if (!listening) return;
-    fw::PubSubManager::UnregisterListener<fw::SpawnVfxEvent>(SpawnAction::Bind<&SpawnVfxManager::SpawnVfx>(this));
+    fw::PubSubManager::UnregisterListener<game::SpawnVfxEvent>(SpawnAction::Bind<&SpawnVfxManager::SpawnVfx>(this));
     listening = false;
 }
 
-void SpawnVfxManager::SpawnVfx(fw::SpawnVfxEvent data) {
+void SpawnVfxManager::SpawnVfx(game::SpawnVfxEvent data) {
     for (const Entry& entry : vfxTypesList) {
         if (entry.vfxType != data.VfxType) continue;
         GameObject& copy = fw::PoolingManager::GetPooledObject(*entry.vfxTemplate);

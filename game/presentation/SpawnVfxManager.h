@@ -22,7 +22,7 @@
 #include <vector>
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 
 namespace ec::game {
 
@@ -31,11 +31,11 @@ class SpawnVfxManager : public Component {
 public:
     struct Entry {
         std::shared_ptr<const ObjectTemplate> vfxTemplate;
-        fw::VfxType vfxType = fw::VfxType::None;  // its VfxTypeController's kind
+        VfxType vfxType = VfxType::None;  // its VfxTypeController's kind
     };
     std::vector<Entry> vfxTypesList;  // authored, as template paths
 
-    void SpawnVfx(fw::SpawnVfxEvent data);
+    void SpawnVfx(SpawnVfxEvent data);
 
     void Read(Fields& f) override;
     void Awake() override { InitData(); }

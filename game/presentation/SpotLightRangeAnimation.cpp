@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/RoomEvents.h"
+#include "game/core/events/RoomEvents.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -26,11 +26,11 @@ void SpotLightRangeAnimation::InitData() {
     if (!spotLight) log::Error("SpotLightRangeAnimation on '{}': no Light on the object", GetGameObject().Name());
     targetRangeValue = spotLight ? spotLight->range : 0.0f;
     initRangeValue = kInitRange;
-    PubSubManager::RegisterListener<fw::FocusOnEarEvent>(OnFocus(this));
+    PubSubManager::RegisterListener<game::FocusOnEarEvent>(OnFocus(this));
     SetInitRange();
 }
 
-void SpotLightRangeAnimation::OnDestroy() { PubSubManager::UnregisterListener<fw::FocusOnEarEvent>(OnFocus(this)); }
+void SpotLightRangeAnimation::OnDestroy() { PubSubManager::UnregisterListener<game::FocusOnEarEvent>(OnFocus(this)); }
 
 void SpotLightRangeAnimation::SetInitRange() {
     if (EarLevelManager::BackFromGameLevel()) {

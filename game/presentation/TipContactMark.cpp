@@ -36,7 +36,7 @@ void TipContactMark::Awake() {
 }
 
 TipContact ContactNow(ShownLevelElements& shown) {
-    const fw::EarElementType turnKind = EarLevelManager::CurrentEarElementTypeForInstr();
+    const EarElementType turnKind = EarLevelManager::CurrentEarElementTypeForInstr();
     TipContact best = TipContact::Free;
     for (const auto& ref : shown.Get()) {
         const EarElementController* e = ref.Get();

@@ -11,20 +11,20 @@
 #pragma once
 #include <string>
 #include "engine/scene/Component.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec::game {
 
 class UIInstrumentType : public Component {
 public:
-    fw::InstrumentType Type() const { return instrumentType; }
+    InstrumentType Type() const { return instrumentType; }
     const std::string& GameNameDefault() const { return gameNameDefault; }
 
     void Read(Fields& f) override;
     void OnValidate();
 
 protected:
-    fw::InstrumentType instrumentType = fw::InstrumentType::None;
+    InstrumentType instrumentType = InstrumentType::None;
     std::string gameNameDefault = "Instrument_RL_";
 };
 

@@ -53,7 +53,7 @@ void UnlockInstrumentPopUp::OpenPopUp() {
                            .SetLoops(-1, LoopType::Incremental);
     }
     // The icon of the instrument due, read before the unlock moves it on.
-    const fw::InstrumentType unlocking = InstrumentsManager::NextToOpenInstrumentType();
+    const game::InstrumentType unlocking = InstrumentsManager::NextToOpenInstrumentType();
     for (auto& icon : instrumentTypesList)
         if (icon) icon->GetGameObject().SetActive(icon->Type() == unlocking);
     InstrumentsManager::OpenNextInstrument();

@@ -14,13 +14,13 @@ void VfxTypeController::Read(Fields& f) {
     f("vfxType", vfxType);
 }
 
-std::optional<fw::VfxType> VfxTypeController::KindOf(const ObjectTemplate& tmpl) {
+std::optional<VfxType> VfxTypeController::KindOf(const ObjectTemplate& tmpl) {
     const auto& root = tmpl.Json();
     auto components = root.find("components");
     if (components == root.end() || !components->is_array()) return std::nullopt;
     for (const auto& c : *components) {
         if (!c.is_object() || StringOr(c, "type", {}) != StaticTypeName) continue;
-        fw::VfxType kind = fw::VfxType::None;
+        game::VfxType kind = game::VfxType::None;
         Fields f(c, tmpl.File(), tmpl.Name());
         f("vfxType", kind);
         return kind;

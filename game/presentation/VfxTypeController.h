@@ -14,7 +14,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec::game {
 
@@ -22,13 +22,13 @@ class VfxTypeController : public Component {
     EC_COMPONENT(VfxTypeController)
 public:
     Ref<ParticleSystem> vfx;                     // authored
-    fw::VfxType vfxType = fw::VfxType::None;     // authored
+    game::VfxType vfxType = game::VfxType::None;  // authored
 
-    fw::VfxType VfxType() const { return vfxType; }
+    game::VfxType VfxType() const { return vfxType; }
 
     // The kind authored on a template's root VfxTypeController, read from the
     // template's data (no copy is made); nullopt when the root has none.
-    static std::optional<fw::VfxType> KindOf(const ObjectTemplate& tmpl);
+    static std::optional<game::VfxType> KindOf(const ObjectTemplate& tmpl);
 
     void Read(Fields& f) override;
     void OnEnable() override;

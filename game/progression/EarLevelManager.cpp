@@ -5,21 +5,19 @@
 #include "engine/core/RunState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "framework/core/events/FrameworkEvents.h"
 #include "framework/utilities/CustomExtensions.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/events/EarEvents.h"
 #include "game/progression/ActivatePanelEvent.h"
 #include "game/progression/InstrumentEarElementTargetsData.h"
 #include "game/progression/InstrumentsManager.h"
 
 namespace ec::game {
 namespace {
-using fw::EarElementType;
-using fw::InstrumentType;
 using fw::PubSubManager;
-using fw::SaveKeys;
 using fw::SaveManager;
 
 struct LevelState {
@@ -87,7 +85,7 @@ void EarLevelManager::EarElementCollected(EarElementType elementType) {
 }
 
 void EarLevelManager::ActivateNextInstrument() {
-    PubSubManager::Publish(fw::UIInstrumentDoneEvent{});
+    PubSubManager::Publish(game::UIInstrumentDoneEvent{});
     auto& s = S();
     if (s.currentElementTypeIndex >= static_cast<int>(s.levelElementsTypes.size())) {
         AllElementClear();
@@ -106,7 +104,7 @@ void EarLevelManager::ActivateNextInstrument() {
     }
     s.currentInstrumentType = s.instrumentTypesForLevel[static_cast<std::size_t>(s.currentElementTypeIndex)];
     s.currentEarElementTypeForInstr = InstrumentsManager::GetEarElementTypeByInstrument(s.currentInstrumentType);
-    PubSubManager::Publish(fw::ActivateNextInstrumentEvent{});
+    PubSubManager::Publish(game::ActivateNextInstrumentEvent{});
     S().currentElementTypeIndex++;
 }
 
@@ -129,7 +127,7 @@ void EarLevelManager::AllElementClear() {
     complete.Success = true;
     complete.Level = S().uiLevelIndex;
     PubSubManager::Publish(complete);
-    PubSubManager::Publish(fw::EarLevelDoneEvent{});
+    PubSubManager::Publish(game::EarLevelDoneEvent{});
 }
 
 void EarLevelManager::LevelFailed() {
@@ -141,7 +139,7 @@ void EarLevelManager::LevelFailed() {
     complete.Success = false;
     complete.Level = s.uiLevelIndex;
     PubSubManager::Publish(complete);
-    PubSubManager::Publish(fw::EarLevelFailedEvent{});
+    PubSubManager::Publish(game::EarLevelFailedEvent{});
 }
 
 InstrumentType EarLevelManager::CurrentInstrumentType() { return S().currentInstrumentType; }

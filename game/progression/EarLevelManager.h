@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 #include "engine/scene/Ref.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec {
 class GameObject;
@@ -22,18 +22,18 @@ class InstrumentStateController;
 class EarLevelManager {
 public:
     static constexpr int MaxLevels = 25;
-    static constexpr std::array<fw::InstrumentType, 4> instrumentOrder{
-        fw::InstrumentType::Brush, fw::InstrumentType::Hook, fw::InstrumentType::Tweezers, fw::InstrumentType::Laser};
+    static constexpr std::array<InstrumentType, 4> instrumentOrder{
+        InstrumentType::Brush, InstrumentType::Hook, InstrumentType::Tweezers, InstrumentType::Laser};
 
     static void Initialize();
 
-    static void AddElementsTypes(fw::EarElementType elementType, int amountElements);
+    static void AddElementsTypes(EarElementType elementType, int amountElements);
     static void AllElementSpawned();
-    static void EarElementCollected(fw::EarElementType elementType);
+    static void EarElementCollected(EarElementType elementType);
     static void LevelFailed();
 
-    static fw::InstrumentType CurrentInstrumentType();
-    static fw::EarElementType CurrentEarElementTypeForInstr();
+    static InstrumentType CurrentInstrumentType();
+    static EarElementType CurrentEarElementTypeForInstr();
     static bool BackFromGameLevel();
     static void SetBackFromGameLevel(bool value);
     static bool LevelDone();
@@ -44,7 +44,7 @@ public:
     static void SetCurrentInstrument(Ref<InstrumentStateController> instrument, Ref<GameObject> earElementParent);
     static int LoadLevelIndex();
     static int UILevelIndex();
-    static const std::vector<fw::InstrumentType>& InstrumentTypesForLevel();
+    static const std::vector<InstrumentType>& InstrumentTypesForLevel();
 
     // For tests, the developer's --start-level and the level editor's plays:
     // the level to load and the number shown, with the unlock progress of a
@@ -52,7 +52,7 @@ public:
     // run from saving).
     static void OverrideLevelForRun(int loadLevelIndex, int uiLevelIndex);
     static bool MaxLevelDone();
-    static int ElementsLeft(fw::EarElementType elementType);
+    static int ElementsLeft(EarElementType elementType);
 
 private:
     static void InitData();

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 #include "engine/scene/Fields.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec::game {
 
 struct InstrumentEarElementTarget {
-    fw::InstrumentType InstrumentType = fw::InstrumentType::None;
-    fw::EarElementType EarElementType = fw::EarElementType::None;
+    game::InstrumentType InstrumentType = game::InstrumentType::None;
+    game::EarElementType EarElementType = game::EarElementType::None;
     void Read(Fields& f) {
         f("InstrumentType", InstrumentType);
         f("EarElementType", EarElementType);

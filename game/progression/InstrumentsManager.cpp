@@ -5,14 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "catalogs/ResourceCatalog.h"
-#include "framework/core/SaveKeys.h"
+#include "game/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 
 namespace ec::game {
 namespace {
-using fw::EarElementType;
-using fw::InstrumentType;
-using fw::SaveKeys;
 using fw::SaveManager;
 
 struct InstrumentsState {
@@ -54,7 +51,7 @@ void RepairUnlockStep(InstrumentsState& s) {
     if (step < 0) step = 0;
     const InstrumentType next = InstrumentsManager::openInstrumentsOrder[static_cast<std::size_t>(step)];
     log::Error("saved unlock progress disagrees (NII {}, NIOI {}, NTOIT {}); going on from NII {}, NIOI {}, NTOIT {}",
-               s.nextInstrumentIndex, s.nextInstrumentOrderIndex, fw::NameOf(s.nextToOpen), step, step, fw::NameOf(next));
+               s.nextInstrumentIndex, s.nextInstrumentOrderIndex, NameOf(s.nextToOpen), step, step, NameOf(next));
     s.nextInstrumentIndex = step;
     s.nextInstrumentOrderIndex = step;
     s.nextToOpen = next;

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 #include <vector>
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 #include "game/progression/InstrumentEarElementTargetsData.h"
 
 namespace ec::game {
@@ -15,13 +15,13 @@ namespace ec::game {
 class InstrumentsManager {
 public:
     static constexpr std::array<int, 3> newInstrumentLevelIndex{4, 8, 20};
-    static constexpr std::array<fw::InstrumentType, 3> openInstrumentsOrder{
-        fw::InstrumentType::Laser, fw::InstrumentType::Hook, fw::InstrumentType::Tweezers};
+    static constexpr std::array<InstrumentType, 3> openInstrumentsOrder{
+        InstrumentType::Laser, InstrumentType::Hook, InstrumentType::Tweezers};
 
     static void Initialize();
 
-    static fw::InstrumentType GetInstrumentTypeByElement(fw::EarElementType earElementType);
-    static fw::EarElementType GetEarElementTypeByInstrument(fw::InstrumentType instrumentType);
+    static InstrumentType GetInstrumentTypeByElement(EarElementType earElementType);
+    static EarElementType GetEarElementTypeByInstrument(InstrumentType instrumentType);
     static void LevelIncrement();
     static float GetNexInstrumentPercent();
     static void OpenNextInstrument();
@@ -31,7 +31,7 @@ public:
     // unlock due before it opened, the levels since the last one counted.
     static void ProgressAsAtLevel(int uiLevelIndex);
 
-    static fw::InstrumentType NextToOpenInstrumentType();
+    static InstrumentType NextToOpenInstrumentType();
     static bool AllInstrumentOpen();
     static const std::vector<InstrumentEarElementTarget>& InstrumentEarElementTargets();
 

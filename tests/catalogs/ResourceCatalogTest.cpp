@@ -82,7 +82,7 @@ TEST_F(Catalog, MissingAssetWarnsGivesNothingAndALaterLoadTriesAgain) {
     auto data = entry.Load();
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->InstrumentEarElementTargets().size(), 1u);
-    EXPECT_EQ(data->InstrumentEarElementTargets()[0].EarElementType, fw::EarElementType::Debris);
+    EXPECT_EQ(data->InstrumentEarElementTargets()[0].EarElementType, game::EarElementType::Debris);
     EXPECT_TRUE(entry.IsLoaded());
     EXPECT_EQ(entry.Load(), data);  // held weakly: the same asset while someone holds it
 

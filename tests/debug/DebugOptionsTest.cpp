@@ -11,8 +11,8 @@
 #include "engine/main/Application.h"
 #include "engine/main/Engine.h"
 #include "framework/core/FenworkCore.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/core/events/FrameworkEvents.h"
 #include "framework/services/audio/AudioManager.h"
@@ -20,6 +20,7 @@
 #include "framework/services/offline/OfflineManager.h"
 #include "framework/services/ranking/RankingManager.h"
 #include "framework/services/score/ScoreManager.h"
+#include "game/core/SaveKeys.h"
 #include "platform/debugconsole/DebugConsole.h"
 #include "tests/platform/save/SaveTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -87,8 +88,8 @@ TEST_F(DebugOptionsTest, SetOnlyPublishesTheLevel) {
     DebugOptions::Current().Level = 12;
     EXPECT_TRUE(DebugConsole::Press("Set"));
     EXPECT_EQ(published, std::vector<int>{12});
-    EXPECT_FALSE(fw::SaveManager::Exists(fw::SaveKeys::LoadLevelIndex));
-    EXPECT_FALSE(fw::SaveManager::Exists(fw::SaveKeys::UILevelIndex));
+    EXPECT_FALSE(fw::SaveManager::Exists(game::SaveKeys::LoadLevelIndex));
+    EXPECT_FALSE(fw::SaveManager::Exists(game::SaveKeys::UILevelIndex));
 }
 
 TEST_F(DebugOptionsTest, TheLevelFieldFollowsTheLevelBeingPlayed) {
@@ -135,7 +136,7 @@ TEST_F(DebugOptionsTest, PropertyChangedOnlyWhenAsked) {
 // Every saved value the game and the framework know, by key.
 std::vector<std::string> AllKeys() {
     using fw::FenworkSaveKeys;
-    using fw::SaveKeys;
+    using game::SaveKeys;
     return {std::string(SaveKeys::LoadLevelIndex),          std::string(SaveKeys::UILevelIndex),
             std::string(SaveKeys::MaxLevelDone),            std::string(SaveKeys::NextToOpenInstrumentType),
             std::string(SaveKeys::NextInstrumentIndex),     std::string(SaveKeys::NextInstrumentOrderIndex),

@@ -15,15 +15,15 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/ear/levels/EarLevelsController.h"
 #include "platform/save/SaveStore.h"
 
 namespace ec::game {
 namespace {
 namespace fs = std::filesystem;
-using fw::EarElementType;
+using game::EarElementType;
 
 std::string ReadText(const fs::path& p) {
     std::ifstream in(p);
@@ -100,9 +100,9 @@ TEST_F(LevelEditorRun, TheBotPlaysTheLevelAndTheEditorKeepsItsState) {
     // Nothing of the play reached the file: no level, no hint seen, no patient.
     fw::SaveManager::Flush();
     platform::SaveStore file(data / "save.db", platform::SaveAccess::ReadOnly);
-    for (std::string_view key : {fw::SaveKeys::LoadLevelIndex, fw::SaveKeys::UILevelIndex, fw::SaveKeys::DeltaLevel,
-                                 fw::SaveKeys::CharacterIndexToSpawn, fw::HintSaveKeys::BrushHintShown,
-                                 fw::HintSaveKeys::LaserHintShown})
+    for (std::string_view key : {game::SaveKeys::LoadLevelIndex, game::SaveKeys::UILevelIndex, game::SaveKeys::DeltaLevel,
+                                 game::SaveKeys::CharacterIndexToSpawn, game::HintSaveKeys::BrushHintShown,
+                                 game::HintSaveKeys::LaserHintShown})
         EXPECT_FALSE(file.Exists(key)) << key;
 }
 

@@ -39,7 +39,7 @@ protected:
     // comes in; true once it steers.
     bool PlayTurn(const std::string& instrument) {
         Frames(1);
-        fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+        fw::PubSubManager::Publish(game::EarCameraOnPositionEvent{});
         IInstrumentMove* move = Find("Instruments/" + instrument).GetComponent<IInstrumentMove>();
         return FramesUntil([move] { return move->CanUpdate(); }, 300);
     }

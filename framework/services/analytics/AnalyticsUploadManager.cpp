@@ -1,6 +1,6 @@
 #include "framework/services/analytics/AnalyticsUploadManager.h"
 
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "platform/upload/Uploader.h"
 

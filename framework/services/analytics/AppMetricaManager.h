@@ -1,7 +1,7 @@
 // Forwards level starts and results from the event bus to AppMetrica; every
 // report is pushed to the service at once.
 #pragma once
-#include "framework/core/Events.h"
+#include "framework/core/events/FrameworkEvents.h"
 
 namespace ec::fw {
 

@@ -3,7 +3,7 @@
 // reports an app activation at launch and on every return to the foreground.
 #pragma once
 #include "engine/scene/Component.h"
-#include "framework/core/Events.h"
+#include "framework/core/events/FrameworkEvents.h"
 
 namespace ec::fw {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/audio/AudioManager.h"
 

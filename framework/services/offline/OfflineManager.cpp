@@ -9,7 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/FenworkResourcesPaths.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 
 namespace ec::fw {

@@ -5,7 +5,7 @@
 #include "engine/core/RunState.h"
 #include "engine/scene/Resources.h"
 #include "framework/core/FenworkResourcesPaths.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 
 namespace ec::fw {

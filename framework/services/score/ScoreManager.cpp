@@ -1,7 +1,7 @@
 #include "framework/services/score/ScoreManager.h"
 
 #include "engine/core/RunState.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 
 namespace ec::fw {

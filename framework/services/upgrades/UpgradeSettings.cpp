@@ -1,7 +1,7 @@
 #include "framework/services/upgrades/UpgradeSettings.h"
 
 #include "engine/scene/SceneManager.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/currency/GameCurrencyManager.h"
 #include "framework/services/common/AssetReference.h"

@@ -4,8 +4,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
+#include "game/core/events/EarEvents.h"
 #include "game/ear/instruments/NextInstrumentRequest.h"
 #include "game/progression/EarLevelManager.h"
 
@@ -16,18 +16,18 @@ EC_REGISTER_COMPONENT(ActivateInstrumentManager);
 namespace {
 using fw::PubSubManager;
 using Action = fw::NonParameterizedAction;
-using CollectedAction = fw::ParameterizedAction<fw::EarElementCollectedEvent>;
+using CollectedAction = fw::ParameterizedAction<EarElementCollectedEvent>;
 }  // namespace
 
 void ActivateInstrumentManager::Read(Fields& f) { f("instrumentsContainer", instrumentsContainer); }
 
 void ActivateInstrumentManager::InitData() {
-    PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(
+    PubSubManager::RegisterListener<game::ActivateNextInstrumentEvent>(
         Action::Bind<&ActivateInstrumentManager::ActivateInstrument>(this));
-    PubSubManager::RegisterListener<fw::EarElementCollectedEvent>(
+    PubSubManager::RegisterListener<game::EarElementCollectedEvent>(
         CollectedAction::Bind<&ActivateInstrumentManager::InstrumentCollected>(this));
-    PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(Action::Bind<&ActivateInstrumentManager::EarLevelDone>(this));
-    PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(Action::Bind<&ActivateInstrumentManager::EarLevelDone>(this));
+    PubSubManager::RegisterListener<game::EarLevelDoneEvent>(Action::Bind<&ActivateInstrumentManager::EarLevelDone>(this));
+    PubSubManager::RegisterListener<game::EarLevelFailedEvent>(Action::Bind<&ActivateInstrumentManager::EarLevelDone>(this));
 
     instrumentsList.clear();
     if (GameObject* container = instrumentsContainer.Get()) {
@@ -44,19 +44,19 @@ void ActivateInstrumentManager::InitData() {
 }
 
 void ActivateInstrumentManager::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::ActivateNextInstrumentEvent>(
+    PubSubManager::UnregisterListener<game::ActivateNextInstrumentEvent>(
         Action::Bind<&ActivateInstrumentManager::ActivateInstrument>(this));
-    PubSubManager::UnregisterListener<fw::EarElementCollectedEvent>(
+    PubSubManager::UnregisterListener<game::EarElementCollectedEvent>(
         CollectedAction::Bind<&ActivateInstrumentManager::InstrumentCollected>(this));
-    PubSubManager::UnregisterListener<fw::EarLevelDoneEvent>(Action::Bind<&ActivateInstrumentManager::EarLevelDone>(this));
-    PubSubManager::UnregisterListener<fw::EarLevelFailedEvent>(Action::Bind<&ActivateInstrumentManager::EarLevelDone>(this));
+    PubSubManager::UnregisterListener<game::EarLevelDoneEvent>(Action::Bind<&ActivateInstrumentManager::EarLevelDone>(this));
+    PubSubManager::UnregisterListener<game::EarLevelFailedEvent>(Action::Bind<&ActivateInstrumentManager::EarLevelDone>(this));
 }
 
 void ActivateInstrumentManager::ActivateInstrument() {
     if (currentInstrument) DeactivatePreviousInstrument();
     NextInstrumentRequest::SetPending(true);
     currentInstrument = nullptr;
-    const fw::InstrumentType type = EarLevelManager::CurrentInstrumentType();
+    const game::InstrumentType type = EarLevelManager::CurrentInstrumentType();
     for (auto& i : instrumentsList) {
         if (i && i->Type() == type) {
             currentInstrument = i;
@@ -64,7 +64,7 @@ void ActivateInstrumentManager::ActivateInstrument() {
         }
     }
     if (!currentInstrument)
-        log::Error("no instrument of type {} under the instruments container: the turn cannot end", fw::NameOf(type));
+        log::Error("no instrument of type {} under the instruments container: the turn cannot end", NameOf(type));
     StartRoutine(EnableNextInstrument());
 }
 
@@ -82,8 +82,8 @@ Routine ActivateInstrumentManager::EnableNextInstrument() {
     }
 }
 
-void ActivateInstrumentManager::InstrumentCollected(fw::EarElementCollectedEvent data) {
-    if (data.EarElementType != fw::EarElementType::Wax && data.EarElementType != fw::EarElementType::Hair) return;
+void ActivateInstrumentManager::InstrumentCollected(game::EarElementCollectedEvent data) {
+    if (data.EarElementType != game::EarElementType::Wax && data.EarElementType != game::EarElementType::Hair) return;
     NextInstrumentRequest::SetPending(false);
     if (InstrumentStateController* current = currentInstrument.Get()) current->InstrumentMoveBack(true);
 }

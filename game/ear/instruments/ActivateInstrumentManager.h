@@ -17,7 +17,7 @@
 #include <vector>
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 
 namespace ec {
@@ -44,7 +44,7 @@ public:
 private:
     void InitData();
     void ActivateInstrument();
-    void InstrumentCollected(fw::EarElementCollectedEvent data);
+    void InstrumentCollected(game::EarElementCollectedEvent data);
     void EarLevelDone();
     void DeactivatePreviousInstrument();
     Routine EnableNextInstrument();

@@ -18,8 +18,8 @@ void BrushCollectController::ResetData() {
     if (GameObject* head = hookParent.Get()) head->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
-void BrushCollectController::EarElementCollected(fw::EarElementCollectedEvent data) {
-    if (data.EarElementType != fw::EarElementType::Debris) return;
+void BrushCollectController::EarElementCollected(EarElementCollectedEvent data) {
+    if (data.EarElementType != EarElementType::Debris) return;
     rotationTween.Kill();
     if (GameObject* head = hookParent.Get())
         rotationTween = Tweens::ShakeRotation(head->GetTransform(), 0.4f, glm::vec3(2.5f), 3, 90.0f, true).SetEase(Ease::OutExpo);

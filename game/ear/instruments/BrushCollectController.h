@@ -25,7 +25,7 @@ public:
     void Read(Fields& f) override;
 
 protected:
-    void EarElementCollected(fw::EarElementCollectedEvent data) override;
+    void EarElementCollected(game::EarElementCollectedEvent data) override;
 
 private:
     Tween rotationTween;

@@ -17,8 +17,8 @@ void HookCollectController::ResetData() {
     canScaleSkinMesh = true;
 }
 
-void HookCollectController::EarElementIFocus(fw::EarElementIFocusEvent data) {
-    if (data.EarElementType != fw::EarElementType::Wax) return;
+void HookCollectController::EarElementIFocus(EarElementIFocusEvent data) {
+    if (data.EarElementType != EarElementType::Wax) return;
     InstrumentCollectBase::EarElementIFocus(std::move(data));
     if (instrumentMove) {
         instrumentMove->SetCanUpdateRotation(false);
@@ -40,8 +40,8 @@ void HookCollectController::SetSkinMeshVal() {
     UpdateElementSkinMesh();
 }
 
-void HookCollectController::EarElementCollected(fw::EarElementCollectedEvent data) {
-    if (data.EarElementType != fw::EarElementType::Wax) return;
+void HookCollectController::EarElementCollected(EarElementCollectedEvent data) {
+    if (data.EarElementType != EarElementType::Wax) return;
     rotationTween.Kill();
     canUpdateSkinMesh = false;
     onUpdateSkinMesh = nullptr;

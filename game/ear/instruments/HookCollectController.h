@@ -28,8 +28,8 @@ public:
     void Read(Fields& f) override;
 
 protected:
-    void EarElementIFocus(fw::EarElementIFocusEvent data) override;
-    void EarElementCollected(fw::EarElementCollectedEvent data) override;
+    void EarElementIFocus(game::EarElementIFocusEvent data) override;
+    void EarElementCollected(game::EarElementCollectedEvent data) override;
     void SetSkinMeshVal() override;
 
 private:

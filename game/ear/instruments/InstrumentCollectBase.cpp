@@ -5,17 +5,17 @@
 
 namespace ec::game {
 namespace {
-using FocusAction = fw::ParameterizedAction<fw::EarElementIFocusEvent>;
-using CollectedAction = fw::ParameterizedAction<fw::EarElementCollectedEvent>;
+using FocusAction = fw::ParameterizedAction<EarElementIFocusEvent>;
+using CollectedAction = fw::ParameterizedAction<EarElementCollectedEvent>;
 }  // namespace
 
 void InstrumentCollectBase::ListenToFocus() {
-    fw::PubSubManager::RegisterListener<fw::EarElementIFocusEvent>(
+    fw::PubSubManager::RegisterListener<game::EarElementIFocusEvent>(
         FocusAction::Bind<&InstrumentCollectBase::EarElementIFocus>(this));
 }
 
 void InstrumentCollectBase::ListenToCollected() {
-    fw::PubSubManager::RegisterListener<fw::EarElementCollectedEvent>(
+    fw::PubSubManager::RegisterListener<game::EarElementCollectedEvent>(
         CollectedAction::Bind<&InstrumentCollectBase::EarElementCollected>(this));
 }
 
@@ -26,19 +26,19 @@ void InstrumentCollectBase::InitData() {
 }
 
 void InstrumentCollectBase::OnDestroy() {
-    fw::PubSubManager::UnregisterListener<fw::EarElementIFocusEvent>(
+    fw::PubSubManager::UnregisterListener<game::EarElementIFocusEvent>(
         FocusAction::Bind<&InstrumentCollectBase::EarElementIFocus>(this));
-    fw::PubSubManager::UnregisterListener<fw::EarElementCollectedEvent>(
+    fw::PubSubManager::UnregisterListener<game::EarElementCollectedEvent>(
         CollectedAction::Bind<&InstrumentCollectBase::EarElementCollected>(this));
 }
 
-void InstrumentCollectBase::EarElementIFocus(fw::EarElementIFocusEvent data) {
+void InstrumentCollectBase::EarElementIFocus(game::EarElementIFocusEvent data) {
     onUpdateSkinMesh = std::move(data.OnUpdateSkinMesh);
     canUpdateSkinMesh = true;
     StartRoutine(StartUpdateElementSkinMesh());
 }
 
-void InstrumentCollectBase::EarElementCollected(fw::EarElementCollectedEvent) {
+void InstrumentCollectBase::EarElementCollected(game::EarElementCollectedEvent) {
     canUpdateSkinMesh = false;
     onUpdateSkinMesh = nullptr;
 }

@@ -15,7 +15,7 @@
 #pragma once
 #include <functional>
 #include "engine/scene/Component.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 
 namespace ec::game {
@@ -41,9 +41,9 @@ protected:
     // Listens to the focus and collection events; finds the movement component.
     virtual void InitData();
     // Takes the element's progress entry point and starts the progress routine.
-    virtual void EarElementIFocus(fw::EarElementIFocusEvent data);
+    virtual void EarElementIFocus(EarElementIFocusEvent data);
     // Ends the progress routine and drops the entry point.
-    virtual void EarElementCollected(fw::EarElementCollectedEvent data);
+    virtual void EarElementCollected(EarElementCollectedEvent data);
     // The per-frame progress routine; the first increment is applied at once.
     virtual Routine StartUpdateElementSkinMesh();
     // The frame's increment into skinMeshValue (and feeding it); base: nothing.

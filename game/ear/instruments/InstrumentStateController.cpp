@@ -6,8 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
+#include "game/core/events/EarEvents.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentCollectBase.h"
 #include "game/ear/instruments/NextInstrumentRequest.h"
@@ -82,8 +82,8 @@ void InstrumentStateController::InstrumentMoveBack(bool activateNext) {
 void InstrumentStateController::InstrumentOutSide() {
     GetGameObject().SetActive(false);
     if (!NextInstrumentRequest::Pending() && activateNextInstrument) {
-        fw::PubSubManager::Publish(fw::ActivateNextInstrumentEvent{});
-        fw::PubSubManager::Publish(fw::ClearEarElementsCollectedEvent{});
+        fw::PubSubManager::Publish(ActivateNextInstrumentEvent{});
+        fw::PubSubManager::Publish(ClearEarElementsCollectedEvent{});
         return;
     }
     if (GameObject* model = modelTransform.Get())

@@ -18,7 +18,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec {
 class GameObject;
@@ -42,11 +42,11 @@ public:
     // Authored.
     Ref<GameObject> modelTransform;    // grows 0 → 1 when the instrument comes in
     Ref<Collider> sphereTrigger;       // touches elements; its object is tagged "Instrument"
-    fw::InstrumentType instrumentType = fw::InstrumentType::None;
+    game::InstrumentType instrumentType = game::InstrumentType::None;
     Ref<GameObject> earElementParent;  // touched elements are attached under it
     float initZRotation = 0.0f;        // start turn about the world z axis, degrees
 
-    fw::InstrumentType Type() const { return instrumentType; }
+    game::InstrumentType Type() const { return instrumentType; }
     // Null when the scene gave none.
     Transform* EarElementParent() const;
     static constexpr std::size_t kHeldElementsRoom = 32;

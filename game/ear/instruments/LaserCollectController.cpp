@@ -86,7 +86,7 @@ void LaserCollectController::RayCast() {
     EarElementController* element = nullptr;
     if (hitInfo.gameObject && !hitInfo.gameObject->CompareTag(kEarTag))
         element = hitInfo.gameObject->GetComponentInParent<EarElementController>();
-    if (element && element->ElementType() == fw::EarElementType::Pimple) HitEarElement(*element);
+    if (element && element->ElementType() == game::EarElementType::Pimple) HitEarElement(*element);
     else HitEar();
     if (LineRenderer* beam = laser.Get()) {
         beam->SetPosition(0, origin);

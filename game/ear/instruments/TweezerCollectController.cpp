@@ -32,8 +32,8 @@ void TweezerCollectController::ResetData() {
     canScaleSkinMesh = true;
 }
 
-void TweezerCollectController::EarElementIFocus(fw::EarElementIFocusEvent data) {
-    if (data.EarElementType != fw::EarElementType::Hair) return;
+void TweezerCollectController::EarElementIFocus(EarElementIFocusEvent data) {
+    if (data.EarElementType != EarElementType::Hair) return;
     InstrumentCollectBase::EarElementIFocus(std::move(data));
     if (instrumentMove) {
         instrumentMove->SetCanUpdateRotation(false);
@@ -61,8 +61,8 @@ void TweezerCollectController::SetSkinMeshVal() {
     UpdateElementSkinMesh();
 }
 
-void TweezerCollectController::EarElementCollected(fw::EarElementCollectedEvent data) {
-    if (data.EarElementType != fw::EarElementType::Hair) return;
+void TweezerCollectController::EarElementCollected(EarElementCollectedEvent data) {
+    if (data.EarElementType != EarElementType::Hair) return;
     canUpdateSkinMesh = false;
     onUpdateSkinMesh = nullptr;
     rotationTween.Kill();

@@ -41,8 +41,8 @@ public:
     float TipsWeight() const;
 
 protected:
-    void EarElementIFocus(fw::EarElementIFocusEvent data) override;
-    void EarElementCollected(fw::EarElementCollectedEvent data) override;
+    void EarElementIFocus(game::EarElementIFocusEvent data) override;
+    void EarElementCollected(game::EarElementCollectedEvent data) override;
     void SetSkinMeshVal() override;
 
 private:

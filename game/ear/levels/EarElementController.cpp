@@ -5,9 +5,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
 #include "framework/vibration/VibrationManager.h"
+#include "game/core/events/EarEvents.h"
 #include "game/ear/levels/RunEmojiEvent.h"
 #include "game/progression/EarLevelManager.h"
 
@@ -16,8 +16,6 @@ namespace ec::game {
 EC_REGISTER_COMPONENT(EarElementController);
 
 namespace {
-using fw::EarElementType;
-using fw::EmojiType;
 using fw::HapticPattern;
 using fw::PubSubManager;
 using ClearAction = fw::NonParameterizedAction;
@@ -43,14 +41,14 @@ void RunEmoji(EmojiType t) { PubSubManager::Publish(RunEmojiEvent{t}); }
 bool Pulled(EarElementType t) { return t == EarElementType::Wax || t == EarElementType::Hair; }
 
 void ShakeCamera(float duration, float strength) {
-    fw::ShakeCameraEvent e;
+    ShakeCameraEvent e;
     e.Duration = duration;
     e.Strength = strength;
     PubSubManager::Publish(e);
 }
 
-void SpawnVfx(fw::VfxType type, const glm::vec3& position, const glm::vec3& rotation) {
-    fw::SpawnVfxEvent e;
+void SpawnVfx(VfxType type, const glm::vec3& position, const glm::vec3& rotation) {
+    SpawnVfxEvent e;
     e.VfxType = type;
     e.SpawnPosition = position;
     e.SpawnRotation = rotation;
@@ -66,7 +64,7 @@ Transform* EarElementController::InstrumentTransform() const {
 }
 
 void EarElementController::InitData() {
-    PubSubManager::RegisterListener<fw::ClearEarElementsCollectedEvent>(
+    PubSubManager::RegisterListener<game::ClearEarElementsCollectedEvent>(
         ClearAction::Bind<&EarElementController::DeactivateElement>(this));
     amountHealth = kAmountHealth;
     newSkinMeshValue = 0.0f;
@@ -90,7 +88,7 @@ void EarElementController::InitData() {
 }
 
 void EarElementController::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::ClearEarElementsCollectedEvent>(
+    PubSubManager::UnregisterListener<game::ClearEarElementsCollectedEvent>(
         ClearAction::Bind<&EarElementController::DeactivateElement>(this));
 }
 
@@ -112,7 +110,7 @@ void EarElementController::Hit() {
             case EarElementType::Wax: {
                 strength = elementType == EarElementType::Hair ? 0.3f : 0.05f;
                 canScaleSkinMesh = true;
-                fw::EarElementIFocusEvent e;
+                game::EarElementIFocusEvent e;
                 e.EarElementType = elementType;
                 e.OnUpdateSkinMesh = onUpdateSkinMesh;
                 PubSubManager::Publish(e);
@@ -134,14 +132,14 @@ void EarElementController::HitPimple() {
                      .SetEase(Ease::OutExpo)
                      .SetLink(*this)
                      .OnComplete([this] { canHit = true; });
-    SpawnVfx(fw::VfxType::PimpleHit, GetTransform().Position(), GetTransform().Up());
+    SpawnVfx(game::VfxType::PimpleHit, GetTransform().Position(), GetTransform().Up());
     amountHealth--;
     if (amountHealth <= 0) {
         pimpleActive = false;
         canHit = false;
         scaleTween.Kill();  // the jolt's completion must not re-enable hits
         scaleTween = Tweens::Scale(GetTransform(), glm::vec3(0.0f), kBurstShrink).SetEase(Ease::OutExpo);
-        SpawnVfx(fw::VfxType::PimpleExplosion, GetTransform().Position(), glm::vec3(0.0f));
+        SpawnVfx(game::VfxType::PimpleExplosion, GetTransform().Position(), glm::vec3(0.0f));
         EarLevelManager::LevelFailed();
         ShakeCamera(0.6f, 0.5f);
     } else {
@@ -163,7 +161,7 @@ void EarElementController::Collect() {
 void EarElementController::Collected() {
     isCollected = true;
     if (elementType == EarElementType::Debris || Pulled(elementType)) {
-        fw::EarElementCollectedEvent e;
+        game::EarElementCollectedEvent e;
         e.EarElementType = elementType;
         PubSubManager::Publish(e);
     }

@@ -23,7 +23,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec::game {
 
@@ -34,8 +34,8 @@ public:
     static constexpr float kPimpleHp = 100.0f;
     static constexpr float kPimpleHpPerEvaporation = 0.5f;
 
-    fw::EarElementType ElementType() const { return elementType; }
-    void SetElementType(fw::EarElementType type) { elementType = type; }
+    EarElementType ElementType() const { return elementType; }
+    void SetElementType(EarElementType type) { elementType = type; }
 
     // The progress entry point: the instrument in focus calls it once per
     // frame with that frame's increment (may be negative or 0).
@@ -52,7 +52,7 @@ public:
     bool CanHit() const { return canHit; }
     bool IsCollected() const { return isCollected; }
     bool PimpleActive() const { return pimpleActive; }
-    fw::EmojiType EmojiType() const { return emojiType; }
+    game::EmojiType EmojiType() const { return emojiType; }
     Transform* InstrumentTransform() const;
     Collider* ElementCollider() const { return elementCollider.Get(); }
     BlendShapes* SkinnedMeshRenderer() const { return skinnedMeshRenderer.Get(); }
@@ -71,7 +71,7 @@ private:
     void DeactivateElement();
     void SetBlendShape(float weight);
 
-    fw::EarElementType elementType = fw::EarElementType::None;
+    EarElementType elementType = EarElementType::None;
     int amountHealth = kAmountHealth;
     float newSkinMeshValue = 0.0f;
     float lastSkinMeshValue = -1.0f;
@@ -87,7 +87,7 @@ private:
     Ref<GameObject> instrumentTransform;
     Ref<Collider> elementCollider;
     Ref<BlendShapes> skinnedMeshRenderer;
-    fw::EmojiType emojiType = fw::EmojiType::None;
+    game::EmojiType emojiType = game::EmojiType::None;
     Tween scaleTween;
 };
 

@@ -5,8 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
+#include "game/core/events/EarEvents.h"
 #include "game/progression/EarLevelManager.h"
 
 namespace ec::game {
@@ -19,7 +19,7 @@ using Action = fw::NonParameterizedAction;
 }  // namespace
 
 void EarLevel::InitData() {
-    PubSubManager::RegisterListener<fw::EarCameraOnPositionEvent>(Action::Bind<&EarLevel::ActivateAllElements>(this));
+    PubSubManager::RegisterListener<game::EarCameraOnPositionEvent>(Action::Bind<&EarLevel::ActivateAllElements>(this));
     levelElementList.clear();
     std::array<int, 5> counters{};
     for (EarElementController* e : GetGameObject().GetComponentsInChildren<EarElementController>()) {
@@ -30,11 +30,11 @@ void EarLevel::InitData() {
     }
     for (std::size_t kind = 0; kind < counters.size(); ++kind)
         if (counters[kind] != 0)
-            EarLevelManager::AddElementsTypes(static_cast<fw::EarElementType>(kind), counters[kind]);
+            EarLevelManager::AddElementsTypes(static_cast<game::EarElementType>(kind), counters[kind]);
 }
 
 void EarLevel::OnDestroy() {
-    PubSubManager::UnregisterListener<fw::EarCameraOnPositionEvent>(Action::Bind<&EarLevel::ActivateAllElements>(this));
+    PubSubManager::UnregisterListener<game::EarCameraOnPositionEvent>(Action::Bind<&EarLevel::ActivateAllElements>(this));
 }
 
 void EarLevel::ActivateAllElements() {

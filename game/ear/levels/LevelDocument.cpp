@@ -9,7 +9,6 @@
 
 namespace ec::game {
 namespace {
-using fw::EarElementType;
 using Json = LevelDocument::Json;
 
 constexpr double kWall = LevelRules::kWallRadius;

@@ -23,8 +23,8 @@ public:
     using Json = nlohmann::ordered_json;
 
     // Element kinds by template, e.g. "Ear/Elements/Wax" → Wax.
-    static std::string TemplateOf(fw::EarElementType kind);
-    static fw::EarElementType KindOfTemplate(const std::string& templatePath);
+    static std::string TemplateOf(EarElementType kind);
+    static EarElementType KindOfTemplate(const std::string& templatePath);
 
     // False (with `error` set) when the text is not a level: an object whose
     // "children" is a list.
@@ -34,16 +34,16 @@ public:
 
     int Count() const;
     std::string Name(int element) const;
-    fw::EarElementType Kind(int element) const;
+    EarElementType Kind(int element) const;
     float Angle(int element) const;   // degrees, as an instrument's Euler z
     float Depth(int element) const;
 
     // Each edit can be undone; an edit that changes nothing is not recorded.
     // Angles snap to whole degrees and depths to 0.01, as hand-written files do.
     void Move(int element, float angle, float depth);
-    int Add(fw::EarElementType kind, float angle, float depth);  // the new element's index
+    int Add(EarElementType kind, float angle, float depth);  // the new element's index
     void Delete(int element);
-    void SetKind(int element, fw::EarElementType kind);
+    void SetKind(int element, EarElementType kind);
     void Rename(const std::string& levelName);
 
     // A drag is one edit: the moves between these two undo together.
@@ -64,7 +64,7 @@ private:
     void Record();
     Json& Element(int element);
     const Json* ElementOrNull(int element) const;
-    std::string FreeName(fw::EarElementType kind) const;
+    std::string FreeName(EarElementType kind) const;
 
     Json doc;
     Json saved;

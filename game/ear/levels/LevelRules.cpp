@@ -11,7 +11,6 @@
 
 namespace ec::game {
 namespace {
-using fw::EarElementType;
 
 bool Pulled(EarElementType k) { return k == EarElementType::Wax || k == EarElementType::Hair; }
 
@@ -71,7 +70,7 @@ LevelRules::Reach LevelRules::ReachOf(EarElementType kind) {
 
 int LevelRules::FirstLevelOf(EarElementType kind) {
     const auto instrument = InstrumentsManager::GetInstrumentTypeByElement(kind);
-    if (instrument == fw::InstrumentType::None) return 0;
+    if (instrument == game::InstrumentType::None) return 0;
     for (std::size_t i = 0; i < InstrumentsManager::openInstrumentsOrder.size(); ++i)
         if (InstrumentsManager::openInstrumentsOrder[i] == instrument) return InstrumentsManager::newInstrumentLevelIndex[i];
     return 1;  // open from the start

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
-#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
 
 namespace ec {
 class GameObject;
@@ -24,7 +24,7 @@ namespace ec::game {
 
 struct LevelElement {
     std::string name;
-    fw::EarElementType kind = fw::EarElementType::None;
+    game::EarElementType kind = game::EarElementType::None;
     glm::vec3 position{0.0f};      // world space; the canal runs along +z from the origin
     glm::vec3 up{0.0f, 1.0f, 0.0f};  // the element's up axis, which should point at the canal's axis
 };
@@ -52,14 +52,14 @@ struct LevelRules {
         float degrees = 0.0f;
         float depth = 0.0f;
     };
-    static Reach ReachOf(fw::EarElementType kind);
+    static Reach ReachOf(game::EarElementType kind);
 
     // `level` is 1-based: it decides which kinds the unlocks allow.
     static std::vector<RuleBreak> Check(int level, const std::vector<LevelElement>& elements);
 
     // The first level that may hold `kind` (the level whose Room announced its
     // instrument); 1 for debris, 0 for a kind no instrument cleans.
-    static int FirstLevelOf(fw::EarElementType kind);
+    static int FirstLevelOf(game::EarElementType kind);
 
     // The active ear elements under a level object, as the game built them.
     static std::vector<LevelElement> Layout(const GameObject& level);

@@ -3,14 +3,14 @@
 // shows the face; the element knows nothing of the pop-up.
 #pragma once
 #include <string_view>
-#include "framework/core/SharedTypes.h"
 #include "framework/core/events/EventRecord.h"
+#include "game/core/GameTypes.h"
 
 namespace ec::game {
 
 struct RunEmojiEvent {
     static constexpr std::string_view Name = "RunEmojiEvent";
-    fw::EmojiType EmojiType = fw::EmojiType::None;
+    game::EmojiType EmojiType = game::EmojiType::None;
     template <class V> void VisitFields(V&& v) const { v("EmojiType", EmojiType); }
 };
 

@@ -16,8 +16,8 @@ namespace {
 struct TweezerPanelStatics {
     bool isInGoodAngle = false;
 };
-using FocusAction = fw::ParameterizedAction<fw::EarElementIFocusEvent>;
-using CollectedAction = fw::ParameterizedAction<fw::EarElementCollectedEvent>;
+using FocusAction = fw::ParameterizedAction<EarElementIFocusEvent>;
+using CollectedAction = fw::ParameterizedAction<EarElementCollectedEvent>;
 using TouchHandler = Callable<void(glm::vec2, bool)>;
 }  // namespace
 
@@ -40,8 +40,8 @@ void UITweezerPanel::Read(Fields& f) {
 }
 
 void UITweezerPanel::InitData() {
-    fw::PubSubManager::RegisterListener<fw::EarElementIFocusEvent>(FocusAction::Bind<&UITweezerPanel::OpenPanel>(this));
-    fw::PubSubManager::RegisterListener<fw::EarElementCollectedEvent>(
+    fw::PubSubManager::RegisterListener<game::EarElementIFocusEvent>(FocusAction::Bind<&UITweezerPanel::OpenPanel>(this));
+    fw::PubSubManager::RegisterListener<game::EarElementCollectedEvent>(
         CollectedAction::Bind<&UITweezerPanel::ClosePanel>(this));
     fw::InputUpdateManager::OnTouch().Add(TouchHandler::Bind<&UITweezerPanel::OnHold>(this));
     subscribed = true;
@@ -50,8 +50,8 @@ void UITweezerPanel::InitData() {
 
 void UITweezerPanel::OnDestroy() {
     if (!subscribed) return;
-    fw::PubSubManager::UnregisterListener<fw::EarElementIFocusEvent>(FocusAction::Bind<&UITweezerPanel::OpenPanel>(this));
-    fw::PubSubManager::UnregisterListener<fw::EarElementCollectedEvent>(
+    fw::PubSubManager::UnregisterListener<game::EarElementIFocusEvent>(FocusAction::Bind<&UITweezerPanel::OpenPanel>(this));
+    fw::PubSubManager::UnregisterListener<game::EarElementCollectedEvent>(
         CollectedAction::Bind<&UITweezerPanel::ClosePanel>(this));
     fw::InputUpdateManager::OnTouch().Remove(TouchHandler::Bind<&UITweezerPanel::OnHold>(this));
     subscribed = false;
@@ -67,16 +67,16 @@ void UITweezerPanel::ResetData() {
     SetIsInGoodAngle(false);
 }
 
-void UITweezerPanel::OpenPanel(fw::EarElementIFocusEvent data) {
-    if (data.EarElementType != fw::EarElementType::Hair) return;
+void UITweezerPanel::OpenPanel(game::EarElementIFocusEvent data) {
+    if (data.EarElementType != game::EarElementType::Hair) return;
     ResetData();
     scaleTween = Tweens::Scale(GetTransform(), 1.0f, kOpenDuration)
                      .SetEase(Ease::OutBack)
                      .OnComplete([this] { StartRotation(); });
 }
 
-void UITweezerPanel::ClosePanel(fw::EarElementCollectedEvent data) {
-    if (data.EarElementType != fw::EarElementType::Hair) return;
+void UITweezerPanel::ClosePanel(game::EarElementCollectedEvent data) {
+    if (data.EarElementType != game::EarElementType::Hair) return;
     scaleTween.Kill();
     scaleTween = Tweens::Scale(GetTransform(), 0.0f, kOpenDuration).SetEase(Ease::InBack);
     canUpdate = false;

@@ -23,7 +23,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 
 namespace ec {
 class GameObject;
@@ -48,8 +48,8 @@ public:
     // The needle is in the good zone (the last frame's verdict).
     static bool IsInGoodAngle();
 
-    void OpenPanel(fw::EarElementIFocusEvent data);
-    void ClosePanel(fw::EarElementCollectedEvent data);
+    void OpenPanel(game::EarElementIFocusEvent data);
+    void ClosePanel(game::EarElementCollectedEvent data);
     // Once per frame from the touch action: holding turns the needle towards
     // minAngle, releasing back towards maxAngle.
     void OnHold(glm::vec2 value, bool isTouching);

@@ -82,7 +82,7 @@ TEST(ScreenEarPlayer, SeesTheGameOnlyThroughTheScreenFrame) {
     }
     const std::set<std::string> allowed{
         "app/bot/ScreenEarPlayer.cpp", "app/bot/ScreenEarPlayer.h", "app/bot/ScreenFrame.h", "app/bot/ScreenMemory.h",
-        "app/bot/Seen.h",              "app/bot/BotFinger.h",       "app/bot/GaugeHand.h",   "framework/core/SharedTypes.h",
+        "app/bot/Seen.h",              "app/bot/BotFinger.h",       "app/bot/GaugeHand.h",   "game/core/GameTypes.h",
         "engine/core/EnumNames.h",     "app/bot/MapRoute.h"};
     for (const std::string& file : seen) EXPECT_TRUE(allowed.contains(file)) << file << " is within the hands' reach";
 }
@@ -96,7 +96,7 @@ class ToyCanal {
 public:
     struct Element {
         float angle, depth;
-        fw::EarElementType kind = fw::EarElementType::Debris;
+        game::EarElementType kind = game::EarElementType::Debris;
         bool taken = false;
     };
     static constexpr float kTouch = 0.2f;  // tip to element, in canal units
@@ -107,7 +107,7 @@ public:
         f.where = bot::Location::Ear;
         f.time = time;
         f.screen = {1080.0f, 1920.0f};
-        f.instrument = {true, fw::InstrumentType::Brush, true, Pixel(angle, depth, 0.45f)};
+        f.instrument = {true, game::InstrumentType::Brush, true, Pixel(angle, depth, 0.45f)};
         for (std::size_t k = 0; k < elements.size(); ++k) {
             if (elements[k].taken) continue;
             bot::ScreenElement& e = f.elements[f.elementCount++];
@@ -122,17 +122,17 @@ public:
             f.map.shown = true;
             f.map.min = kMapMin;
             f.map.max = kMapMin + kMapSize;
-            f.map.tip = {true, OnMap(angle, depth), glm::vec2(24.0f), glm::vec4(1.0f), fw::EarElementType::None};
+            f.map.tip = {true, OnMap(angle, depth), glm::vec2(24.0f), glm::vec4(1.0f), game::EarElementType::None};
             // The reach outline: the touch distance either way, its colour
             // the cue: near a pimple, in reach of a flake, else free.
             f.map.reach = {true, f.map.tip.at, glm::vec2(2.0f * kTouch / 0.45f / 6.2831853f * kMapSize.x, 2.0f * kTouch / 2.8f * kMapSize.y),
-                           glm::vec4(1.0f), fw::EarElementType::None};
+                           glm::vec4(1.0f), game::EarElementType::None};
             f.map.cue = bot::TipCue::Free;
             for (const Element& e : elements) {
                 if (e.taken) continue;
                 const float apart = Apart(e);
-                if (e.kind == fw::EarElementType::Pimple && apart < kTouch + 0.12f) f.map.cue = bot::TipCue::Danger;
-                else if (e.kind != fw::EarElementType::Pimple && apart < kTouch + 0.03f && f.map.cue == bot::TipCue::Free)
+                if (e.kind == game::EarElementType::Pimple && apart < kTouch + 0.12f) f.map.cue = bot::TipCue::Danger;
+                else if (e.kind != game::EarElementType::Pimple && apart < kTouch + 0.03f && f.map.cue == bot::TipCue::Free)
                     f.map.cue = bot::TipCue::InReach;
             }
         }
@@ -144,13 +144,13 @@ public:
         depth = std::clamp(depth + 0.0044f * d.y, 0.0f, 2.8f);
         for (Element& e : elements) {
             if (Apart(e) >= kTouch) continue;
-            if (e.kind == fw::EarElementType::Pimple) ++hurts;
+            if (e.kind == game::EarElementType::Pimple) ++hurts;
             else e.taken = true;
         }
     }
     int Left() const {
         return static_cast<int>(std::count_if(elements.begin(), elements.end(), [](const Element& e) {
-            return !e.taken && e.kind != fw::EarElementType::Pimple;
+            return !e.taken && e.kind != game::EarElementType::Pimple;
         }));
     }
     int hurts = 0;  // frames the tip touched a pimple
@@ -215,7 +215,7 @@ protected:
     // way on the straight way to it (the way in along the flake's own angle
     // stays clear, as the level rules keep it).
     const std::vector<ToyCanal::Element> pimpleOnTheWay{{1.5707963f + 1.4f, 1.6f},
-                                                       {1.5707963f + 0.7f, 0.8f, fw::EarElementType::Pimple}};
+                                                       {1.5707963f + 0.7f, 0.8f, game::EarElementType::Pimple}};
 };
 
 TEST_F(ScreenHands, ClearTheCanalByWhatTheScreenShows) {

@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "framework/core/Events.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"
+#include "framework/core/events/FrameworkEvents.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec::fw {
@@ -20,7 +20,7 @@ protected:
         FenworkCore::CreateManagersBehavioursHolder();
         PubSubManager::Initialize();
     }
-    static std::int32_t Pending() { return PubSubManager::RoutinesManager()->PendingCount<FocusOnEarEvent>(); }
+    static std::int32_t Pending() { return PubSubManager::RoutinesManager()->PendingCount<EndlessGameStartEvent>(); }
 };
 
 TEST_F(PubSubRoutineTest, InitializeMakesThePersistentCompanion) {
@@ -31,24 +31,24 @@ TEST_F(PubSubRoutineTest, InitializeMakesThePersistentCompanion) {
 }
 
 TEST_F(PubSubRoutineTest, OneReleaseWakesEveryWaiterAndLaterWaitersWaitAgain) {
-    const RoutineHandle first = PubSubManager::RegisterRoutineListener<FocusOnEarEvent>();
-    const RoutineHandle second = PubSubManager::RegisterRoutineListener<FocusOnEarEvent>();
+    const RoutineHandle first = PubSubManager::RegisterRoutineListener<EndlessGameStartEvent>();
+    const RoutineHandle second = PubSubManager::RegisterRoutineListener<EndlessGameStartEvent>();
     Frames(3);
     EXPECT_FALSE(first.Done());
     EXPECT_FALSE(second.Done());
     EXPECT_EQ(Pending(), 2);
 
-    PubSubManager::PublishRoutineEvent<FocusOnEarEvent>();
+    PubSubManager::PublishRoutineEvent<EndlessGameStartEvent>();
     EXPECT_EQ(Pending(), 0);
     EXPECT_FALSE(first.Done());  // they finish at their next check
     Frames(1);
     EXPECT_TRUE(first.Done());
     EXPECT_TRUE(second.Done());
 
-    const RoutineHandle later = PubSubManager::RegisterRoutineListener<FocusOnEarEvent>();
+    const RoutineHandle later = PubSubManager::RegisterRoutineListener<EndlessGameStartEvent>();
     Frames(3);
     EXPECT_FALSE(later.Done());
-    PubSubManager::PublishRoutineEvent<FocusOnEarEvent>();
+    PubSubManager::PublishRoutineEvent<EndlessGameStartEvent>();
     Frames(1);
     EXPECT_TRUE(later.Done());
 }
@@ -56,9 +56,9 @@ TEST_F(PubSubRoutineTest, OneReleaseWakesEveryWaiterAndLaterWaitersWaitAgain) {
 // A waiter that registers between a release and the next check must not
 // swallow that release for those already waiting.
 TEST_F(PubSubRoutineTest, WaiterRegisteredRightAfterAReleaseDoesNotCancelIt) {
-    const RoutineHandle early = PubSubManager::RegisterRoutineListener<FocusOnEarEvent>();
-    PubSubManager::PublishRoutineEvent<FocusOnEarEvent>();
-    const RoutineHandle late = PubSubManager::RegisterRoutineListener<FocusOnEarEvent>();
+    const RoutineHandle early = PubSubManager::RegisterRoutineListener<EndlessGameStartEvent>();
+    PubSubManager::PublishRoutineEvent<EndlessGameStartEvent>();
+    const RoutineHandle late = PubSubManager::RegisterRoutineListener<EndlessGameStartEvent>();
     Frames(1);
     EXPECT_TRUE(early.Done());
     EXPECT_FALSE(late.Done());
@@ -66,16 +66,16 @@ TEST_F(PubSubRoutineTest, WaiterRegisteredRightAfterAReleaseDoesNotCancelIt) {
 
 TEST_F(PubSubRoutineTest, WaitersAndListenersAreSeparate) {
     int heard = 0;
-    PubSubManager::RegisterListener<FocusOnEarEvent>(NonParameterizedAction::Lambda(&heard, [&] { ++heard; }));
-    const RoutineHandle waiter = PubSubManager::RegisterRoutineListener<FocusOnEarEvent>();
+    PubSubManager::RegisterListener<EndlessGameStartEvent>(NonParameterizedAction::Lambda(&heard, [&] { ++heard; }));
+    const RoutineHandle waiter = PubSubManager::RegisterRoutineListener<EndlessGameStartEvent>();
 
-    PubSubManager::Publish(FocusOnEarEvent{});
-    PubSubManager::PublishRoutineEvent<SpawnCharacterEvent>();  // another type
+    PubSubManager::Publish(EndlessGameStartEvent{});
+    PubSubManager::PublishRoutineEvent<LevelUpEvent>();  // another type
     Frames(2);
     EXPECT_FALSE(waiter.Done());
     EXPECT_EQ(heard, 1);
 
-    PubSubManager::PublishRoutineEvent<FocusOnEarEvent>();
+    PubSubManager::PublishRoutineEvent<EndlessGameStartEvent>();
     Frames(1);
     EXPECT_TRUE(waiter.Done());
     EXPECT_EQ(heard, 1);
@@ -87,7 +87,7 @@ class WaitingProbe : public Component {
 public:
     bool resumed = false;
     Routine WaitForFocus() {
-        co_await PubSubManager::RegisterRoutineListener<FocusOnEarEvent>();
+        co_await PubSubManager::RegisterRoutineListener<EndlessGameStartEvent>();
         resumed = true;
     }
 };
@@ -97,7 +97,7 @@ TEST_F(PubSubRoutineTest, ARoutineAwaitingTheHandleContinuesAfterTheRelease) {
     probe.StartRoutine(probe.WaitForFocus());
     Frames(3);
     EXPECT_FALSE(probe.resumed);
-    PubSubManager::PublishRoutineEvent<FocusOnEarEvent>();
+    PubSubManager::PublishRoutineEvent<EndlessGameStartEvent>();
     Frames(3);
     EXPECT_TRUE(probe.resumed);
 }
@@ -105,10 +105,10 @@ TEST_F(PubSubRoutineTest, ARoutineAwaitingTheHandleContinuesAfterTheRelease) {
 TEST(PubSubRoutineBeforeLaunchTest, RegisteringBeforeInitializeLogsAndDoesNotWait) {
     RunState::Reset();
     log::ResetCounts();
-    const RoutineHandle h = PubSubManager::RegisterRoutineListener<FocusOnEarEvent>();
+    const RoutineHandle h = PubSubManager::RegisterRoutineListener<EndlessGameStartEvent>();
     EXPECT_FALSE(h);
     EXPECT_EQ(log::Count(log::Level::Error), 1);
-    PubSubManager::PublishRoutineEvent<FocusOnEarEvent>();  // harmless
+    PubSubManager::PublishRoutineEvent<EndlessGameStartEvent>();  // harmless
     RunState::Reset();
 }
 

@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "framework/core/SharedTypes.h"
+#include "game/core/GameTypes.h"
+#include "game/core/SaveKeys.h"
 #include "tests/platform/save/SaveTestSupport.h"
 
 namespace ec::fw {
 namespace {
 
+using game::InstrumentType;
+using game::SaveKeys;
 using testing_support::ErrorLog;
 using testing_support::TempFolder;
 
@@ -147,8 +152,8 @@ TEST_F(SaveManagerTest, LoadOfAnotherTypeGivesTheDefaultAndOneError) {
     };
     const Case cases[] = {
         {3, 0.5f, "int", "float"},
-        {InstrumentType::Hook, 9, "InstrumentType", "int"},
-        {true, InstrumentType::Brush, "bool", "InstrumentType"},
+        {InstrumentType::Hook, 9, "enum", "int"},
+        {true, InstrumentType::Brush, "bool", "enum"},
         {1.5f, 2.5, "float", "double"},
         {7, true, "int", "bool"},
     };
@@ -165,7 +170,7 @@ TEST_F(SaveManagerTest, LoadOfAnotherTypeGivesTheDefaultAndOneError) {
     }
 }
 
-TEST_F(SaveManagerTest, AnInstrumentTypeOutsideTheEnumerationGivesTheDefault) {
+TEST_F(SaveManagerTest, AnEnumerationNumberOutsideTheEnumerationGivesTheDefault) {
     ErrorLog log;
     for (int outside : {5, 9, -1}) {
         SaveManager::Save("NTOIT", static_cast<InstrumentType>(outside));
@@ -175,6 +180,11 @@ TEST_F(SaveManagerTest, AnInstrumentTypeOutsideTheEnumerationGivesTheDefault) {
     SaveManager::Save("NTOIT", static_cast<InstrumentType>(4));  // the last one, Laser
     EXPECT_EQ(SaveManager::Load("NTOIT", InstrumentType::Brush), InstrumentType::Laser);
     EXPECT_EQ(log.Errors().size(), 3u);
+    // Each enumeration is checked against its own values: 5 is a GameState, no InstrumentType.
+    SaveManager::Save("state", fw::GameState::LevelFailed);
+    EXPECT_EQ(SaveManager::Load("state", fw::GameState::None), fw::GameState::LevelFailed);
+    EXPECT_EQ(SaveManager::Load("state", InstrumentType::Brush), InstrumentType::Brush);
+    EXPECT_EQ(log.Errors().size(), 4u);
 }
 
 TEST_F(SaveManagerTest, WritesAreTracedWithTypedValues) {

@@ -5,15 +5,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "framework/core/SharedTypes.h"
 #include "framework/utilities/CustomExtensions.h"
+#include "game/core/GameTypes.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec::fw {
 namespace {
 
 using Extensions = test::EngineFixture;
-using I = InstrumentType;
+using I = game::InstrumentType;  // the game's own use of SortBy
 
 TEST_F(Extensions, SortByFollowsTheKeysDropsUnknownAndRepeatsDoubles) {
     const auto id = [](I i) { return i; };

@@ -11,9 +11,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/EarEvents.h"
-#include "framework/core/events/RoomEvents.h"
 #include "framework/flow/FadeGameManager.h"
+#include "game/core/events/EarEvents.h"
+#include "game/core/events/RoomEvents.h"
 #include "game/presentation/CameraEarLocationController.h"
 #include "game/presentation/CameraRoomLocationController.h"
 #include "tests/support/EngineFixture.h"
@@ -68,7 +68,7 @@ nlohmann::json EarController() {
 
 TEST_F(Cameras, EarCameraAnnouncesItsArrivalOnce1Point4SecondsAfterItsFirstFrame) {
     LoadScene(EarController());
-    auto& onPosition = Record<fw::EarCameraOnPositionEvent>();
+    auto& onPosition = Record<EarCameraOnPositionEvent>();
     EXPECT_THAT(RigTransform().Position(), Near3(glm::vec3(0.5f, 0.6f, -3.2f), 1e-5f));  // placed at creation
     Frames(1);
     const double firstFrame = Time::GameTime() - kFrame;
@@ -83,12 +83,12 @@ TEST_F(Cameras, ANewShakeStopsTheRunningOneWhereItStands) {
     LoadScene(EarController());
     Frames(1);
     auto* cam = GameObject::Find("Camera Rig")->GetComponent<CameraEarLocationController>();
-    PubSubManager::Publish(fw::ShakeCameraEvent{0.3f, 0.08f});
+    PubSubManager::Publish(ShakeCameraEvent{0.3f, 0.08f});
     const Tween first = cam->ShakeTween();
     Frames(6);
     const glm::vec3 whereItStood = RigTransform().LocalScale();
     EXPECT_GT(glm::length(whereItStood - glm::vec3(1.0f)), 1e-4f);  // mid-shake
-    PubSubManager::Publish(fw::ShakeCameraEvent{0.6f, 0.5f});
+    PubSubManager::Publish(ShakeCameraEvent{0.6f, 0.5f});
     EXPECT_FALSE(first.IsActive());
     EXPECT_THAT(RigTransform().LocalScale(), Near3(whereItStood, 1e-6f));  // not completed back to 1
     Frames(20);
@@ -103,8 +103,8 @@ class EarLevelEnd : public Cameras, public ::testing::WithParamInterface<bool> {
 TEST_P(EarLevelEnd, FliesBackAfter1Point5SecondsThenStartsTheCoveringFade) {
     LoadScene(EarController());
     Frames(150);  // in place
-    if (GetParam()) PubSubManager::Publish(fw::EarLevelDoneEvent{});
-    else PubSubManager::Publish(fw::EarLevelFailedEvent{});
+    if (GetParam()) PubSubManager::Publish(EarLevelDoneEvent{});
+    else PubSubManager::Publish(EarLevelFailedEvent{});
     const double end = Time::GameTime();
     Frames(90);
     EXPECT_THAT(RigTransform().Position(), Near3(glm::vec3(0.0f, 0.0f, -1.4f), 1e-4f));  // still waiting
@@ -125,7 +125,7 @@ nlohmann::json RoomController() {
 
 TEST_F(Cameras, RoomCameraZoomsInThenAnnouncesAndBreathes) {
     LoadScene(RoomController());
-    auto& done = Record<fw::CameraStartAnimationDoneEvent>();
+    auto& done = Record<CameraStartAnimationDoneEvent>();
     auto* cam = GameObject::Find("Camera Rig")->GetComponent<CameraRoomLocationController>();
     EXPECT_THAT(RigTransform().LocalScale(), Near3(glm::vec3(0.5f), 1e-6f));
     EXPECT_NEAR(RigTransform().EulerAngles().y, 330.0f, 1e-3f);
@@ -147,7 +147,7 @@ TEST_F(Cameras, RoomCameraZoomsInThenAnnouncesAndBreathes) {
 TEST_F(Cameras, RoomCameraPansForANewPatient) {
     LoadScene(RoomController());
     Frames(1);
-    PubSubManager::Publish(fw::SpawnCharacterEvent{});
+    PubSubManager::Publish(SpawnCharacterEvent{});
     Frames(30);
     EXPECT_NEAR(RigTransform().Position().x, 0.8f, 1e-4f);
     Frames(36 + 150);
@@ -162,7 +162,7 @@ TEST_F(Cameras, FocusOnEarStopsTheBreathingAndFadesWhileTheSwingRuns) {
     auto* cam = GameObject::Find("Camera Rig")->GetComponent<CameraRoomLocationController>();
     const Tween breathing = cam->ScaleTween();
     ASSERT_TRUE(breathing.IsActive());
-    PubSubManager::Publish(fw::FocusOnEarEvent{});
+    PubSubManager::Publish(FocusOnEarEvent{});
     const double focus = Time::UnscaledTime();
     EXPECT_FALSE(breathing.IsActive());
     Frames(40);

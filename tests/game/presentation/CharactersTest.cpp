@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/RoomEvents.h"
+#include "game/core/events/RoomEvents.h"
 #include "game/presentation/SpawnCharactersManager.h"
 #include "game/progression/EarLevelManager.h"
 #include "game/progression/InstrumentsManager.h"
@@ -57,7 +57,7 @@ protected:
 
 TEST_P(Characters, TheSitDownEndsInExactlyOneFocusOnEar) {
     Open(3);
-    PubSubManager::Publish(fw::SpawnCharacterEvent{});
+    PubSubManager::Publish(SpawnCharacterEvent{});
     Frames(29);
     EXPECT_EQ(Count("FocusOnEarEvent"), 0);
     Frames(2);
@@ -74,7 +74,7 @@ class NoPatients : public Characters {};
 TEST_P(NoPatients, ShowNobodyButStillReportTheLevelStartAndKeepTheRotation) {
     Open(0);
     trace::ClearCaptured();
-    PubSubManager::Publish(fw::SpawnCharacterEvent{});
+    PubSubManager::Publish(SpawnCharacterEvent{});
     EXPECT_EQ(log::Count(log::Level::Error), 1);
     for (const auto& l : trace::Captured()) {
         if (l["kind"] != "log" || l["level"] != "error") continue;
@@ -82,7 +82,7 @@ TEST_P(NoPatients, ShowNobodyButStillReportTheLevelStartAndKeepTheRotation) {
                                     ": SpawnCharactersManager on 'Characters': no patient under 'Characters' to show");
     }
     EXPECT_EQ(Count("LevelStartEvent"), 1);
-    PubSubManager::Publish(fw::PrepareNexCharacterEvent{});
+    PubSubManager::Publish(PrepareNexCharacterEvent{});
     auto* spawner = GameObject::Find("Characters")->GetComponent<SpawnCharactersManager>();
     EXPECT_EQ(spawner->CharacterIndexToSpawn(), 0);
     EXPECT_TRUE(spawner->CharactersList().empty());

@@ -21,9 +21,9 @@
 #include "engine/scene/World.h"
 #include "game/ear/levels/EarElementController.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/SaveKeys.h"
+#include "game/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
-#include "framework/core/events/EarEvents.h"
+#include "game/core/events/EarEvents.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/presentation/EarLocationScreen.h"
@@ -38,8 +38,6 @@
 namespace ec::game {
 namespace {
 
-using fw::EarElementType;
-using fw::InstrumentType;
 
 constexpr int kAllFourLevel = 20;  // debris 5, wax 2, hair 1, pimples 2
 
@@ -155,7 +153,7 @@ TEST_F(EarGuidance, ASavedHintSkipsOnlyItsOwnInstrument) {
         std::erase(expected, seen);
         EXPECT_EQ(PlayTurnsRecordingHints(), expected);
     }
-    EXPECT_EQ(InstrumentHintController::SaveKey(InstrumentType::Brush), fw::HintSaveKeys::BrushHintShown);
+    EXPECT_EQ(InstrumentHintController::SaveKey(InstrumentType::Brush), HintSaveKeys::BrushHintShown);
     EXPECT_TRUE(InstrumentHintController::SaveKey(InstrumentType::None).empty());
 }
 

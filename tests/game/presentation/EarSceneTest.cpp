@@ -9,9 +9,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/EarEvents.h"
 #include "framework/flow/FadeGameManager.h"
 #include "framework/flow/SceneLocationManager.h"
+#include "game/core/events/EarEvents.h"
 #include "game/presentation/CameraEarLocationController.h"
 #include "game/progression/EarLevelManager.h"
 #include "tests/support/GameScenesFixture.h"
@@ -51,7 +51,7 @@ TEST_F(EarScene, OpensFliesInAndShowsTheLevelCaption) {
 
 TEST_F(EarScene, TheLevelsEndTakesTheGameBackToTheRoom) {
     Frames(60 * 3);
-    fw::PubSubManager::Publish(fw::EarLevelFailedEvent{});
+    fw::PubSubManager::Publish(EarLevelFailedEvent{});
     const double end = Time::GameTime();
     for (int i = 0; i < 60 * 5 && SceneManager::ActiveScene().name != "Room Scene"; ++i) Frames(1);
     ASSERT_EQ(SceneManager::ActiveScene().name, "Room Scene");

@@ -17,7 +17,6 @@
 
 namespace ec::game {
 namespace {
-using fw::VfxType;
 using nlohmann::json;
 
 // Records where its object stands each time it is switched on.
@@ -54,7 +53,7 @@ protected:
         Frames(1);
     }
     static void Spawn(VfxType type, glm::vec3 at, glm::vec3 rotation = glm::vec3(0.0f)) {
-        fw::PubSubManager::Publish(fw::SpawnVfxEvent{type, at, rotation});
+        fw::PubSubManager::Publish(SpawnVfxEvent{type, at, rotation});
     }
     static std::vector<GameObject*> Copies(const std::string& name) {
         std::vector<GameObject*> out;
@@ -143,8 +142,8 @@ TEST_F(GameEffects, TheAuthoredEffectsArePrefilledPlayAndSwitchThemselvesOff) {
     Frames(1);
     const std::size_t made = fw::PoolingManager::PoolContainer()->ChildCount();
     ASSERT_GE(made, 2u);  // made in advance from "Pooling System/Settings"
-    fw::PubSubManager::Publish(fw::SpawnVfxEvent{VfxType::PimpleHit, {0, 0.5f, 1}, {0, 1, 0}});
-    fw::PubSubManager::Publish(fw::SpawnVfxEvent{VfxType::PimpleExplosion, {0.5f, 0, 1}, {}});
+    fw::PubSubManager::Publish(SpawnVfxEvent{VfxType::PimpleHit, {0, 0.5f, 1}, {0, 1, 0}});
+    fw::PubSubManager::Publish(SpawnVfxEvent{VfxType::PimpleExplosion, {0.5f, 0, 1}, {}});
     EXPECT_EQ(fw::PoolingManager::PoolContainer()->ChildCount(), made);  // nothing new was made
     int active = 0;
     for (Transform* t : fw::PoolingManager::PoolContainer()->Children())

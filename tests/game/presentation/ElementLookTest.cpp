@@ -94,7 +94,7 @@ TEST_F(ElementLook, MarksOnlyTheTurnsKindWithinTheTipsReach) {
               json::array({test::Element("Debris", 0, 1.2f, "In Reach"), test::Element("Debris", 90, 1.05f, "At Depth"),
                            test::Element("Debris", 0, 1.8f, "Too Deep"), test::Element("Wax", -90, 1.0f, "Wax")}));
     Frames(1);
-    fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+    fw::PubSubManager::Publish(game::EarCameraOnPositionEvent{});
     Frames(40);
     // Grown, but the brush is still coming in: nothing is marked yet.
     IInstrumentMove* brush = Find("Instruments/Brush").GetComponent<IInstrumentMove>();

@@ -19,7 +19,6 @@
 
 namespace ec::game {
 namespace {
-using fw::EmojiType;
 using nlohmann::json;
 
 json PopUp(const std::string& name) {

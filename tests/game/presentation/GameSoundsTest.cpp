@@ -18,7 +18,7 @@
 
 namespace ec::game::test {
 namespace {
-using fw::EarElementType;
+using game::EarElementType;
 
 class GameSounds : public InstrumentScene {
 protected:
@@ -61,24 +61,24 @@ TEST_F(GameSounds, EachEventPlaysItsCue) {
         Publish publish;
         std::vector<std::string> clips;
     };
-    const auto collected = [](EarElementType t) { return [t] { fw::PubSubManager::Publish(fw::EarElementCollectedEvent{t}); }; };
+    const auto collected = [](EarElementType t) { return [t] { fw::PubSubManager::Publish(game::EarElementCollectedEvent{t}); }; };
     const auto focus = [](EarElementType t) {
         return [t] {
-            fw::EarElementIFocusEvent e;
+            game::EarElementIFocusEvent e;
             e.EarElementType = t;
             fw::PubSubManager::Publish(e);
         };
     };
-    const auto vfx = [](fw::VfxType t) { return [t] { fw::PubSubManager::Publish(fw::SpawnVfxEvent{t, {}, {}}); }; };
+    const auto vfx = [](game::VfxType t) { return [t] { fw::PubSubManager::Publish(game::SpawnVfxEvent{t, {}, {}}); }; };
     const Case cases[] = {
         {"debris collected", collected(EarElementType::Debris), {s.collectTick.clip}},
         {"wax collected", collected(EarElementType::Wax), {s.hookPop.clip, s.collectTick.clip}},
         {"hair collected", collected(EarElementType::Hair), {s.hairPluck.clip, s.collectTick.clip}},
         {"wax in focus", focus(EarElementType::Wax), {s.hookSquelch.clip}},
         {"hair in focus", focus(EarElementType::Hair), {s.tweezersGrab.clip}},
-        {"pimple hurt", vfx(fw::VfxType::PimpleHit), {s.pimpleHurt.clip}},
-        {"pimple burst", vfx(fw::VfxType::PimpleExplosion), {s.pimpleBurst.clip}},
-        {"level done", [] { fw::PubSubManager::Publish(fw::EarLevelDoneEvent{}); }, {s.levelWin.clip}},
+        {"pimple hurt", vfx(game::VfxType::PimpleHit), {s.pimpleHurt.clip}},
+        {"pimple burst", vfx(game::VfxType::PimpleExplosion), {s.pimpleBurst.clip}},
+        {"level done", [] { fw::PubSubManager::Publish(game::EarLevelDoneEvent{}); }, {s.levelWin.clip}},
     };
     for (const Case& c : cases) {
         trace::ClearCaptured();
@@ -88,7 +88,7 @@ TEST_F(GameSounds, EachEventPlaysItsCue) {
 
     // The sting waits for the burst's splat.
     trace::ClearCaptured();
-    fw::PubSubManager::Publish(fw::EarLevelFailedEvent{});
+    fw::PubSubManager::Publish(game::EarLevelFailedEvent{});
     Frames(static_cast<int>(s.levelFail.delay * 60) - 2);
     EXPECT_TRUE(OneShots().empty());
     Frames(4);
@@ -97,11 +97,11 @@ TEST_F(GameSounds, EachEventPlaysItsCue) {
     // Quick collections climb a step each, and start over after a pause.
     trace::ClearCaptured();
     for (int i = 0; i < 3; ++i) {
-        fw::PubSubManager::Publish(fw::EarElementCollectedEvent{EarElementType::Debris});
+        fw::PubSubManager::Publish(game::EarElementCollectedEvent{EarElementType::Debris});
         Frames(6);
     }
     Frames(static_cast<int>(s.collectTick.comboWindow * 60) + 6);
-    fw::PubSubManager::Publish(fw::EarElementCollectedEvent{EarElementType::Debris});
+    fw::PubSubManager::Publish(game::EarElementCollectedEvent{EarElementType::Debris});
     const auto ticks = AudioLines("oneShot");
     ASSERT_EQ(ticks.size(), 4u);
     for (int i = 1; i < 3; ++i)
@@ -135,8 +135,8 @@ TEST_F(GameSounds, TheScreensButtonsClickAndMutedPlaysNothing) {
     trace::ClearCaptured();
     fw::AudioManager::Mute();
     hiddenButton.Click();
-    fw::PubSubManager::Publish(fw::EarElementCollectedEvent{EarElementType::Wax});
-    fw::PubSubManager::Publish(fw::EarLevelDoneEvent{});
+    fw::PubSubManager::Publish(game::EarElementCollectedEvent{EarElementType::Wax});
+    fw::PubSubManager::Publish(game::EarLevelDoneEvent{});
     Frames(2);
     EXPECT_TRUE(AudioLines("oneShot").empty()) << "a muted play is not played, so not traced";
 }

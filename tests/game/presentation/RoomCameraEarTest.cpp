@@ -7,8 +7,8 @@
 #include <cmath>
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/presentation/CameraRoomLocationController.h"
 #include "game/presentation/CharacterEar.h"
 #include "tests/support/RoomSceneSupport.h"
@@ -40,7 +40,7 @@ protected:
 
 TEST_P(RoomEarView, TheViewClosesInOnTheSeatedPatientsOwnEarAsTheFadeStarts) {
     const Visit v = GetParam();
-    fw::SaveManager::Save<int>(fw::SaveKeys::CharacterIndexToSpawn, v.patientIndex);
+    fw::SaveManager::Save<int>(SaveKeys::CharacterIndexToSpawn, v.patientIndex);
     if (v.replay) {
         fw::GameStateManager::SetCurrentState(fw::GameState::Game);
         EarLevelManager::LevelFailed();

@@ -8,7 +8,6 @@
 #include <unistd.h>
 #include <vector>
 #include "engine/scene/Transform.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/vibration/VibrationManager.h"
 #include "game/presentation/UIInstrumentType.h"
@@ -18,7 +17,6 @@
 namespace ec::game {
 namespace {
 
-using fw::InstrumentType;
 
 class RoomProgress : public test::RoomScene {
 protected:

@@ -7,8 +7,8 @@
 #include "engine/render/Light.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/presentation/CharacterAnimationsController.h"
 #include "game/presentation/SpotLightRangeAnimation.h"
 #include "tests/support/RoomSceneSupport.h"
@@ -75,7 +75,7 @@ TEST_F(Room, AFreshRoomWaitsForPlayThenThePatientWalksInSitsAndTheGameGoesToTheE
 }
 
 TEST_F(Room, AfterACompletedLevelTheSamePatientTurnsHappyWalksOutAndTheRotationMovesOnAndWraps) {
-    fw::SaveManager::Save<int>(fw::SaveKeys::CharacterIndexToSpawn, 3);  // the last of the four
+    fw::SaveManager::Save<int>(SaveKeys::CharacterIndexToSpawn, 3);  // the last of the four
     CompleteLevel();
     OpenRoom();
     GameObject* patient = ShownPatient();
@@ -93,7 +93,7 @@ TEST_F(Room, AfterACompletedLevelTheSamePatientTurnsHappyWalksOutAndTheRotationM
     Frames(2);
     EXPECT_EQ(StateOf(*patient), 3);  // happy 0.2 s later
     EXPECT_EQ(Spawner().CharacterIndexToSpawn(), 0);
-    EXPECT_EQ(fw::SaveManager::Load<int>(fw::SaveKeys::CharacterIndexToSpawn, -1), 0);
+    EXPECT_EQ(fw::SaveManager::Load<int>(SaveKeys::CharacterIndexToSpawn, -1), 0);
 
     Frames(63);  // the spot starts narrowing at 1.3 s
     EXPECT_FLOAT_EQ(Spot().range, 5.0f);
@@ -133,7 +133,7 @@ TEST_F(Room, AfterAFailedLevelThePatientStaysUnhappyAndPlayGoesStraightBackToThe
     EXPECT_NEAR(Time::GameTime(), 0.2, 2 * kFrame);  // the elements open with the unhappy turn
     EXPECT_EQ(Count("PrepareNexCharacterEvent"), 0);
     EXPECT_EQ(Spawner().CharacterIndexToSpawn(), 0);
-    EXPECT_FALSE(fw::SaveManager::Exists(fw::SaveKeys::CharacterIndexToSpawn));
+    EXPECT_FALSE(fw::SaveManager::Exists(SaveKeys::CharacterIndexToSpawn));
 
     ASSERT_TRUE(RunUntil([] { return Clickable(Play()); }));
     Play().Click();
@@ -147,7 +147,7 @@ TEST_F(Room, AfterAFailedLevelThePatientStaysUnhappyAndPlayGoesStraightBackToThe
 }
 
 TEST_F(Room, ASavedPatientIndexBeyondThePatientsWrapsIntoRange) {
-    fw::SaveManager::Save<int>(fw::SaveKeys::CharacterIndexToSpawn, 9);
+    fw::SaveManager::Save<int>(SaveKeys::CharacterIndexToSpawn, 9);
     OpenRoom();
     EXPECT_EQ(Spawner().CharacterIndexToSpawn(), 1);
     ASSERT_TRUE(RunUntil([] { return Clickable(Play()); }));

@@ -14,7 +14,6 @@
 namespace ec::game {
 namespace {
 
-using fw::InstrumentType;
 const std::string kBar = "Canvas/Room Location Screen/Instrument Panel/Progress Bar";
 const std::string kPopUp = "Canvas/Room Location Screen/Unlock Pop Up";
 

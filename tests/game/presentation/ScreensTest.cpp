@@ -8,10 +8,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/events/EarEvents.h"
-#include "framework/core/events/RoomEvents.h"
 #include "framework/flow/FadeGameManager.h"
 #include "framework/flow/SceneLocationManager.h"
+#include "game/core/events/EarEvents.h"
+#include "game/core/events/RoomEvents.h"
 #include "game/presentation/AllLocationsScreen.h"
 #include "game/presentation/EarLocationScreen.h"
 #include "game/presentation/UIInstrumentTypeEL.h"
@@ -23,7 +23,6 @@
 namespace ec::game {
 namespace {
 
-using fw::EarElementType;
 using fw::PubSubManager;
 
 const glm::vec4 kActive{1, 0.8f, 0.2f, 1};
@@ -86,8 +85,8 @@ protected:
 TEST_F(Screens, IconsOpenForTheLevelsInstrumentsInListOrderAndFollowTheTurns) {
     EXPECT_EQ(ScaleOf("Ear Location Screen/Instruments Panel"), 0.0f);
     for (const char* t : {"Brush", "Hook", "Tweezers", "Laser"}) EXPECT_FALSE(IconOf(t).GetGameObject().ActiveSelf()) << t;
-    PubSubManager::Publish(fw::ActivateNextInstrumentEvent{});  // no instrument in use yet: nothing
-    PubSubManager::Publish(fw::UIInstrumentDoneEvent{});
+    PubSubManager::Publish(ActivateNextInstrumentEvent{});  // no instrument in use yet: nothing
+    PubSubManager::Publish(UIInstrumentDoneEvent{});
 
     // Laser before Hook in registration: the icons still open in the list's order.
     EarLevelManager::AddElementsTypes(EarElementType::Pimple, 1);
@@ -130,10 +129,10 @@ TEST_F(Screens, DestroyedScreenLeavesNoHandlers) {
     WriteAsset("scenes/Test Scene B", {{"name", "Test Scene B"}, {"objects", nlohmann::json::array()}});
     Frames(1);
     EXPECT_EQ(PubSubManager::NonParameterizedCount<ActivatePanelEvent>(), 0u);
-    EXPECT_EQ(PubSubManager::NonParameterizedCount<fw::ActivateNextInstrumentEvent>(), 0u);
-    EXPECT_EQ(PubSubManager::NonParameterizedCount<fw::UIInstrumentDoneEvent>(), 0u);
-    EXPECT_EQ(PubSubManager::NonParameterizedCount<fw::CameraStartAnimationDoneEvent>(), 0u);
-    EXPECT_EQ(PubSubManager::NonParameterizedCount<fw::OpenRoomScreenElementsEvent>(), 0u);
+    EXPECT_EQ(PubSubManager::NonParameterizedCount<ActivateNextInstrumentEvent>(), 0u);
+    EXPECT_EQ(PubSubManager::NonParameterizedCount<UIInstrumentDoneEvent>(), 0u);
+    EXPECT_EQ(PubSubManager::NonParameterizedCount<CameraStartAnimationDoneEvent>(), 0u);
+    EXPECT_EQ(PubSubManager::NonParameterizedCount<OpenRoomScreenElementsEvent>(), 0u);
     EXPECT_EQ(fw::FadeGameManager::OnFadeComplete().Count(), 1u);  // the do-nothing default
 }
 
@@ -190,9 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"EarUncovered", [] { Location(fw::SceneLocationType::Ear); fw::FadeGameManager::OnFadeComplete()(fw::FadeType::FadeOut); }, true},
         CaptionCase{"EarCovered", [] { Location(fw::SceneLocationType::Ear); fw::FadeGameManager::OnFadeComplete()(fw::FadeType::FadeIn); }, false},
         CaptionCase{"RoomUncovered", [] { Location(fw::SceneLocationType::Room); fw::FadeGameManager::OnFadeComplete()(fw::FadeType::FadeOut); }, false},
-        CaptionCase{"FreshRoomCameraDone", [] { PubSubManager::Publish(fw::CameraStartAnimationDoneEvent{}); }, true},
-        CaptionCase{"BackFromLevelCameraDone", [] { EarLevelManager::SetBackFromGameLevel(true); PubSubManager::Publish(fw::CameraStartAnimationDoneEvent{}); }, false},
-        CaptionCase{"RoomElementsOpen", [] { PubSubManager::Publish(fw::OpenRoomScreenElementsEvent{}); }, true}),
+        CaptionCase{"FreshRoomCameraDone", [] { PubSubManager::Publish(CameraStartAnimationDoneEvent{}); }, true},
+        CaptionCase{"BackFromLevelCameraDone", [] { EarLevelManager::SetBackFromGameLevel(true); PubSubManager::Publish(CameraStartAnimationDoneEvent{}); }, false},
+        CaptionCase{"RoomElementsOpen", [] { PubSubManager::Publish(OpenRoomScreenElementsEvent{}); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UIInstrumentTypeNames, TheAuthoringHookNamesActiveIconsOnly) {

@@ -4,7 +4,7 @@
 // the Room's ambience stops and comes back with it.
 #include <gtest/gtest.h>
 #include "engine/audio/AudioSource.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/audio/AudioManager.h"
 #include "tests/support/RoomSceneSupport.h"

@@ -7,7 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/vibration/VibrationManager.h"
 #include "game/presentation/PlayButtonAnimations.h"

@@ -5,27 +5,25 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Resources.h"
 #include "framework/core/FenworkCore.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "framework/core/events/FrameworkEvents.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/events/EarEvents.h"
 #include "game/progression/EarLevelManager.h"
 #include "game/progression/InstrumentsManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec::game {
 namespace {
-using fw::EarElementType;
-using fw::InstrumentType;
 using fw::PubSubManager;
-using fw::SaveKeys;
 using fw::SaveManager;
 
 // Records the progression's publishes with the turn state at that moment.
 struct Recorder {
     std::vector<std::string> seen;
-    void Done() { seen.push_back("done:" + std::string(fw::NameOf(EarLevelManager::CurrentInstrumentType()))); }
-    void Next() { seen.push_back("next:" + std::string(fw::NameOf(EarLevelManager::CurrentInstrumentType()))); }
+    void Done() { seen.push_back("done:" + std::string(NameOf(EarLevelManager::CurrentInstrumentType()))); }
+    void Next() { seen.push_back("next:" + std::string(NameOf(EarLevelManager::CurrentInstrumentType()))); }
     void Complete(fw::LevelCompleteEvent e) { seen.push_back((e.Success ? "win:" : "lose:") + std::to_string(e.Level)); }
     void LevelDone() { seen.push_back("levelDone"); }
     void LevelFailed() { seen.push_back("levelFailed"); }
@@ -40,12 +38,12 @@ protected:
     void Launch() {
         InstrumentsManager::Initialize();
         EarLevelManager::Initialize();
-        PubSubManager::RegisterListener<fw::UIInstrumentDoneEvent>(Callable<void()>::Bind<&Recorder::Done>(&rec));
-        PubSubManager::RegisterListener<fw::ActivateNextInstrumentEvent>(Callable<void()>::Bind<&Recorder::Next>(&rec));
+        PubSubManager::RegisterListener<UIInstrumentDoneEvent>(Callable<void()>::Bind<&Recorder::Done>(&rec));
+        PubSubManager::RegisterListener<ActivateNextInstrumentEvent>(Callable<void()>::Bind<&Recorder::Next>(&rec));
         PubSubManager::RegisterListener<fw::LevelCompleteEvent>(
             Callable<void(fw::LevelCompleteEvent)>::Bind<&Recorder::Complete>(&rec));
-        PubSubManager::RegisterListener<fw::EarLevelDoneEvent>(Callable<void()>::Bind<&Recorder::LevelDone>(&rec));
-        PubSubManager::RegisterListener<fw::EarLevelFailedEvent>(Callable<void()>::Bind<&Recorder::LevelFailed>(&rec));
+        PubSubManager::RegisterListener<EarLevelDoneEvent>(Callable<void()>::Bind<&Recorder::LevelDone>(&rec));
+        PubSubManager::RegisterListener<EarLevelFailedEvent>(Callable<void()>::Bind<&Recorder::LevelFailed>(&rec));
     }
     Recorder rec;
 };

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/InstrumentsManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ec::game {
 namespace {
-using fw::EarElementType;
-using fw::InstrumentType;
-using fw::SaveKeys;
 using fw::SaveManager;
 
 class Instruments : public test::EngineFixture {

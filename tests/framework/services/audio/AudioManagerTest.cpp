@@ -15,7 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "framework/core/FenworkCore.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/audio/AudioManager.h"
 #include "framework/services/audio/AudioManagerBehaviour.h"

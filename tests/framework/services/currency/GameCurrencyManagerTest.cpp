@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/currency/GameCurrencyManager.h"
 #include "framework/services/currency/NumberFormat.h"

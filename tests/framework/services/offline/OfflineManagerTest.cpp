@@ -6,7 +6,7 @@
 #include "engine/main/Application.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/FenworkCore.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/offline/OfflineManager.h"
 #include "tests/support/EngineFixture.h"

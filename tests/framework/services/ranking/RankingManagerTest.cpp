@@ -5,7 +5,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/ranking/RankingManager.h"
 #include "tests/support/EngineFixture.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
-#include "framework/core/SaveKeys.h"
+#include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/score/ScoreManager.h"
 #include "tests/support/EngineFixture.h"

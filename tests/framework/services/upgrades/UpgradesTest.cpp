@@ -14,7 +14,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/currency/GameCurrencyManager.h"
 #include "framework/services/upgrades/InterfaceUpgradeValue.h"

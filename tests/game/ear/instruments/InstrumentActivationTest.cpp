@@ -15,7 +15,7 @@
 
 namespace ec::game::test {
 namespace {
-using fw::EarElementType;
+using game::EarElementType;
 
 class InstrumentActivation : public EarFixture {
 protected:
@@ -32,7 +32,7 @@ protected:
         auto e = Events(name);
         return e.empty() ? -1 : e.back()["frame"].get<long long>();
     }
-    void Arrive() { fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{}); }
+    void Arrive() { fw::PubSubManager::Publish(game::EarCameraOnPositionEvent{}); }
     // A measured number of 1/60 s frames against a duration, within a frame
     // (which phase of the frame a timer starts and ends in moves it by one).
     static void ExpectSeconds(int frames, double seconds) { EXPECT_NEAR(frames / 60.0, seconds, 1.01 / 60.0); }
@@ -57,7 +57,7 @@ TEST_F(InstrumentActivation, DebrisThenTwoWaxWithTheirHandOverTimings) {
 
     // Sweep: straight in along the top of the canal.
     Touch({0, 60});
-    ASSERT_TRUE(FramesUntil([] { return EarLevelManager::CurrentInstrumentType() == fw::InstrumentType::Hook; }));
+    ASSERT_TRUE(FramesUntil([] { return EarLevelManager::CurrentInstrumentType() == game::InstrumentType::Hook; }));
     const long long brushDone = Time::FrameCount();
     // The collected debris ride on the brush.
     for (auto& e : Get<EarLevel>("Levels/Level 1").LevelElementList())

@@ -10,7 +10,7 @@
 
 namespace ec::game::test {
 namespace {
-using fw::EarElementType;
+using game::EarElementType;
 
 class InstrumentCollect : public EarFixture {
 protected:
@@ -23,13 +23,13 @@ protected:
     }
     // A focus event whose element records every increment it is fed.
     void Focus(EarElementType kind) {
-        fw::EarElementIFocusEvent e;
+        game::EarElementIFocusEvent e;
         e.EarElementType = kind;
         e.OnUpdateSkinMesh = [this](float v) { fed.push_back(v); };
         fw::PubSubManager::Publish(e);
     }
     static void Collected(EarElementType kind) {
-        fw::EarElementCollectedEvent e;
+        game::EarElementCollectedEvent e;
         e.EarElementType = kind;
         fw::PubSubManager::Publish(e);
     }

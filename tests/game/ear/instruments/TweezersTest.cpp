@@ -15,7 +15,7 @@ protected:
     UITweezerPanel& Panel() { return Get<UITweezerPanel>("Canvas/Tweezer Panel"); }
     void OpenGauge() {
         std::function<void(float)> none = [](float) {};
-        fw::PubSubManager::Publish(fw::EarElementIFocusEvent{fw::EarElementType::Hair, none});
+        fw::PubSubManager::Publish(game::EarElementIFocusEvent{game::EarElementType::Hair, none});
     }
 };
 
@@ -71,7 +71,7 @@ TEST_F(Tweezers, AWaxFocusOpensNeitherTheGaugeNorThePull) {
     LoadScene({"Tweezers"}, json::array());
     Frames(1);
     std::function<void(float)> none = [](float) {};
-    fw::PubSubManager::Publish(fw::EarElementIFocusEvent{fw::EarElementType::Wax, none});
+    fw::PubSubManager::Publish(game::EarElementIFocusEvent{game::EarElementType::Wax, none});
     Frames(40);
     EXPECT_EQ(Panel().GetTransform().LocalScale(), glm::vec3(0.0f));
     EXPECT_FALSE(Panel().CanUpdate());

@@ -15,7 +15,7 @@
 
 namespace ec::game::test {
 namespace {
-using fw::EarElementType;
+using game::EarElementType;
 
 class EarElement : public EarFixture {
 protected:
@@ -23,7 +23,7 @@ protected:
         EarFixture::SetUp();
         fw::PubSubManager::RegisterListener<RunEmojiEvent>(
             fw::ParameterizedAction<RunEmojiEvent>::Lambda(this, [this](RunEmojiEvent e) {
-                emojis.push_back(std::string(fw::NameOf(e.EmojiType)));
+                emojis.push_back(std::string(NameOf(e.EmojiType)));
             }));
         probeObject = &GameObject::Create("Probe");
         probeObject->SetTag("Instrument");
@@ -210,7 +210,7 @@ TEST_F(EarElement, ClearingHidesCollectedElementsOnly) {
     auto& a = Make("Debris", {0, 0.5f, 1});
     auto& b = Make("Debris", {0, -0.5f, 1});
     a.OnTriggerEnter(*probe);
-    fw::PubSubManager::Publish(fw::ClearEarElementsCollectedEvent{});
+    fw::PubSubManager::Publish(game::ClearEarElementsCollectedEvent{});
     EXPECT_FALSE(a.GetGameObject().ActiveSelf());
     EXPECT_TRUE(b.GetGameObject().ActiveSelf());
 }

@@ -2,17 +2,17 @@
 // elements, and how they grow in and start the turns after the camera arrives.
 #include <string>
 #include <vector>
-#include "engine/scene/Transform.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/ear/levels/EarLevelsController.h"
 #include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
 namespace {
-using fw::EarElementType;
-using fw::InstrumentType;
+using game::EarElementType;
+using game::InstrumentType;
 
 class EarLevels : public EarFixture {};
 
@@ -72,7 +72,7 @@ TEST_F(EarLevels, ElementsGrowAfterTheCameraArrivesAndTheTurnsStartHalfwayThroug
     LoadEar(json::array({Level("Level 1", elements)}));
     Frames(30);
     EXPECT_EQ(Count("ActivateNextInstrumentEvent"), 0);  // nothing before the camera is there
-    fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+    fw::PubSubManager::Publish(game::EarCameraOnPositionEvent{});
     const long long published = Time::FrameCount();
     ASSERT_TRUE(FramesUntil([] { return Count("ActivateNextInstrumentEvent") == 1; }, 120));
     // (0.1 + 0.02 * 10) * 0.5 = 0.15 s: the 9th frame after the event.
@@ -108,7 +108,7 @@ TEST_F(EarLevels, ALevelThatCannotBeBuiltIsSkippedAndNeverWinsByItself) {
     EXPECT_EQ(errors[1], "level 1 cannot be built (its error is above); level 2 is played instead");
 
     // Nothing is won, nor is any level counted done, until its elements are cleaned.
-    fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+    fw::PubSubManager::Publish(game::EarCameraOnPositionEvent{});
     Frames(60);
     EXPECT_EQ(Count("LevelCompleteEvent"), 0);
     EXPECT_EQ(EarLevelManager::CurrentInstrumentType(), InstrumentType::Brush);
@@ -147,7 +147,7 @@ TEST_F(EarLevels, WithNoLevelThatCanBeBuiltTheGameGoesBackToTheRoom) {
     EXPECT_FALSE(Find("Levels/Level 1").ActiveSelf());
     EXPECT_EQ(fw::SceneLocationManager::GetSceneLocationType(), fw::SceneLocationType::Room);
     EXPECT_TRUE(SceneManager::HasPending());
-    fw::PubSubManager::Publish(fw::EarCameraOnPositionEvent{});
+    fw::PubSubManager::Publish(game::EarCameraOnPositionEvent{});
     Frames(1);
     EXPECT_EQ(Count("LevelCompleteEvent"), 0);
 }

@@ -10,7 +10,6 @@
 
 namespace ec::game {
 namespace {
-using fw::EarElementType;
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);

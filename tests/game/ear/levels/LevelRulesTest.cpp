@@ -10,7 +10,6 @@
 
 namespace ec::game {
 namespace {
-using fw::EarElementType;
 
 // On the wall at `angle` degrees (0: straight up), facing the axis.
 LevelElement At(const std::string& name, EarElementType kind, float angle, float depth) {

@@ -1,7 +1,7 @@
-// The catalog of event records and their trace lines: every record publishes
-// under its own name with exactly its fields at their defaults, and field
-// values take their trace form (enumerations by name, vectors as arrays,
-// callables as a placeholder).
+// The catalog of event records, the game's and the framework's, and their
+// trace lines: every record publishes under its own name with exactly its
+// fields at their defaults, and field values take their trace form
+// (enumerations by name, vectors as arrays, callables as a placeholder).
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,12 +9,24 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
-#include "framework/core/Events.h"
 #include "framework/core/PubSubManager.h"
+#include "framework/core/events/FrameworkEvents.h"
+#include "game/core/events/EarEvents.h"
+#include "game/core/events/RoomEvents.h"
 
-namespace ec::fw {
+namespace ec::game {
 namespace {
 
+using fw::EndlessGameEndEvent;
+using fw::EndlessGameStartEvent;
+using fw::ItemUnlockEvent;
+using fw::ItemUpgradeEvent;
+using fw::LevelCompleteEvent;
+using fw::LevelSetEvent;
+using fw::LevelStartEvent;
+using fw::LevelUpEvent;
+using fw::NonParameterizedAction;
+using fw::PubSubManager;
 using nlohmann::json;
 
 class EventsTraceTest : public ::testing::Test {
@@ -125,4 +137,4 @@ TEST_F(EventsTraceTest, NestedPublishesAreTracedInCallOrder) {
 }
 
 }  // namespace
-}  // namespace ec::fw
+}  // namespace ec::game

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string_view>
 #include <glm/vec3.hpp>
-#include "framework/core/SharedTypes.h"
 #include "framework/core/events/EventRecord.h"
+#include "game/core/GameTypes.h"
 
-namespace ec::fw {
+namespace ec::game {
 
 // The ear camera reached its position for the first time: grow the elements.
 struct EarCameraOnPositionEvent {
@@ -38,7 +38,7 @@ struct ClearEarElementsCollectedEvent {
 // An instrument starts working on a wax or hair element.
 struct EarElementIFocusEvent {
     static constexpr std::string_view Name = "EarElementIFocusEvent";
-    fw::EarElementType EarElementType = fw::EarElementType::None;
+    game::EarElementType EarElementType = game::EarElementType::None;
     // The element's own operation that sets how far its mesh is deformed.
     std::function<void(float)> OnUpdateSkinMesh;
     template <class V> void VisitFields(V&& v) const {
@@ -50,7 +50,7 @@ struct EarElementIFocusEvent {
 // A debris, wax or hair element was collected (never published for pimples).
 struct EarElementCollectedEvent {
     static constexpr std::string_view Name = "EarElementCollectedEvent";
-    fw::EarElementType EarElementType = fw::EarElementType::None;
+    game::EarElementType EarElementType = game::EarElementType::None;
     template <class V> void VisitFields(V&& v) const { v("EarElementType", EarElementType); }
 };
 
@@ -68,7 +68,7 @@ struct ShakeCameraEvent {
 // Spawn an effect at a world position.
 struct SpawnVfxEvent {
     static constexpr std::string_view Name = "SpawnVfxEvent";
-    fw::VfxType VfxType = fw::VfxType::None;
+    game::VfxType VfxType = game::VfxType::None;
     glm::vec3 SpawnPosition{0.0f};
     glm::vec3 SpawnRotation{0.0f};  // the pimple's up direction for PimpleHit
     template <class V> void VisitFields(V&& v) const {
@@ -93,8 +93,8 @@ struct EarLevelFailedEvent {
 // Part of the vocabulary; nothing publishes or hears it.
 struct InstrumentCollectedEvent {
     static constexpr std::string_view Name = "InstrumentCollectedEvent";
-    fw::InstrumentType InstrumentType = fw::InstrumentType::None;
+    game::InstrumentType InstrumentType = game::InstrumentType::None;
     template <class V> void VisitFields(V&& v) const { v("InstrumentType", InstrumentType); }
 };
 
-}  // namespace ec::fw
+}  // namespace ec::game

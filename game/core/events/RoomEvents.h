@@ -5,7 +5,7 @@
 #include <string_view>
 #include "framework/core/events/EventRecord.h"
 
-namespace ec::fw {
+namespace ec::game {
 
 // The room camera's opening animation has finished.
 struct CameraStartAnimationDoneEvent {
@@ -37,4 +37,4 @@ struct SpawnCharacterEvent {
     template <class V> void VisitFields(V&&) const {}
 };
 
-}  // namespace ec::fw
+}  // namespace ec::game
