@@ -64,6 +64,10 @@ for folder, ranks in floors.items():
     for sub in sorted(os.listdir(base)):
         if os.path.isdir(os.path.join(base, sub)) and sub not in ranks:
             unplaced.append(f"scripts/layers/{folder.replace('/', '.')}.floors: {folder}/{sub}/ is on no floor")
+    # A floor that names a folder gone (moved or merged) would hide a typo or a stale plan.
+    for sub in sorted(ranks):
+        if not os.path.isdir(os.path.join(base, sub)):
+            unplaced.append(f"scripts/layers/{folder.replace('/', '.')}.floors: {folder}/{sub}/ does not exist")
 
 for rel, n, inc in edges:
     src, dst = rel.split("/"), inc.split("/")

@@ -35,6 +35,7 @@ game-ear-up     |up game/ear/levels -> game/ear/instruments|game/ear/levels/Plan
 sub-folder-pair |pair framework/core <-> framework/flow|framework/core/Planted.h=#include "framework/flow/Planted.h";framework/flow/Planted.h=#include "framework/core/Planted.h"
 game-file-pair  |pair game/presentation/PlantedA <-> game/presentation/PlantedB|game/presentation/PlantedA.h=#include "game/presentation/PlantedB.h";game/presentation/PlantedB.cpp=#include "game/presentation/PlantedA.h"
 unplaced-folder |engine/newmodule/ is on no floor  |engine/newmodule/Planted.h=// a module nobody placed
+gone-folder     |engine/resources/ does not exist  |scripts/layers/engine.floors=core\nscene input resources\nphysics tween anim audio render\nui\ngl\nwindow\nmain
 stale-pending   |'pair engine/core <-> engine/main' no longer happens|scripts/layers/pending.txt=pair engine/core <-> engine/main
 CASES
 
