@@ -135,6 +135,8 @@ bool Renderer::Init(std::string& error) {
     s->spriteStream.Create(kSpriteStride, {{0, 3, 0}, {1, 4, 3 * sizeof(float)}, {2, 2, 7 * sizeof(float)}});
     constexpr std::size_t kShadowStride = 7 * sizeof(float);
     s->shadowStream.Create(kShadowStride, {{0, 3, 0}, {1, 2, 3 * sizeof(float)}, {2, 2, 5 * sizeof(float)}});
+    // The default, spelt out: instanced meshes read no array there (kLitVertex).
+    glVertexAttrib4f(render::kLocalAttribute, 0.0f, 0.0f, 0.0f, 1.0f);
     glGenBuffers(1, &s->instanceBuffer);
     glGenVertexArrays(1, &s->emptyVao);
     constexpr std::size_t kUiStride = 16 * sizeof(float);
@@ -154,6 +156,7 @@ void Renderer::Shutdown() {
     if (!render::g_state) return;
     State& s = *render::g_state;
     render::ReleaseMeshes(s, true);
+    s.statics.Release();
     if (s.sceneFbo) glDeleteFramebuffers(1, &s.sceneFbo);
     if (s.sceneColour) glDeleteTextures(1, &s.sceneColour);
     if (s.sceneDepth) glDeleteRenderbuffers(1, &s.sceneDepth);

@@ -12,11 +12,13 @@
 #include <glm/glm.hpp>
 #include "engine/gl/GlUtil.h"
 #include "engine/gl/Renderer.h"
+#include "engine/gl/StaticBatches.h"
 #include "engine/gl/TextLayout.h"
 
 namespace ec {
 
 struct MeshData;
+struct Material;
 class BlendShapes;
 class Font;
 class Text;
@@ -125,6 +127,7 @@ struct State {
     std::vector<float> uiVertices;  // the pieces in draw order
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     std::unordered_map<const BlendShapes*, GpuMesh> blended;
+    StaticBatches statics;
     glm::ivec2 drawable{540, 960};
     // The scaled 3D view's target (Camera::renderScale below 1): a texture
     // that one triangle scales up in the screen's own pass (software GL
@@ -141,6 +144,14 @@ State& S();
 // Parts of the lit shader: each set in use is a program of its own (software
 // GL runs every branch of a shader for every pixel). See FeaturesOf.
 enum LitFeature : int { kNoise = 1, kSkin = 2, kWet = 4, kSheen = 8, kHighlight = 16, kUnlit = 32 };
+// The lit program's parts a material needs.
+int FeaturesOf(const Material& m);
+// The material as the lit shader reads it (locations 9 to 13: colour,
+// emission, surface, highlight, skin), in linear colour.
+inline constexpr std::size_t kMaterialFloats = 20;
+void WriteMaterial(const Material& m, float highlight, float* out);
+// The lit shader's object-space position of merged vertices (aLocal).
+inline constexpr GLuint kLocalAttribute = 14;
 // The lit program for that many lights (0 to 8, its loop unrolled) and
 // features, built on first use; null (logged once) if it does not build.
 LitProgram* LitFor(State& s, int lights, int features);

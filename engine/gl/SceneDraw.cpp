@@ -236,17 +236,6 @@ bool UseLit(State& s, const FrameLights& f, int features, GLuint& current) {
     return true;
 }
 
-// A few programs per light count: unlit, lit, skin (translucency and
-// wetness), skin with sheen, each with or without the mottling noise. Few,
-// because software GL compiles each on first use (a stall): the reach
-// highlight, which comes and goes at run time, is in every lit one.
-int FeaturesOf(const Material& m) {
-    const int noise = m.noise > 0.0f ? kNoise : 0;
-    if (m.unlit) return noise | kUnlit;
-    if (m.translucency <= 0.0f && m.wetness <= 0.0f && m.sheen <= 0.0f) return noise | kHighlight;
-    return noise | kHighlight | kSkin | kWet | (m.sheen > 0.0f ? kSheen : 0);
-}
-
 // One object of an instanced draw: what the lit shader reads per instance
 // (see kLitVertex), in attribute order.
 struct InstanceAttribute {
@@ -262,18 +251,15 @@ constexpr std::array<InstanceAttribute, 11> kInstanceAttributes{{
     {12, 4},                 // highlight colour, amount
     {13, 4},                 // translucency, wetness, sheen
 }};
-constexpr std::size_t kInstanceFloats = 3 * 4 + 3 * 3 + 5 * 4;
+constexpr std::size_t kInstanceFloats = 3 * 4 + 3 * 3 + kMaterialFloats;
 
 void WriteInstance(const MeshItem& item, std::vector<float>& out) {
-    const Material& m = item.renderer->material;
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
     for (int r = 0; r < 3; ++r)
         out.insert(out.end(), {item.model[0][r], item.model[1][r], item.model[2][r], item.model[3][r]});
     for (int r = 0; r < 3; ++r) out.insert(out.end(), {normal[0][r], normal[1][r], normal[2][r]});
-    const glm::vec3 c = Linear(glm::vec3(m.color)), e = Linear(m.emission), h = Linear(m.highlightColor);
-    out.insert(out.end(), {c.r, c.g, c.b, m.color.a, e.r, e.g, e.b, m.unlit ? 1.0f : 0.0f, m.smoothness, m.rim,
-                           m.noise, m.noiseScale, h.r, h.g, h.b, item.renderer->Highlight(), m.translucency, m.wetness,
-                           m.sheen, 0.0f});
+    out.resize(out.size() + kMaterialFloats);
+    WriteMaterial(item.renderer->material, item.renderer->Highlight(), &out[out.size() - kMaterialFloats]);
 }
 
 // Points the mesh's vertex array at instances from `first` on.
@@ -386,6 +372,40 @@ void DrawBatch(State& s, const FrameLights& lights, const Batch& b, MeshPassStat
     s.stats.triangles += b.gpu->indexCount / 3 * count;
 }
 
+// The merged batches of what stays put (StaticBatches), nearest first.
+void DrawMerged(State& s, const FrameLights& lights, const Frustum& frustum, const glm::mat4& view, MeshPassState& ps) {
+    const std::vector<MergedBatch>& merged = s.statics.Batches();
+    std::array<std::pair<float, const MergedBatch*>, 64> order;
+    std::size_t n = 0;
+    for (const MergedBatch& b : merged) {
+        if (b.indexCount == 0) continue;
+        if (n == order.size() || !frustum.Sees(b.centre, b.radius)) {
+            s.stats.culled += b.members;
+            continue;
+        }
+        order[n++] = {(view * glm::vec4(b.centre, 1.0f)).z - b.radius, &b};
+    }
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n));
+    if (ps.front != 0) {
+        glFrontFace(GL_CW);
+        ps.front = 0;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const MergedBatch& b = *order[k].second;
+        if (!UseLit(s, lights, b.features, ps.program)) continue;
+        if (const int cull = b.doubleSided ? 0 : 1; cull != ps.cull) {
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            ps.cull = cull;
+        }
+        glBindVertexArray(b.vao);
+        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+        s.stats.drawCalls++;
+        s.stats.meshes += b.members;
+        s.stats.triangles += b.indexCount / 3;
+    }
+}
+
 // Opaque objects sharing vertices and culling go into one batch; batches are
 // drawn in the order of their nearest object, so hidden pixels mostly fail
 // the depth test early.
@@ -486,6 +506,8 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
     std::vector<MeshItem>& transparent = m.transparent;
     opaque.clear();
     transparent.clear();
+    StaticBatches& statics = s.statics;
+    statics.BeginFrame(SceneManager::LoadCount());
     for (const MeshRenderer* r : RenderLists::Get().meshes) {
         const std::shared_ptr<const MeshData>& mesh = r->SharedMesh();
         if (!mesh || mesh->indices.empty() || r->material.color.a <= 0.0f) continue;
@@ -494,6 +516,7 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
         if (std::min({scale.x, scale.y, scale.z}) < 1e-7f) continue;  // scaled to nothing
         GpuMesh* gpu = nullptr;
         const auto* blend = mesh->blendShapes.empty() ? nullptr : r->GetGameObject().GetComponent<BlendShapes>();
+        if (!blend && statics.Claims(*r, mesh, model)) continue;
         if (blend) gpu = BlendedMesh(s, *blend, mesh);
         const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
         if (!gpu) {  // blended shapes may leave the base bounds: not culled
@@ -508,6 +531,7 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
         MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z, mirrored, FeaturesOf(r->material)};
         (r->material.Transparent() ? transparent : opaque).push_back(item);
     }
+    statics.EndFrame(view);
     OpaqueBatches(m);
     const std::vector<Batch>& opaqueBatches = m.opaqueBatches;
     // Transparent objects keep their far-to-near order: one draw each.
@@ -526,7 +550,10 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     MeshPassState ps;
+    // What moves is mostly in front of what stays: drawn first, it hides
+    // more of the merged batches' pixels from shading.
     for (const Batch& b : opaqueBatches) DrawBatch(s, lights, b, ps);
+    DrawMerged(s, lights, frustum, view, ps);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     DrawContactShadows(s, cam, frustum, viewProj);
@@ -656,6 +683,25 @@ void DrawLinesAndParticles(State& s, const Camera& cam, const glm::mat4& view, c
 }
 
 }  // namespace
+
+// A few programs per light count: unlit, lit, skin (translucency and
+// wetness), skin with sheen, each with or without the mottling noise. Few,
+// because software GL compiles each on first use (a stall): the reach
+// highlight, which comes and goes at run time, is in every lit one.
+int FeaturesOf(const Material& m) {
+    const int noise = m.noise > 0.0f ? kNoise : 0;
+    if (m.unlit) return noise | kUnlit;
+    if (m.translucency <= 0.0f && m.wetness <= 0.0f && m.sheen <= 0.0f) return noise | kHighlight;
+    return noise | kHighlight | kSkin | kWet | (m.sheen > 0.0f ? kSheen : 0);
+}
+
+void WriteMaterial(const Material& m, float highlight, float* out) {
+    const glm::vec3 c = Linear(glm::vec3(m.color)), e = Linear(m.emission), h = Linear(m.highlightColor);
+    const float values[kMaterialFloats] = {c.r, c.g, c.b, m.color.a, e.r, e.g, e.b, m.unlit ? 1.0f : 0.0f,
+                                           m.smoothness, m.rim, m.noise, m.noiseScale, h.r, h.g, h.b, highlight,
+                                           m.translucency, m.wetness, m.sheen, 0.0f};
+    std::copy(std::begin(values), std::end(values), out);
+}
 
 void DrawScene(State& s, glm::ivec2 viewport) {
     if (s.preparedLoad != SceneManager::LoadCount()) {

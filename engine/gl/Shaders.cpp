@@ -19,6 +19,10 @@ layout(location = 10) in vec4 iEmission;   // linear rgb; w: 1 unlit
 layout(location = 11) in vec4 iSurface;    // smoothness, rim, noise, noise scale
 layout(location = 12) in vec4 iHighlight;  // linear rgb, amount
 layout(location = 13) in vec4 iExtra;      // translucency, wetness, sheen, unused
+// A merged mesh's vertices are in world space (identity instance rows) and
+// carry their object-space position here, w 0; an instanced mesh leaves it
+// at its default (0, 0, 0, 1): aPos is its own.
+layout(location = 14) in vec4 aLocal;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec4 uFog;             // linear rgb, density per unit of distance
@@ -36,7 +40,7 @@ void main() {
     vec3 w = vec3(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p));
     vWorldPos = w;
     vNormal = vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal));
-    vLocalPos = aPos;
+    vLocalPos = aPos * aLocal.w + aLocal.xyz;
     vFog = exp(-uFog.w * length(uCameraPos - w));
     vColor = iColor;
     vEmission = iEmission;

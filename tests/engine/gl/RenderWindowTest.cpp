@@ -178,6 +178,54 @@ TEST_F(RenderWindowTest, ObjectsSharingAMeshAreOneDrawWithTheSamePixels) {
     EXPECT_EQ(off, 0);
 }
 
+// Still meshes of different shapes are merged after two draws into a few
+// draws with the very same pixels; one that changes is drawn on its own again.
+TEST_F(RenderWindowTest, StillMeshesAreMergedIntoFewDrawsWithTheSamePixels) {
+    CameraAndLamp();
+    const char* shapes[] = {"box", "sphere", "cylinder", "capsule", "box", "sphere"};
+    std::vector<MeshRenderer*> parts;
+    for (int i = 0; i < 6; ++i) {
+        const auto f = static_cast<float>(i);
+        MeshRenderer& m = Mesh("Part", shapes[i], {-0.75f + 0.3f * f, 0.6f * static_cast<float>(i % 2) - 0.3f, 0.1f * f},
+                               {0.2f + 0.15f * f, 0.5f, 0.9f - 0.1f * f, 1.0f});
+        m.GetTransform().SetEulerAngles({20.0f * f, 35.0f, 10.0f});
+        m.material.smoothness = 0.15f * f;
+        parts.push_back(&m);
+    }
+    parts[1]->material.noise = 0.5f;      // a program of its own
+    parts[2]->material.doubleSided = true;  // culled otherwise
+    parts[3]->GetTransform().SetLocalScale({-1.0f, 1.0f, 0.8f});  // mirrored: its triangles turned
+    std::vector<std::uint8_t> instanced, merged, changed;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(instanced, size));
+    EXPECT_EQ(Renderer::Stats().drawCalls, 5);  // the two boxes share a mesh
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(Renderer::Capture(merged, size));
+    EXPECT_EQ(Renderer::Stats().meshes, 6);
+    EXPECT_EQ(Renderer::Stats().drawCalls, 3);  // plain, noisy, double-sided
+    int lit = 0, off = 0;  // positions transformed on the CPU may round a pixel's colour the other way
+    for (std::size_t i = 0; i < merged.size(); i += 4) {
+        if (instanced[i] + instanced[i + 1] + instanced[i + 2] > 30) ++lit;
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(merged[i + c] - instanced[i + c]) > 1) ++off;
+    }
+    EXPECT_GT(lit, 5000);
+    EXPECT_EQ(off, 0);
+
+    // Recoloured: drawn on its own with its new look; hidden: gone.
+    const glm::ivec2 at{135 + 59, 240 + 40};  // the middle of part 4 (x 0.45, y -0.3, z 0.4)
+    parts[4]->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    parts[0]->GetGameObject().SetActive(false);
+    ASSERT_TRUE(Renderer::Capture(changed, size));
+    EXPECT_EQ(Renderer::Stats().meshes, 5);
+    EXPECT_EQ(Renderer::Stats().drawCalls, 4);
+    const glm::u8vec3 was = Pixel(instanced, size, at.x, at.y), now = Pixel(changed, size, at.x, at.y);
+    EXPECT_GT(now.r, was.r);
+    EXPECT_LT(now.g + 40, was.g);
+    const glm::ivec2 gone{135 - 112, 240 + 45};  // part 0 (x -0.75, y -0.3)
+    EXPECT_GT(Brightness(Pixel(instanced, size, gone.x, gone.y)), 30);
+    EXPECT_EQ(Brightness(Pixel(changed, size, gone.x, gone.y)), 0);
+}
+
 TEST_F(RenderWindowTest, TheReachHighlightGlowsAtTheRimAndBrightensALittle) {
     CameraAndLamp();
     MeshRenderer& ball = Mesh("Ball", "sphere", {0.0f, 0.0f, 0.0f}, {0.93f, 0.7f, 0.62f, 1.0f});
