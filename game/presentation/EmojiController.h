@@ -19,7 +19,7 @@
 // (EmojiManager switches it off) and stays active afterwards; the bubble is
 // shown and hidden by `container`'s scale.
 //
-// Not here: who asks (EmojiManager::RunEmoji), the faces' bounce (EmojiTypeState).
+// Not here: who asks (EmojiManager, on RunEmojiEvent), the faces' bounce (EmojiTypeState).
 #pragma once
 #include <vector>
 #include "engine/scene/Component.h"
