@@ -6,6 +6,7 @@
 #include "app/Monkey.h"
 #include "app/bot/Bot.h"
 #include "catalogs/LayerCatalog.h"
+#include "catalogs/SceneCatalog.h"
 #include "debug/DebugOptions.h"
 #include "debug/LevelEditor.h"
 #include "engine/main/Application.h"
@@ -50,7 +51,7 @@ GameRun::~GameRun() { Shutdown(); }
 bool GameRun::Launch() {
     profile_.Start();
     EngineConfig config;
-    config.buildScenes = {"Room Scene", "Ear Scene"};
+    for (const catalogs::SceneEntry* scene : catalogs::SceneCatalog::All()) config.buildScenes.push_back(scene->Name());
     config.seed = options_.seed.value_or(Random::kDefaultSeed);
     const int sceneCount = static_cast<int>(config.buildScenes.size());
     engine_ = std::make_unique<Engine>(std::move(config));

@@ -1,5 +1,6 @@
 // Animator controllers of the project: it defines none, so the catalog is
 // empty; it keeps the place where a later project lists them.
+// Idle in this game: the project defines no animator controller (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <array>
 #include <string_view>

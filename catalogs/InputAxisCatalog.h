@@ -2,6 +2,7 @@
 // render pipeline's debug controls. An entry's queries ask the run's axis
 // source; until the input layer sets one, every axis reads 0 and not pressed
 // (the game itself reads touches, not axes).
+// Idle in this game: the game reads touches, not axes (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <array>
 #include <functional>

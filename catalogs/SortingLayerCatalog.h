@@ -1,4 +1,5 @@
 // Sorting layers of 2D drawing: the project has only the default one.
+// Idle in this game: the engine has no 2D sorting layers (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <array>
 #include <string_view>

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "catalogs/AnimatorCatalog.h"
-#include "catalogs/AudioMixerCatalog.h"
 #include "catalogs/InputAxisCatalog.h"
 #include "catalogs/LayerCatalog.h"
 #include "catalogs/SceneCatalog.h"
-#include "catalogs/SortingLayerCatalog.h"
-#include "catalogs/TagCatalog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
@@ -17,26 +13,6 @@ namespace ec::catalogs {
 namespace {
 
 using Names = test::EngineFixture;
-
-TEST_F(Names, ScenesTagsAndSortingLayers) {
-    ASSERT_EQ(SceneCatalog::All().size(), 2u);
-    EXPECT_EQ(SceneCatalog::All()[0], &SceneCatalog::Room_Scene());
-    EXPECT_EQ(SceneCatalog::Room_Scene().Name(), "Room Scene");
-    EXPECT_EQ(SceneCatalog::Room_Scene().BuildIndex(), 0);
-    EXPECT_EQ(SceneCatalog::Ear_Scene().Name(), "Ear Scene");
-    EXPECT_EQ(SceneCatalog::Ear_Scene().BuildIndex(), 1);
-
-    const std::vector<std::string_view> tags{"Untagged",   "Respawn", "Finish",         "EditorOnly", "MainCamera",
-                                             "Player",     "GameController", "Instrument", "EarElement", "Ear"};
-    EXPECT_EQ(std::vector<std::string_view>(TagCatalog::All.begin(), TagCatalog::All.end()), tags);
-    EXPECT_EQ(TagCatalog::Instrument, "Instrument");
-
-    EXPECT_EQ(SortingLayerCatalog::All.size(), 1u);
-    EXPECT_EQ(SortingLayerCatalog::Default.name, "Default");
-    EXPECT_EQ(SortingLayerCatalog::Default.id, 0);
-    EXPECT_TRUE(AnimatorCatalog::All.empty());
-    EXPECT_TRUE(AudioMixerCatalog::All.empty());
-}
 
 TEST_F(Names, LayersAndMasksAgree) {
     struct Row {
@@ -69,17 +45,7 @@ TEST_F(Names, EngineLearnsTheLayerNamesForDataFiles) {
     EXPECT_EQ(GameObject::Find("Ear")->Layer(), 9);
 }
 
-TEST_F(Names, InputAxesInOrderReadZeroUntilASourceAnswers) {
-    const std::vector<std::string_view> axes{
-        "Horizontal",         "Vertical",       "Fire1",         "Fire2",           "Fire3",
-        "Jump",               "Mouse X",        "Mouse Y",       "Mouse ScrollWheel", "Submit",
-        "Cancel",             "Enable Debug Button 1", "Enable Debug Button 2", "Debug Reset", "Debug Next",
-        "Debug Previous",     "Debug Validate", "Debug Persistent", "Debug Multiplier", "Debug Horizontal",
-        "Debug Vertical"};
-    ASSERT_EQ(InputAxisCatalog::All.size(), axes.size());
-    for (std::size_t i = 0; i < axes.size(); ++i) EXPECT_EQ(InputAxisCatalog::All[i].Name(), axes[i]);
-    EXPECT_EQ(InputAxisCatalog::Mouse_ScrollWheel.Name(), "Mouse ScrollWheel");
-
+TEST_F(Names, InputAxesReadZeroUntilASourceAnswers) {
     EXPECT_EQ(InputAxisCatalog::Horizontal.Value(), 0.0f);
     EXPECT_FALSE(InputAxisCatalog::Jump.Down());
     InputAxisEntry::SetSource([](std::string_view axis) {

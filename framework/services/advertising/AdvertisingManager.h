@@ -3,6 +3,7 @@
 // once with a reward; an interstitial shows nothing. Stateless, usable at any
 // time. AdvertisingManagerBehaviour runs delayed ad-load requests (scaled game
 // time) for a network that would need them; nothing creates it in this game.
+// Idle in this game: no ad network (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <functional>
 #include "engine/core/Callable.h"

@@ -3,6 +3,7 @@
 // as "Advertising System/Ad Units Settings", or the object inline). No ad
 // network is connected in this game, so nothing reads these values; they are
 // what an ad network would be given (see docs/services.md).
+// Idle in this game: no ad network (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 // Authored fields: "audioSource" (object path of an AudioSource), "audioClip"
 // (resource path), "volume", "startPitch", "minPitch", "maxPitch",
 // "pitchIncrementStep", "pitchDecrementSpeed".
+// Idle in this game: no scene places it (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <memory>
 #include "engine/scene/Component.h"

@@ -3,6 +3,7 @@
 // resource path of the other asset ("Upgrades/Speed Price") or the asset
 // itself inline as an object. Each reference makes its own copy: two upgrades
 // naming the same file do not share one object.
+// Idle in this game: only the idle upgrades use it (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <functional>
 #include <memory>

@@ -6,6 +6,8 @@
 // with the first NNN free for every preset, so captures never overwrite.
 // Rendering belongs to the renderer: the app hands it in as the capture hook.
 // Without a hook a capture writes nothing and says so once.
+// Idle in this game: only the debug console's "Capture Screenshots" uses it
+// (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,8 @@
 // One store-screenshot preset, a settings asset in the folder
 // "Creative System/Screenshots Settings" ("iPhone X", "iPhone", "iPad"):
 // the picture's size in pixels and a key naming the preset's files.
+// Idle in this game: only the debug console's "Capture Screenshots" uses it
+// (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <string>
 #include <glm/glm.hpp>

@@ -3,6 +3,8 @@
 // reset, a change notification, and the display text of amounts (with the
 // suffixes of the settings asset). The balance reads truncated toward zero;
 // the stored value keeps its fraction. Not here: what earns or spends it.
+// Idle in this game: nothing earns or spends currency (the debug console can add some)
+// (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <memory>
 #include <string>

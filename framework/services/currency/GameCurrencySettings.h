@@ -2,6 +2,7 @@
 // suffixes for large amounts, in ascending order of their unit `amount`
 // (1000 "K", 1000000 "M", ...). An amount at or above a unit is shown divided
 // by it, with one decimal, followed by the suffix.
+// Idle in this game: nothing earns or spends currency (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <string>
 #include <vector>

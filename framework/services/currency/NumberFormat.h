@@ -5,6 +5,7 @@
 //   FormatFixed(0.25f, 1) == "0.3", FormatFixed(2.5f, 0) == "3",
 //   FormatUpTo(14.999998f, 2) == "15", FormatGeneral(2.5f) == "2.5".
 // A value that rounds to zero is written without a minus sign.
+// Idle in this game: only the idle currency uses it (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <string>
 

@@ -1,6 +1,7 @@
 // Local notifications. Not implemented in this game: every operation does
 // nothing, and the manager is not started at launch. NotificationSettings
 // holds what a notification would show and when (hours after scheduling).
+// Idle in this game: no local notifications (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <string>
 #include "engine/scene/Fields.h"

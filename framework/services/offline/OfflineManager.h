@@ -6,6 +6,7 @@
 // a negative time away (rate 0, threshold not passed). The companion
 // behaviour turns the app's focus and pause notifications into the two calls.
 // Not here: what a reward is.
+// Idle in this game: no reward for time away (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <functional>
 #include <memory>

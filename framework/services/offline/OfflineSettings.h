@@ -1,6 +1,7 @@
 // The offline-time settings asset ("Offline System/Settings"): the time away
 // (seconds) from which the offline threshold counts as passed, and the time
 // away at which the offline rate reaches 1 (below 1: no threshold notice).
+// Idle in this game: no reward for time away (docs/architecture.md, "Idle in this game").
 #pragma once
 #include "engine/scene/Fields.h"
 

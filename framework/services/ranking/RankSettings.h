@@ -1,6 +1,7 @@
 // One rank of the ranking service: a settings asset under "Ranking System".
 // `targetPoints` is the cumulative total of rank points at which this rank is
 // left for the next one. `rankSprite` is the resource path of its image.
+// Idle in this game: no rule of the game gives rank points (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <string>
 #include "engine/scene/Fields.h"

@@ -5,6 +5,7 @@
 // file-name order), so the folder's file names need not follow the ranks.
 // Without any rank asset the service stays at "no rank": nothing rises, the
 // rates are 0 and CurrentRankSettings is null. Not here: how points are earned.
+// Idle in this game: no rule of the game gives rank points (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <memory>
 #include <vector>

@@ -3,6 +3,7 @@
 // the first time in a run the score passes the highscore, and each custom
 // threshold passed. The score is saved only by Save() and Reset(); the
 // highscore only rises in Reset(). Nothing here decides how points are earned.
+// Idle in this game: no rule of the game gives points (docs/architecture.md, "Idle in this game").
 #pragma once
 #include "engine/core/Multicast.h"
 

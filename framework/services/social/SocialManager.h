@@ -1,5 +1,6 @@
 // The leaderboard entry point. No leaderboard service is connected in this
 // game: both operations do nothing. Started at launch after ScoreManager.
+// Idle in this game: no leaderboard service (docs/architecture.md, "Idle in this game").
 #pragma once
 
 namespace ec::fw {

@@ -3,6 +3,7 @@
 // time it is asked: no interval is applied and no time is recorded. Only
 // http:// and https:// links are opened. The in-app review pop-up does not
 // exist here: RequestStoreReviewFromPopup does nothing.
+// Idle in this game: the game never asks for a review (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <memory>
 #include "framework/services/storereview/StoreReviewSettings.h"

@@ -2,6 +2,7 @@
 // minimal interval in hours between review requests (0: requests disabled;
 // kept for a review pop-up, which this game does not have) and the game's
 // store link, opened by StoreReviewManager::RequestStoreReviewFromLink.
+// Idle in this game: the game never asks for a review (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <string>
 #include "engine/scene/Fields.h"

@@ -1,5 +1,6 @@
 // One row of an upgrade button: a value's name, its current value text and
 // its growth per level ("Speed", "12 m/s", "15%").
+// Idle in this game: no shop places it (docs/architecture.md, "Idle in this game").
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"

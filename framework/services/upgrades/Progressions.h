@@ -3,6 +3,7 @@
 // In data a progression is an object with a "type":
 //   {"type": "ArithmeticProgression", "baseValue": 10, "difference": 5}
 //   {"type": "GeometricProgression", "baseValue": 100, "ratio": 1.5}
+// Idle in this game: only the idle upgrades use it (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <memory>
 #include <string>

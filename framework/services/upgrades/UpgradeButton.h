@@ -6,6 +6,7 @@
 // Authored fields: "upgradeSettings" (resource path or save key of an upgrade
 // known to UpgradesManager; optional), the three texts, "upgradeValueTemplate",
 // "upgradeValuesParent", "upgradeButton" (object paths, the template a resource path).
+// Idle in this game: no shop places it (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 //    "maxLevel": 10, "isLockedFromTheStart": false,
 //    "priceSettings": "Upgrades/Speed Price" or {...inline...},
 //    "valueProgressions": ["Upgrades/Speed Value", {...inline...}]}
+// Idle in this game: no shop and no upgrade asset (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 // are not searched) are loaded in path order, their save keys checked for
 // duplicates, and each restores its saved level and lock. With a duplicated
 // key nothing is initialized and one error is written. Not here: the shop.
+// Idle in this game: no shop and no upgrade asset (docs/architecture.md, "Idle in this game").
 #pragma once
 #include <memory>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "game/ear/instruments/LaserCollectController.h"
 
+#include "catalogs/TagCatalog.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -10,7 +11,6 @@
 namespace ec::game {
 namespace {
 using TouchHandler = Callable<void(glm::vec2, bool)>;
-constexpr std::string_view kEarTag = "Ear";
 }  // namespace
 
 EC_REGISTER_COMPONENT(LaserCollectController);
@@ -84,7 +84,7 @@ void LaserCollectController::RayCast() {
     if (!Physics::Raycast(origin, from.Forward(), hitInfo, kRayLength, Physics::kDefaultRaycastLayers)) return;
     hitPoint = hitInfo.point;
     EarElementController* element = nullptr;
-    if (hitInfo.gameObject && !hitInfo.gameObject->CompareTag(kEarTag))
+    if (hitInfo.gameObject && !hitInfo.gameObject->CompareTag(catalogs::TagCatalog::Ear))
         element = hitInfo.gameObject->GetComponentInParent<EarElementController>();
     if (element && element->ElementType() == game::EarElementType::Pimple) HitEarElement(*element);
     else HitEar();

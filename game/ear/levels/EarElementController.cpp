@@ -1,5 +1,6 @@
 #include "game/ear/levels/EarElementController.h"
 
+#include "catalogs/TagCatalog.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -93,7 +94,7 @@ void EarElementController::OnDestroy() {
 }
 
 void EarElementController::OnTriggerEnter(Collider& other) {
-    if (other.IsTrigger() && other.GetGameObject().CompareTag("Instrument")) Hit();
+    if (other.IsTrigger() && other.GetGameObject().CompareTag(catalogs::TagCatalog::Instrument)) Hit();
 }
 
 void EarElementController::Hit() {
