@@ -5,7 +5,8 @@
 #      A file may include its own floor and any floor below it, never one above.
 #   2. Inside a folder with a scripts/layers/<folder>.floors file, its sub-folders
 #      have floors of their own (one floor a line, bottom first), with the same rule.
-#      Every sub-folder must be on a floor, so a new one gets a place.
+#      Every sub-folder must be on a floor, so a new one gets a place. A file
+#      directly in such a folder is below all its sub-folders.
 #   3. No two sub-folders of a folder, at any depth, include each other.
 #   4. No two files of game/ include each other (a file is its .h with its .cpp).
 # Known breaches still being fixed are listed in scripts/layers/pending.txt; they
@@ -77,7 +78,13 @@ for rel, n, inc in edges:
         depth = folder.count("/") + 1
         if "/".join(src[:depth]) != folder or "/".join(dst[:depth]) != folder:
             continue
-        if len(src) <= depth + 1 or len(dst) <= depth + 1 or src[depth] == dst[depth]:
+        if len(dst) <= depth + 1:
+            continue
+        # A file directly in the folder is the ground its sub-folders share.
+        if len(src) == depth + 1:
+            breach(f"up {folder} -> {folder}/{dst[depth]}", rel, n, inc)
+            continue
+        if src[depth] == dst[depth]:
             continue
         a, b = src[depth], dst[depth]
         if a in ranks and b in ranks and ranks[b] > ranks[a]:

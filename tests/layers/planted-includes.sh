@@ -32,6 +32,7 @@ engine-core-up  |up engine/core -> engine/main     |engine/core/Planted.h=#inclu
 engine-render-up|up engine/render -> engine/window |engine/render/Planted.cpp=#include "engine/window/Window.h"
 game-up         |up game/progression -> game/ear   |game/progression/Planted.cpp=#include "game/ear/levels/EarElementController.h"
 game-ear-up     |up game/ear/levels -> game/ear/instruments|game/ear/levels/Planted.cpp=#include "game/ear/instruments/InstrumentStateController.h"
+game-ear-ground |up game/ear -> game/ear/instruments|game/ear/Planted.h=#include "game/ear/instruments/InstrumentStateController.h"
 sub-folder-pair |pair framework/core <-> framework/flow|framework/core/Planted.h=#include "framework/flow/Planted.h";framework/flow/Planted.h=#include "framework/core/Planted.h"
 game-file-pair  |pair game/presentation/PlantedA <-> game/presentation/PlantedB|game/presentation/PlantedA.h=#include "game/presentation/PlantedB.h";game/presentation/PlantedB.cpp=#include "game/presentation/PlantedA.h"
 unplaced-folder |engine/newmodule/ is on no floor  |engine/newmodule/Planted.h=// a module nobody placed
