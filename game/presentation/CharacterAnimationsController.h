@@ -2,7 +2,8 @@
 // and takes two of its clip-end events: "CharacterOnChair" (the patient has
 // sat down: FocusOnEarEvent starts the trip to the ear) and "CharacterOut"
 // (the happy patient has left: the Room's elements open and the patient is
-// hidden).
+// hidden). Not CharacterAnimationController (singular), which only answers a
+// sit-down clip that ends in "OnChairAnimationDone".
 //
 //   {"type": "CharacterAnimationsController", "anim": "Patient Tom", "parentObject": "Patient Tom"}
 //

@@ -1,38 +1,26 @@
-// The sound on/off toggle, beside the vibration toggle. Its button mutes or
-// unmutes the sound service (AudioManager, saved as "TMP_M"); the sound-off
-// icons are shown exactly while the sound is muted, in every toggle there is,
-// whoever changes the setting (each toggle follows
-// AudioManager::OnAudioStateChange from its creation on).
+// The sound on/off toggle, beside the vibration toggle: a SettingToggle over
+// the sound service's mute switch (AudioManager, saved as "TMP_M"; on means
+// not muted). Its twin VibrationController differs only in its setting and in
+// hiding itself where the device cannot vibrate.
 //
 //   {"type": "SoundToggleController", "soundButton": "Room Location Screen/Sound Toggle",
 //    "turnedOffSoundIcons": ["Room Location Screen/Sound Toggle/Off"]}
 #pragma once
-#include <vector>
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
-#include "engine/ui/Button.h"
-
-namespace ec {
-class GameObject;
-}
+#include <string_view>
+#include "game/presentation/SettingToggle.h"
 
 namespace ec::game {
 
-class SoundToggleController : public Component {
+struct SoundSetting {
+    static bool IsOn();
+    static void SetOn(bool on);
+    static Multicast<>& OnChange();
+    static constexpr std::string_view kButtonField = "soundButton";
+    static constexpr std::string_view kOffIconsField = "turnedOffSoundIcons";
+};
+
+class SoundToggleController : public SettingToggle<SoundSetting> {
     EC_COMPONENT(SoundToggleController)
-public:
-    void Read(Fields& f) override;
-    void Awake() override { InitData(); }
-    void OnDestroy() override;
-
-    void HandleAudioStateChange();
-    void OnToggleSoundButtonClick();
-
-private:
-    void InitData();
-
-    std::vector<Ref<GameObject>> turnedOffSoundIcons;
-    Ref<Button> soundButton;
 };
 
 }  // namespace ec::game

@@ -1,38 +1,27 @@
-// The vibration on/off toggle. Its button flips VibrationManager::CanVibrate;
-// the vibration-off icons are shown exactly while vibration is off, in every
-// toggle there is, whoever changes the setting (each toggle follows
-// VibrationManager::OnVibrationStateChange from its creation on). In a page
-// whose browser cannot vibrate the button is hidden.
+// The vibration on/off toggle: a SettingToggle over VibrationManager's
+// CanVibrate. Its twin SoundToggleController differs only in its setting; this
+// one also hides its button in a page whose browser cannot vibrate.
 //
 //   {"type": "VibrationController", "vibrationButton": "Room Location Screen/Vibration Toggle",
 //    "turnedOffVibrationIcons": ["Room Location Screen/Vibration Toggle/Off"]}
 #pragma once
-#include <vector>
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
-#include "engine/ui/Button.h"
-
-namespace ec {
-class GameObject;
-}
+#include <string_view>
+#include "game/presentation/SettingToggle.h"
 
 namespace ec::game {
 
-class VibrationController : public Component {
+struct VibrationSetting {
+    static bool IsOn();
+    static void SetOn(bool on);
+    static Multicast<>& OnChange();
+    static constexpr std::string_view kButtonField = "vibrationButton";
+    static constexpr std::string_view kOffIconsField = "turnedOffVibrationIcons";
+};
+
+class VibrationController : public SettingToggle<VibrationSetting> {
     EC_COMPONENT(VibrationController)
-public:
-    void Read(Fields& f) override;
-    void Awake() override { InitData(); }
-    void OnDestroy() override;
-
-    void HandleVibrationStateChange();
-    void OnToggleVibrationButtonClick();
-
-private:
-    void InitData();
-
-    std::vector<Ref<GameObject>> turnedOffVibrationIcons;
-    Ref<Button> vibrationButton;
+protected:
+    void InitData() override;
 };
 
 }  // namespace ec::game

@@ -11,7 +11,9 @@
 // frame per step, so a drag moves the tip as far at any frame rate. A step
 // moves at most kMaxTurnPerStep and kMaxMovePerStep; the rest of a fast drag
 // follows in the next steps. Subclasses add instrument-specific touches (the brush's
-// spinning head, the laser's beam switch); they never change the clamp.
+// spinning head, the laser's beam switch); they never change the clamp. They
+// are BrushIMoveController, HookIMoveController, TweezerMoveController and
+// LaserMoveController: one kind, whatever the "I" in two of the names.
 //
 //   {"type": "HookIMoveController", "modelTransform": "Hook/Model",
 //    "zMaxPosition": 2.8, "rotationSpeed": 2.16, "moveSpeed": 0.05}
