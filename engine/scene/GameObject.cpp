@@ -11,14 +11,21 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(st
 GameObject::~GameObject() { NoteEnding(); }
 
 bool GameObject::ActiveInHierarchy() const {
+    if (activeAt_ == hierarchyChanges_) return activeInHierarchy_;
+    activeAt_ = hierarchyChanges_;
+    activeInHierarchy_ = true;
     for (const Transform* t = transform_.get(); t; t = t->Parent())
-        if (!t->GetGameObject().activeSelf_) return false;
-    return true;
+        if (!t->GetGameObject().activeSelf_) {
+            activeInHierarchy_ = false;
+            break;
+        }
+    return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteHierarchyChange();
     TheWorld().RefreshActivation(*this);
 }
 

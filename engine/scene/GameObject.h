@@ -154,8 +154,11 @@ private:
     GameObject& Child(std::size_t i) const;
     const GameObject* ParentObject() const;
     static void NoteEnding() { ++endings_; }
+    // Any object's active flag or parent changed: every kept ActiveInHierarchy is stale.
+    static void NoteHierarchyChange() { ++hierarchyChanges_; }
 
     static inline std::uint64_t endings_ = 0;
+    static inline std::uint64_t hierarchyChanges_ = 1;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -163,7 +166,10 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool destroyRequested_ = false;
-    bool inHierarchyCache_ = true;
+    // ActiveInHierarchy as of hierarchyChanges_ == activeAt_ (asked for
+    // every element several times a frame; a walk up the parents each time).
+    mutable bool activeInHierarchy_ = true;
+    mutable std::uint64_t activeAt_ = 0;
     int scene_ = 0;
     std::unique_ptr<Transform> transform_;  // held apart, so that this header needs no Transform
     std::vector<std::unique_ptr<Component>> components_;

@@ -9,11 +9,14 @@
 namespace ec {
 
 glm::quat Transform::EulerToQuat(const glm::vec3& d) {
-    const glm::vec3 r = glm::radians(d);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+    // qy * qx * qz of the three axis turns, written out: the terms the zero
+    // components would add are left out, which changes no bit of the result.
+    const glm::vec3 h = glm::radians(d) * 0.5f;
+    const float cx = std::cos(h.x), sx = std::sin(h.x);
+    const float cy = std::cos(h.y), sy = std::sin(h.y);
+    const float cz = std::cos(h.z), sz = std::sin(h.z);
+    const float w = cy * cx, x = cy * sx, y = sy * cx, z = -(sy * sx);  // qy * qx
+    return glm::normalize(glm::quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz));
 }
 
 glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
@@ -153,6 +156,7 @@ void Transform::DetachFromParent() {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
+    GameObject::NoteHierarchyChange();
     Touch();
 }
 
@@ -165,6 +169,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    GameObject::NoteHierarchyChange();
     if (watchTag_ != 0 || watchedBelow_) MarkParentsWatched();
     Touch();
     if (worldPositionStays) {

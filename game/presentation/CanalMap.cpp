@@ -105,7 +105,6 @@ void CanalMap::Update() {
     if (tipShown) {
         const glm::vec2 at = MapPoint(aim.at, room);
         for (Marker* m : {&tip, &tipOutline, &reachOutline}) RectTransform::Of(*m->object).SetAnchoredPosition(at);
-        const glm::vec2 room = glm::max(Size() - 2.0f * inset, glm::vec2(0.0f));
         // The outline is where the tip touches: its reach in angle and depth.
         // The laser touches where its spot is: about a pimple's size.
         const float reachDistance = aim.laser ? beamSpot : touchDistance;

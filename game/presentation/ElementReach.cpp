@@ -3,7 +3,9 @@
 #include "game/presentation/ElementReach.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "game/ear/instruments/InstrumentMoveBase.h"
@@ -47,7 +49,22 @@ bool Steerable(const InstrumentStateController& instrument) {
 
 }  // namespace
 
-bool ShapeOf(const Collider& collider, ReachShape& out) {
+namespace {
+
+// The world shape of a collider, computed again only when its fields, its
+// transform or a parent changed: asked for every element several times a
+// frame (its look, the canal map, the mark under the tip), and for the tip
+// once per element.
+struct KeptShape {
+    const Collider* collider = nullptr;
+    std::uint64_t fields = 0;  // its ChangeStamp (unique: a new collider at the same place differs)
+    std::uint64_t at = 0;      // Transform::LatestChange() when computed
+    bool ok = false;
+    ReachShape shape;
+};
+std::array<KeptShape, 256> g_kept;
+
+bool ComputeShape(const Collider& collider, ReachShape& out) {
     const Transform& t = collider.GetTransform();
     const ColliderShape s = collider.Shape(t.LossyScale());
     if (s.empty) return false;
@@ -65,6 +82,20 @@ bool ShapeOf(const Collider& collider, ReachShape& out) {
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool ShapeOf(const Collider& collider, ReachShape& out) {
+    KeptShape& k = g_kept[(reinterpret_cast<std::uintptr_t>(&collider) >> 4) % g_kept.size()];
+    if (k.collider != &collider || k.fields != collider.ChangeStamp() || collider.GetTransform().ChangedSince(k.at)) {
+        k.collider = &collider;
+        k.fields = collider.ChangeStamp();
+        k.at = Transform::LatestChange();
+        k.ok = ComputeShape(collider, k.shape);
+    }
+    if (k.ok) out = k.shape;
+    return k.ok;
 }
 
 float SegmentDistance(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2) {
