@@ -1,6 +1,7 @@
 #include "engine/gl/GlUtil.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace ec::gl {
@@ -62,13 +63,86 @@ GLuint MakeProgram(std::string_view name, const char* vertex, const char* fragme
     return p;
 }
 
-StreamBuffer::~StreamBuffer() { Destroy(); }
+FrameFences::~FrameFences() { Destroy(); }
+
+int FrameFences::Begin() {
+    const int region = frame_ % kFramesInFlight;
+#ifndef __EMSCRIPTEN__
+    if (GLsync& f = fences_[region]) {
+        // A second at most: a lost fence must not hang the game.
+        glClientWaitSync(f, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(f);
+        f = nullptr;
+    }
+#endif
+    return region;
+}
+
+void FrameFences::End() {
+#ifndef __EMSCRIPTEN__
+    GLsync& f = fences_[frame_ % kFramesInFlight];
+    if (f) glDeleteSync(f);
+    f = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
+    ++frame_;
+}
+
+void FrameFences::Destroy() {
+#ifndef __EMSCRIPTEN__
+    for (GLsync& f : fences_) {
+        if (f) glDeleteSync(f);
+        f = nullptr;
+    }
+#endif
+}
+
+RingBuffer::~RingBuffer() { Destroy(); }
+
+void RingBuffer::Create() { glGenBuffers(1, &id_); }
+
+void RingBuffer::Begin(int region) {
+    region_ = region;
+    head_ = regionBytes_ * static_cast<std::size_t>(region);
+}
+
+std::size_t RingBuffer::Write(const void* data, std::size_t bytes, std::size_t align) {
+    glBindBuffer(GL_ARRAY_BUFFER, id_);
+    std::size_t at = (head_ + align - 1) / align * align;
+    if (at + bytes > regionBytes_ * static_cast<std::size_t>(region_ + 1)) {
+        // New storage: what the GPU still reads stays in the old one. The
+        // frame's writes so far were drawn already.
+        std::size_t size = std::max<std::size_t>(regionBytes_, 64 * 1024);
+        while (size < bytes + align) size *= 2;
+        regionBytes_ = size;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(regionBytes_ * kFramesInFlight), nullptr, GL_STREAM_DRAW);
+        head_ = regionBytes_ * static_cast<std::size_t>(region_);
+        at = (head_ + align - 1) / align * align;
+    }
+#ifdef __EMSCRIPTEN__
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
+#else
+    if (void* p = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
+                                   GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT)) {
+        std::memcpy(p, data, bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+#endif
+    head_ = at + bytes;
+    return at;
+}
+
+void RingBuffer::Destroy() {
+    if (id_) glDeleteBuffers(1, &id_);
+    id_ = 0;
+    regionBytes_ = head_ = 0;
+}
 
 void StreamBuffer::Create(std::size_t stride, std::initializer_list<Attribute> attributes) {
+    stride_ = stride;
+    ring_.Create();
     glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, ring_.Id());
     for (const Attribute& a : attributes) {
         glEnableVertexAttribArray(a.index);
         glVertexAttribPointer(a.index, a.components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
@@ -77,19 +151,15 @@ void StreamBuffer::Create(std::size_t stride, std::initializer_list<Attribute> a
     glBindVertexArray(0);
 }
 
-void StreamBuffer::Upload(const void* data, std::size_t bytes) {
+GLint StreamBuffer::Upload(const void* data, std::size_t bytes) {
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    return static_cast<GLint>(ring_.Write(data, bytes, stride_) / stride_);
 }
 
 void StreamBuffer::Destroy() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
+    ring_.Destroy();
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    vao_ = vbo_ = 0;
-    capacity_ = 0;
+    vao_ = 0;
 }
 
 }  // namespace ec::gl

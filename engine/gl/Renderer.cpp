@@ -137,7 +137,7 @@ bool Renderer::Init(std::string& error) {
     s->shadowStream.Create(kShadowStride, {{0, 3, 0}, {1, 2, 3 * sizeof(float)}, {2, 2, 5 * sizeof(float)}});
     // The default, spelt out: instanced meshes read no array there (kLitVertex).
     glVertexAttrib4f(render::kLocalAttribute, 0.0f, 0.0f, 0.0f, 1.0f);
-    glGenBuffers(1, &s->instanceBuffer);
+    s->instances.Create();
     glGenVertexArrays(1, &s->emptyVao);
     constexpr std::size_t kUiStride = 16 * sizeof(float);
     s->uiStream.Create(kUiStride, {{0, 2, 0},
@@ -164,7 +164,8 @@ void Renderer::Shutdown() {
     s.spriteStream.Destroy();
     s.shadowStream.Destroy();
     s.uiStream.Destroy();
-    if (s.instanceBuffer) glDeleteBuffers(1, &s.instanceBuffer);
+    s.instances.Destroy();
+    s.frameFences.Destroy();
     for (GLuint* t : {&s.fontTexture, &s.spriteTexture})
         if (*t) glDeleteTextures(1, t);
     for (GLuint p : {s.shadow.id, s.sprite.id, s.scaleUp.id})
@@ -240,6 +241,9 @@ void Renderer::DrawInto(unsigned framebuffer) {
     State& s = *render::g_state;
     const auto start = std::chrono::steady_clock::now();
     s.stats = RenderStats{};
+    const int region = s.frameFences.Begin();
+    for (gl::StreamBuffer* stream : {&s.spriteStream, &s.shadowStream, &s.uiStream}) stream->Begin(region);
+    s.instances.Begin(region);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, s.drawable.x, s.drawable.y);
     glDisable(GL_SCISSOR_TEST);
@@ -255,6 +259,7 @@ void Renderer::DrawInto(unsigned framebuffer) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glUseProgram(0);
+    s.frameFences.End();
     // Meshes of objects gone for a while give their buffers back.
     if (++s.frames % 300 == 0) render::ReleaseMeshes(s, false);
     s.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -112,8 +112,9 @@ struct State {
     std::array<UiProgram, 4> ui;  // by UiClass
     ScaleUpProgram scaleUp;
     GLuint emptyVao = 0;  // for draws without vertex data
-    GLuint instanceBuffer = 0;  // the frame's per-instance mesh data
-    std::size_t instanceCapacity = 0;
+    gl::FrameFences frameFences;  // the streams' frames in flight
+    gl::RingBuffer instances;     // the frame's per-instance mesh data
+    std::size_t instanceBase = 0;  // where this frame's instances start in it
     gl::StreamBuffer shadowStream;  // contact shadows: pos3 uv2 params2
     gl::StreamBuffer spriteStream;  // lines and particles: pos3 colour4 uv2
     gl::StreamBuffer uiStream;      // see UiDraw.cpp

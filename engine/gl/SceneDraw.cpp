@@ -264,9 +264,9 @@ void WriteInstance(const MeshItem& item, std::vector<float>& out) {
 
 // Points the mesh's vertex array at instances from `first` on.
 void BindInstances(State& s, std::size_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instances.Id());
     constexpr auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
-    std::size_t offset = first * kInstanceFloats * sizeof(float);
+    std::size_t offset = s.instanceBase + first * kInstanceFloats * sizeof(float);
     for (const InstanceAttribute& a : kInstanceAttributes) {
         glVertexAttribPointer(a.index, a.components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
         offset += static_cast<std::size_t>(a.components) * sizeof(float);
@@ -450,11 +450,7 @@ void UploadInstances(State& s, const std::vector<const MeshItem*>& batched) {
     std::vector<float>& data = s.scratch;
     data.clear();
     for (const MeshItem* item : batched) WriteInstance(*item, data);
-    const std::size_t bytes = data.size() * sizeof(float);
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    if (bytes > s.instanceCapacity) s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+    s.instanceBase = s.instances.Write(data.data(), data.size() * sizeof(float), 16);
 }
 
 void DrawContactShadows(State& s, const Camera& cam, const Frustum& frustum, const glm::mat4& viewProj) {
@@ -487,12 +483,12 @@ void DrawContactShadows(State& s, const Camera& cam, const Frustum& frustum, con
     if (v.empty()) return;
     glUseProgram(s.shadow.id);
     glUniformMatrix4fv(s.shadow.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    s.shadowStream.Upload(v.data(), v.size() * sizeof(float));
+    const GLint first = s.shadowStream.Upload(v.data(), v.size() * sizeof(float));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 7));
+    glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(v.size() / 7));
     s.stats.drawCalls++;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -577,10 +573,10 @@ void Push(std::vector<float>& v, const glm::vec3& p, const glm::vec4& c, float u
 
 void FlushSprites(State& s, std::vector<float>& v, int shape, bool additive) {
     if (v.empty()) return;
-    s.spriteStream.Upload(v.data(), v.size() * sizeof(float));
+    const GLint first = s.spriteStream.Upload(v.data(), v.size() * sizeof(float));
     glUniform1i(s.sprite.shape, shape);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+    glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(v.size() / 9));
     s.stats.drawCalls++;
     v.clear();
 }

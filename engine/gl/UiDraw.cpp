@@ -321,13 +321,13 @@ void DrawUi(State& s, glm::ivec2 screen) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.spriteTexture);
     glActiveTexture(GL_TEXTURE0);
-    s.uiStream.Upload(s.uiVertices.data(), s.uiVertices.size() * sizeof(float));
+    const GLint base = s.uiStream.Upload(s.uiVertices.data(), s.uiVertices.size() * sizeof(float));
     const std::size_t total = s.uiVertices.size() / kFloats;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const std::size_t end = i + 1 < runs.size() ? runs[i + 1].first : total;
         if (end <= runs[i].first) continue;
         glUseProgram(s.ui[static_cast<std::size_t>(runs[i].kind)].id);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs[i].first), static_cast<GLsizei>(end - runs[i].first));
+        glDrawArrays(GL_TRIANGLES, base + static_cast<GLint>(runs[i].first), static_cast<GLsizei>(end - runs[i].first));
         s.stats.drawCalls++;
     }
     glBindVertexArray(0);
