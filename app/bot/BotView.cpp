@@ -53,13 +53,20 @@ void BotView::LookAtEar() {
         const game::EarElementController* e = objects.elements[k].Get();
         if (!e || !e->GetGameObject().ActiveInHierarchy()) continue;
         const Transform& t = e->GetTransform();
-        const glm::vec3 at = t.Position();
-        if (!OnScreen(camera, at)) continue;
+        KeptPlace& place = places[k];
+        if (place.transform != &t || t.ChangedSince(place.at)) {
+            place.transform = &t;
+            place.at = Transform::LatestChange();
+            place.position = t.Position();
+            place.canal = game::ToCanal(place.position);
+            place.scale = t.LossyScale().x;
+        }
+        if (!OnScreen(camera, place.position)) continue;
         SeenElement& seen = elements[elementCount++];
         seen.id = e;
         seen.kind = e->ElementType();
-        seen.at = game::ToCanal(at);
-        seen.scale = t.LossyScale().x;
+        seen.at = place.canal;
+        seen.scale = place.scale;
         seen.attached = t.Parent() != objects.homes[k];
         const Collider* c = e->ElementCollider();
         seen.inPlace = !seen.attached && seen.scale >= kGrown && (!c || c->Enabled());

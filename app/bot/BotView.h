@@ -18,12 +18,17 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <glm/glm.hpp>
 #include "app/bot/SceneObjects.h"
 #include "app/bot/Seen.h"
 #include "game/core/GameTypes.h"
 #include "game/ear/CanalGeometry.h"
+
+namespace ec {
+class Transform;
+}  // namespace ec
 
 namespace ec::game {
 class EarElementController;
@@ -71,6 +76,17 @@ private:
     void LookAtRoom();
 
     SceneObjects objects;
+
+    // Each element's place as of a Transform stamp: the bot looks at every
+    // element every frame, and most of them stand still.
+    struct KeptPlace {
+        const Transform* transform = nullptr;
+        std::uint64_t at = 0;
+        glm::vec3 position{0.0f};
+        game::CanalPoint canal;
+        float scale = 0.0f;
+    };
+    std::array<KeptPlace, kMaxElements> places{};
 
     // This frame.
     SeenInstrument instrument;

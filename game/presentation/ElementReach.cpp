@@ -42,7 +42,7 @@ bool OnWall(const EarElementController& e) {
 }
 
 bool Steerable(const InstrumentStateController& instrument) {
-    const auto* move = dynamic_cast<const InstrumentMoveBase*>(instrument.MoveController());
+    const IInstrumentMove* move = instrument.MoveController();
     return move && move->CanUpdate() && move->CanUpdateRotation() &&
            move->CurrentMoveSpeed() > InstrumentMoveBase::kSlowMoveSpeed;
 }
@@ -59,10 +59,24 @@ struct KeptShape {
     const Collider* collider = nullptr;
     std::uint64_t fields = 0;  // its ChangeStamp (unique: a new collider at the same place differs)
     std::uint64_t at = 0;      // Transform::LatestChange() when computed
+    std::uint64_t version = 0;  // unique per computation
     bool ok = false;
     ReachShape shape;
 };
 std::array<KeptShape, 256> g_kept;
+std::uint64_t g_versions = 0;
+
+// The gap between a tip and an element, kept while neither shape changed:
+// asked for each element by its look, the canal map and the mark under the tip.
+struct KeptGap {
+    std::uint64_t tip = 0, element = 0;  // the shapes' versions
+    float gap = 0.0f;
+    // TouchReach for these margins, once asked.
+    bool reachKnown = false;
+    float touchMargin = 0.0f, depthMargin = 0.0f;
+    ElementReach reach = ElementReach::None;
+};
+std::array<KeptGap, 256> g_gaps;
 
 bool ComputeShape(const Collider& collider, ReachShape& out) {
     const Transform& t = collider.GetTransform();
@@ -84,16 +98,47 @@ bool ComputeShape(const Collider& collider, ReachShape& out) {
     return false;
 }
 
-}  // namespace
-
-bool ShapeOf(const Collider& collider, ReachShape& out) {
+const KeptShape& Kept(const Collider& collider) {
     KeptShape& k = g_kept[(reinterpret_cast<std::uintptr_t>(&collider) >> 4) % g_kept.size()];
     if (k.collider != &collider || k.fields != collider.ChangeStamp() || collider.GetTransform().ChangedSince(k.at)) {
         k.collider = &collider;
         k.fields = collider.ChangeStamp();
         k.at = Transform::LatestChange();
+        k.version = ++g_versions;
         k.ok = ComputeShape(collider, k.shape);
     }
+    return k;
+}
+
+// The kept gap of a tip and an element, or null when either has no shape.
+// The two may share a slot of the shapes kept: each is copied out first.
+KeptGap* Pair(const Collider& trigger, const Collider& element, ReachShape& tip, ReachShape& shape) {
+    const KeptShape& t = Kept(trigger);
+    if (!t.ok) return nullptr;
+    const std::uint64_t tipVersion = t.version;
+    tip = t.shape;
+    const KeptShape& e = Kept(element);
+    if (!e.ok) return nullptr;
+    shape = e.shape;
+    KeptGap& g = g_gaps[(tipVersion * 31 + e.version) % g_gaps.size()];
+    if (g.tip != tipVersion || g.element != e.version) g = KeptGap{tipVersion, e.version, Gap(tip, shape)};
+    return &g;
+}
+
+ElementReach TouchReachAt(const ReachShape& tip, const ReachShape& element, float gap, const ReachMargins& m) {
+    if (gap <= 0.0f) return ElementReach::Touching;
+    if (gap <= m.touchMargin) return ElementReach::InReach;
+    // The same tip turned onto the element's angle, at the depth it has now.
+    const glm::vec3 mid = (element.a + element.b) * 0.5f;
+    const float turn = AngleAboutZ(mid) - AngleAboutZ(tip.a);
+    const ReachShape turned{TurnAboutZ(tip.a, turn), TurnAboutZ(tip.b, turn), tip.radius};
+    return Gap(turned, element) <= m.depthMargin ? ElementReach::Near : ElementReach::None;
+}
+
+}  // namespace
+
+bool ShapeOf(const Collider& collider, ReachShape& out) {
+    const KeptShape& k = Kept(collider);
     if (k.ok) out = k.shape;
     return k.ok;
 }
@@ -129,14 +174,7 @@ float SegmentDistance(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2) {
 }
 
 ElementReach TouchReach(const ReachShape& tip, const ReachShape& element, const ReachMargins& m) {
-    const float gap = Gap(tip, element);
-    if (gap <= 0.0f) return ElementReach::Touching;
-    if (gap <= m.touchMargin) return ElementReach::InReach;
-    // The same tip turned onto the element's angle, at the depth it has now.
-    const glm::vec3 mid = (element.a + element.b) * 0.5f;
-    const float turn = AngleAboutZ(mid) - AngleAboutZ(tip.a);
-    const ReachShape turned{TurnAboutZ(tip.a, turn), TurnAboutZ(tip.b, turn), tip.radius};
-    return Gap(turned, element) <= m.depthMargin ? ElementReach::Near : ElementReach::None;
+    return TouchReachAt(tip, element, Gap(tip, element), m);
 }
 
 ElementReach BeamReach(glm::vec3 origin, glm::vec3 direction, float maxLength, const ReachShape& element,
@@ -176,11 +214,17 @@ ElementReach ReachNow(const EarElementController& element, const ReachMargins& m
     // Wax on the hook, hair in the tweezers: the one being worked on.
     if (element.InstrumentTransform() != nullptr) return ElementReach::Touching;
     const Collider* trigger = instrument->sphereTrigger.Get();
+    if (!trigger || !OnWall(element) || !Steerable(*instrument)) return ElementReach::None;
     ReachShape tip, shape;
-    if (!trigger || !OnWall(element) || !Steerable(*instrument) || !ShapeOf(*trigger, tip) ||
-        !ShapeOf(*element.ElementCollider(), shape))
-        return ElementReach::None;
-    return TouchReach(tip, shape, m);
+    KeptGap* g = Pair(*trigger, *element.ElementCollider(), tip, shape);
+    if (!g) return ElementReach::None;
+    if (!g->reachKnown || g->touchMargin != m.touchMargin || g->depthMargin != m.depthMargin) {
+        g->reach = TouchReachAt(tip, shape, g->gap, m);
+        g->reachKnown = true;
+        g->touchMargin = m.touchMargin;
+        g->depthMargin = m.depthMargin;
+    }
+    return g->reach;
 }
 
 float PimpleDanger(const EarElementController& element, float margin) {
@@ -192,10 +236,10 @@ float PimpleDanger(const EarElementController& element, float margin) {
     const IInstrumentMove* move = instrument->MoveController();
     if (!move || !move->CanUpdate()) return 0.0f;
     const Collider* trigger = instrument->sphereTrigger.Get();
+    if (!trigger || !OnWall(element)) return 0.0f;
     ReachShape tip, shape;
-    if (!trigger || !OnWall(element) || !ShapeOf(*trigger, tip) || !ShapeOf(*element.ElementCollider(), shape))
-        return 0.0f;
-    return std::clamp(1.0f - Gap(tip, shape) / margin, 0.0f, 1.0f);
+    const KeptGap* g = Pair(*trigger, *element.ElementCollider(), tip, shape);
+    return g ? std::clamp(1.0f - g->gap / margin, 0.0f, 1.0f) : 0.0f;
 }
 
 InstrumentAim AimNow(const ReachMargins& m) {

@@ -16,6 +16,8 @@ public:
     // Horizontal touch turns the instrument while true.
     virtual bool CanUpdateRotation() const = 0;
     virtual void SetCanUpdateRotation(bool value) = 0;
+    // Depth per touch unit now: the normal, slow or zero speed set below.
+    virtual float CurrentMoveSpeed() const = 0;
     // Touch movement of the last frame, in ten-thousandths of the screen.
     virtual float XValueTouch() const = 0;
     virtual void SetXValueTouch(float value) = 0;

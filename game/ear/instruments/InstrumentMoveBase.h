@@ -82,7 +82,7 @@ public:
     void OnTouch(glm::vec2 touchValue, bool isTouching);
 
     // Readable for the Ear screen, the bot and tests.
-    float CurrentMoveSpeed() const { return currentMoveSpeed; }
+    float CurrentMoveSpeed() const final { return currentMoveSpeed; }
     float CurrentRotationSpeed() const { return currentRotationSpeed; }
     Rigidbody* Body() const { return myRigidbody.Get(); }
     glm::quat ModelRotation() const { return modelRotation; }
