@@ -51,7 +51,7 @@ case "${1:-}" in
 --pch)
   # The precompiled header hides what a file reads, so each file is
   # preprocessed again without it, on the commands of compile_commands.json.
-  python3 - "$build/compile_commands.json" <<'EOF'
+  python3 - "$build/compile_commands.json" "$root" <<'EOF'
 import collections, concurrent.futures, json, shlex, subprocess, sys
 heavy = ['nlohmann/json.hpp', 'nlohmann/json_fwd.hpp', 'fmt/format.h', 'glm/glm.hpp',
          'glm/gtc/quaternion.hpp', 'c++/12/functional', 'c++/12/algorithm', 'c++/12/map']
@@ -67,10 +67,19 @@ def reads(e):
     return set(r.stdout.replace('\\\n', ' ').split()[1:])
 with concurrent.futures.ThreadPoolExecutor(6) as pool:
     deps = list(pool.map(reads, files))
-print(f'Files that read each heavy header, of {len(files)} compiled:')
+# The layers share one precompiled header, the tests have their own.
+groups = {'layers': [], 'tests': [], 'other': []}
+for e, d in zip(files, deps):
+    rel = e['file'][len(sys.argv[2]) + 1:]
+    groups['tests' if rel.startswith('tests/') else 'other' if rel.startswith(('bench/', 'fuzz/')) else 'layers'].append(d)
+print('Files that read each heavy header (without the precompiled one):')
+print(f'  {"":26}' + ''.join(f'{g + " of " + str(len(ds)):>16}' for g, ds in groups.items()))
 for h in heavy:
-    n = sum(1 for d in deps if any(x.endswith('/' + h) for x in d))
-    print(f'  {h:26} {n:4d}  {100 * n // len(files):3d} %')
+    row = ''
+    for ds in groups.values():
+        n = sum(1 for d in ds if any(x.endswith('/' + h) for x in d))
+        row += f'{n:>9d} {100 * n // max(1, len(ds)):3d} % '
+    print(f'  {h:26}{row}')
 EOF
   exit 0 ;;
 esac

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 #include <array>
 #include <cerrno>

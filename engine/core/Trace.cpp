@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 
 namespace ec::trace {
@@ -57,6 +58,8 @@ void SetClock(std::function<long long()> frame, std::function<double()> unscaled
     S().frame = std::move(frame);
     S().time = std::move(unscaledTime);
 }
+
+void Write(std::string_view kind) { Write(kind, nlohmann::json::object()); }
 
 void Write(std::string_view kind, nlohmann::json fields) {
     auto& s = S();

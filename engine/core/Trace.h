@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 #include <vector>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace ec::trace {
 
@@ -32,7 +32,9 @@ inline bool Enabled() { return detail::enabled; }
 // Where frame and time come from (set by the engine at start of a run).
 void SetClock(std::function<long long()> frame, std::function<double()> unscaledTime);
 
-// Writes one line: `fields` gets frame, time and kind added first.
-void Write(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
+// Writes one line: `fields` gets frame, time and kind added first. A caller
+// that builds fields includes <nlohmann/json.hpp>; this header only declares it.
+void Write(std::string_view kind);
+void Write(std::string_view kind, nlohmann::json fields);
 
 }  // namespace ec::trace

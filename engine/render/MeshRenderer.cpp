@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/RenderLists.h"
 #include "engine/scene/ComponentRegistry.h"

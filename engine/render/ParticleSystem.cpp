@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderLists.h"

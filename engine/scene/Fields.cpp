@@ -1,6 +1,8 @@
 #include "engine/scene/Fields.h"
 
+#include <cmath>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -193,6 +195,94 @@ void Fields::FailHere(std::string_view what) const {
 
 void Fields::Expected(const char* what, const nlohmann::json& got) const {
     FailHere(fmt::format("should be {}, not {}", what, Preview(got)));
+}
+
+const nlohmann::json* Fields::Find(std::string_view name) {
+    const nlohmann::json* j = Lookup(name);
+    return j && !j->is_null() ? j : nullptr;
+}
+
+bool Fields::IsNumber(const nlohmann::json& j) { return j.is_number(); }
+bool Fields::IsObject(const nlohmann::json& j) { return j.is_object(); }
+const std::string* Fields::StringOf(const nlohmann::json& j) {
+    return j.is_string() ? &j.get_ref<const std::string&>() : nullptr;
+}
+bool Fields::IntegerOf(const nlohmann::json& j, long long& out) {
+    if (!j.is_number_integer()) return false;
+    out = j.get<long long>();
+    return true;
+}
+std::size_t Fields::ArraySize(const nlohmann::json& j, const char* what) {
+    if (!j.is_array()) Expected(what, j);
+    return j.size();
+}
+const nlohmann::json& Fields::Element(const nlohmann::json& j, std::size_t i) { return j[i]; }
+
+void Fields::ReadValue(const nlohmann::json& j, bool& v) {
+    if (!j.is_boolean()) Expected("a boolean", j);
+    v = j.get<bool>();
+}
+
+void Fields::ReadValue(const nlohmann::json& j, std::string& v) {
+    if (!j.is_string()) Expected("a string", j);
+    v = j.get_ref<const std::string&>();
+}
+
+std::int64_t Fields::ReadSigned(const nlohmann::json& j, std::int64_t min, std::int64_t max) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(max)) OutOfRange(j, min, max);
+        return static_cast<std::int64_t>(u);
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (i < min || i > max) OutOfRange(j, min, max);
+        return i;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!(d == std::floor(d))) Expected("an integer", j);
+        // Compared in long double, where both bounds of every integer type are exact.
+        if (static_cast<long double>(d) < static_cast<long double>(min) ||
+            static_cast<long double>(d) > static_cast<long double>(max))
+            OutOfRange(j, min, max);
+        return static_cast<std::int64_t>(d);
+    }
+    Expected("an integer", j);
+}
+
+std::uint64_t Fields::ReadUnsigned(const nlohmann::json& j, std::uint64_t max) {
+    constexpr std::uint64_t min = 0;
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > max) OutOfRange(j, min, max);
+        return u;
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (i < 0 || static_cast<std::uint64_t>(i) > max) OutOfRange(j, min, max);
+        return static_cast<std::uint64_t>(i);
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!(d == std::floor(d))) Expected("an integer", j);
+        if (static_cast<long double>(d) < 0.0L || static_cast<long double>(d) > static_cast<long double>(max))
+            OutOfRange(j, min, max);
+        return static_cast<std::uint64_t>(d);
+    }
+    Expected("an integer", j);
+}
+
+void Fields::ReadValue(const nlohmann::json& j, float& v) {
+    if (!j.is_number()) Expected("a number", j);
+    v = j.get<float>();
+    if (!std::isfinite(v)) Expected("a finite number", j);
+}
+
+void Fields::ReadValue(const nlohmann::json& j, double& v) {
+    if (!j.is_number()) Expected("a number", j);
+    v = j.get<double>();
+    if (!std::isfinite(v)) Expected("a finite number", j);
 }
 
 void Fields::ReadValue(const nlohmann::json& j, glm::quat& q) {

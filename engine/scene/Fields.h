@@ -13,6 +13,8 @@
 // std::vector of any of these, records with `void Read(Fields&)`, Ref<GameObject>
 // and Ref<T> of a component (a path "Root/Child/..." from the file's top level,
 // the component found on that object), and Ref<Transform>-like ObjectPath.
+// The JSON is read out of line, so that a component reading its fields does
+// not compile the JSON library.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -27,7 +29,7 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include "engine/core/EnumNames.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -85,10 +87,7 @@ public:
     }
     bool Has(std::string_view name) { return Lookup(name) != nullptr; }
     // The raw value of a field the caller reads itself; null when absent or null.
-    const nlohmann::json* Find(std::string_view name) {
-        const nlohmann::json* j = Lookup(name);
-        return j && !j->is_null() ? j : nullptr;
-    }
+    const nlohmann::json* Find(std::string_view name);
     // Marks a key as known without reading it (one the caller has read).
     void Ask(std::string_view name) { Lookup(name); }
     // Reads `target` (anything with Read(Fields&)) and then rejects every key
@@ -135,70 +134,55 @@ private:
     [[noreturn]] void FailHere(std::string_view what) const;
     static std::string Preview(const nlohmann::json& j);
 
-    void ReadValue(const nlohmann::json& j, bool& v) {
-        if (!j.is_boolean()) Expected("a boolean", j);
-        v = j.get<bool>();
-    }
-    void ReadValue(const nlohmann::json& j, std::string& v) {
-        if (!j.is_string()) Expected("a string", j);
-        v = j.get_ref<const std::string&>();
-    }
-    // Integers never narrow: a value outside T's range is an error, as is a
+    // What the templates below ask of a value.
+    static bool IsNumber(const nlohmann::json& j);
+    static bool IsObject(const nlohmann::json& j);
+    // The string a value holds, null when it is not one.
+    static const std::string* StringOf(const nlohmann::json& j);
+    // The integer a value holds (any integer, signed or not, as long long); false when it is not one.
+    static bool IntegerOf(const nlohmann::json& j, long long& out);
+    // The number of elements of an array; anything else fails as not `what`.
+    std::size_t ArraySize(const nlohmann::json& j, const char* what);
+    static const nlohmann::json& Element(const nlohmann::json& j, std::size_t i);
+
+    void ReadValue(const nlohmann::json& j, bool& v);
+    void ReadValue(const nlohmann::json& j, std::string& v);
+    // Integers never narrow: a value outside [min, max] is an error, as is a
     // fraction. 2.0 reads as 2.
+    std::int64_t ReadSigned(const nlohmann::json& j, std::int64_t min, std::int64_t max);
+    std::uint64_t ReadUnsigned(const nlohmann::json& j, std::uint64_t max);
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
     void ReadValue(const nlohmann::json& j, T& v) {
         using L = std::numeric_limits<T>;
-        if (j.is_number_unsigned()) {
-            const auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(L::max())) OutOfRange(j, +L::min(), +L::max());
-            v = static_cast<T>(u);
-        } else if (j.is_number_integer()) {
-            const auto i = j.get<std::int64_t>();
-            if (i < 0 && !L::is_signed) OutOfRange(j, +L::min(), +L::max());
-            if constexpr (L::is_signed)
-                if (i < static_cast<std::int64_t>(L::min()) || i > static_cast<std::int64_t>(L::max()))
-                    OutOfRange(j, +L::min(), +L::max());
-            if constexpr (!L::is_signed)
-                if (static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(L::max())) OutOfRange(j, +L::min(), +L::max());
-            v = static_cast<T>(i);
-        } else if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (!(d == std::floor(d))) Expected("an integer", j);
-            // Compared in long double, where both bounds of every integer type are exact.
-            if (static_cast<long double>(d) < static_cast<long double>(L::min()) ||
-                static_cast<long double>(d) > static_cast<long double>(L::max()))
-                OutOfRange(j, +L::min(), +L::max());
-            v = static_cast<T>(d);
-        } else {
-            Expected("an integer", j);
-        }
+        if constexpr (L::is_signed)
+            v = static_cast<T>(ReadSigned(j, L::min(), L::max()));
+        else
+            v = static_cast<T>(ReadUnsigned(j, L::max()));
     }
-    template <class T>
-        requires std::is_floating_point_v<T>
-    void ReadValue(const nlohmann::json& j, T& v) {
-        if (!j.is_number()) Expected("a number", j);
-        v = j.get<T>();
-        if (!std::isfinite(v)) Expected("a finite number", j);
-    }
+    // Finite numbers only.
+    void ReadValue(const nlohmann::json& j, float& v);
+    void ReadValue(const nlohmann::json& j, double& v);
     template <int N, class T, glm::qualifier Q> void ReadValue(const nlohmann::json& j, glm::vec<N, T, Q>& v) {
-        if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) Expected("an array of numbers of the vector's size", j);
+        const char* what = "an array of numbers of the vector's size";
+        if (ArraySize(j, what) != static_cast<std::size_t>(N)) Expected(what, j);
         for (int i = 0; i < N; ++i) {
-            if (!j[static_cast<std::size_t>(i)].is_number()) Expected("an array of numbers", j);
+            const nlohmann::json& e = Element(j, static_cast<std::size_t>(i));
+            if (!IsNumber(e)) Expected("an array of numbers", j);
             // Each component as a lone value: integers range-checked, floats finite.
             T component{};
-            ReadValue(j[static_cast<std::size_t>(i)], component);
+            ReadValue(e, component);
             v[i] = component;
         }
     }
     void ReadValue(const nlohmann::json& j, glm::quat& q);
     template <NamedEnum E> void ReadValue(const nlohmann::json& j, E& v) {
-        if (j.is_string()) {
-            auto e = EnumFromName<E>(j.get_ref<const std::string&>());
+        long long i = 0;
+        if (const std::string* name = StringOf(j)) {
+            auto e = EnumFromName<E>(*name);
             if (!e) Expected("a known name", j);
             v = *e;
-        } else if (j.is_number_integer()) {
-            const auto i = j.get<long long>();
+        } else if (IntegerOf(j, i)) {
             if (i < 0 || i >= static_cast<long long>(EnumNames<E>::names.size())) Expected("a known value", j);
             v = static_cast<E>(i);
         } else {
@@ -206,14 +190,14 @@ private:
         }
     }
     template <class T> void ReadValue(const nlohmann::json& j, std::vector<T>& v) {
-        if (!j.is_array()) Expected("an array", j);
+        const std::size_t n = ArraySize(j, "an array");
         v.clear();
-        v.reserve(j.size());
+        v.reserve(n);
         indices_.push_back(0);
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             indices_.back() = i;
             T item{};
-            ReadValue(j[i], item);
+            ReadValue(Element(j, i), item);
             v.push_back(std::move(item));
         }
         indices_.pop_back();
@@ -221,7 +205,7 @@ private:
     template <class T>
         requires requires(T& t, Fields& f) { t.Read(f); }
     void ReadValue(const nlohmann::json& j, T& v) {
-        if (!j.is_object()) Expected("an object", j);
+        if (!IsObject(j)) Expected("an object", j);
         Fields sub(Borrowed{}, j, file_, object_, *resolver_);
         sub.parent_ = this;
         sub.ReadInto(v);

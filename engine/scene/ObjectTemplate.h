@@ -3,8 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <nlohmann/json.hpp>
-#include "engine/core/JsonParse.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace ec {
 
@@ -19,7 +18,7 @@ public:
     const std::string& File() const { return *file_; }
     const std::shared_ptr<const std::string>& SharedFile() const { return file_; }
     const std::shared_ptr<const nlohmann::json>& Document() const { return doc_; }
-    std::string Name() const { return StringOr(*node_, "name", {}); }
+    std::string Name() const;
 
 private:
     std::shared_ptr<const nlohmann::json> doc_;

@@ -24,7 +24,7 @@
 #include <vector>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Ref.h"
 

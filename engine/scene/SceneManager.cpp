@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"

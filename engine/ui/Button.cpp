@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include <nlohmann/json.hpp>
 #include "engine/core/Trace.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"

@@ -1,5 +1,6 @@
 #include "framework/core/PubSubManager.h"
 
+#include "engine/core/Log.h"
 #include "framework/core/FenworkCore.h"
 
 namespace ec::fw {
@@ -10,6 +11,10 @@ std::size_t NextEventTypeIndex() {
     return next++;
 }
 }  // namespace detail
+
+void PubSubManager::ReportNoRoutinesManager(std::string_view event) {
+    log::Error("PubSubManager: RegisterRoutineListener<{}> before Initialize", event);
+}
 
 void PubSubManager::Initialize() {
     State().routinesManager = RefTo(&FenworkCore::InitializeManagerBehaviour<PubSubManagerBehaviour>());

@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 #include "engine/core/Callable.h"
-#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "framework/core/PubSubManagerBehaviour.h"
@@ -51,7 +51,7 @@ public:
     template <EventRecord T> static RoutineHandle RegisterRoutineListener() {
         PubSubManagerBehaviour* routines = RoutinesManager();
         if (!routines) {
-            log::Error("PubSubManager: RegisterRoutineListener<{}> before Initialize", T::Name);
+            ReportNoRoutinesManager(T::Name);
             return RoutineHandle();
         }
         return routines->RegisterListener<T>();
@@ -98,6 +98,8 @@ public:
     }
 
 private:
+    // Logs the error of a routine listener asked for before Initialize.
+    static void ReportNoRoutinesManager(std::string_view event);
     // A type's listeners, and how many publishes are walking them right now.
     struct ListBase {
         int walkers = 0;

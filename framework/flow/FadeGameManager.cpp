@@ -1,6 +1,7 @@
 #include "framework/flow/FadeGameManager.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"

@@ -1,5 +1,6 @@
 #include "framework/flow/GameStateManager.h"
 
+#include <nlohmann/json.hpp>
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 

@@ -1,6 +1,7 @@
 #include "framework/pooling/PoolingManager.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include "engine/core/RunState.h"
 #include "engine/core/Time.h"

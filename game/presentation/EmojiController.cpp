@@ -1,5 +1,6 @@
 #include "game/presentation/EmojiController.h"
 
+#include <nlohmann/json.hpp>
 #include "engine/core/Trace.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"

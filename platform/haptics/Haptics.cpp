@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <string>
 #endif
+#include <nlohmann/json.hpp>
 #include "engine/core/Trace.h"
 
 namespace ec::platform {

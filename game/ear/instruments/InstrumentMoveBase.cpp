@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtx/norm.hpp>
+#include <nlohmann/json.hpp>
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Fields.h"

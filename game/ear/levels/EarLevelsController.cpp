@@ -1,5 +1,6 @@
 #include "game/ear/levels/EarLevelsController.h"
 
+#include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Resources.h"
