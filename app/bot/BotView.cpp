@@ -35,6 +35,17 @@ void BotView::Look() {
 
 void BotView::LookAtEar() {
     const Camera* camera = Camera::Main();
+    if (camera) {
+        const glm::vec2 screen = glm::vec2(Input::ScreenSize());
+        const glm::mat4 view = camera->ViewMatrix(), projection = camera->ProjectionMatrix(screen.x / screen.y);
+        if (camera != keptCamera || view != keptView || projection != keptProjection || screen != keptScreen) {
+            keptCamera = camera;
+            keptView = view;
+            keptProjection = projection;
+            keptScreen = screen;
+            ++cameraLook;
+        }
+    }
 
     instrument = {};
     for (const auto& ref : objects.instruments) {
@@ -60,8 +71,14 @@ void BotView::LookAtEar() {
             place.position = t.Position();
             place.canal = game::ToCanal(place.position);
             place.scale = t.LossyScale().x;
+            place.seenBy = 0;
         }
-        if (!OnScreen(camera, place.position)) continue;
+        if (!camera) continue;
+        if (place.seenBy != cameraLook) {
+            place.seenBy = cameraLook;
+            place.onScreen = OnScreen(camera, place.position);
+        }
+        if (!place.onScreen) continue;
         SeenElement& seen = elements[elementCount++];
         seen.id = e;
         seen.kind = e->ElementType();

@@ -85,8 +85,16 @@ private:
         glm::vec3 position{0.0f};
         game::CanalPoint canal;
         float scale = 0.0f;
+        std::uint64_t seenBy = 0;  // the camera's look it was projected with (0: none)
+        bool onScreen = false;
     };
     std::array<KeptPlace, kMaxElements> places{};
+    // The camera's matrices and the screen as last looked with, and a number
+    // that changes with them.
+    glm::mat4 keptView{0.0f}, keptProjection{0.0f};
+    glm::vec2 keptScreen{0.0f};
+    const void* keptCamera = nullptr;
+    std::uint64_t cameraLook = 0;
 
     // This frame.
     SeenInstrument instrument;
