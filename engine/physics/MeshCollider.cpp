@@ -24,10 +24,18 @@ void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> m) {
 std::shared_ptr<const TriangleMesh> MeshCollider::SharedMesh() const {
     if (own_) return own_;
     if (!mesh_.empty()) return TriangleMeshes::Find(mesh_);
-    for (auto& c : GetGameObject().Components())
-        if (!c->IsDestroyed())
-            if (auto* src = dynamic_cast<const TriangleMeshSource*>(c.get()))
-                if (auto m = src->SharedTriangleMesh()) return m;
+    const auto& components = GetGameObject().Components();
+    // The same components as last time (none ended since, none added) are the same sources.
+    bool same = sourcesAt_ == GameObject::LatestEnding() && sources_.size() == components.size();
+    for (std::size_t i = 0; same && i < components.size(); ++i) same = sources_[i].first == components[i].get();
+    if (!same) {
+        sources_.clear();
+        for (const auto& c : components) sources_.emplace_back(c.get(), dynamic_cast<const TriangleMeshSource*>(c.get()));
+        sourcesAt_ = GameObject::LatestEnding();
+    }
+    for (const auto& [c, src] : sources_)
+        if (src && !c->IsDestroyed())
+            if (auto m = src->SharedTriangleMesh()) return m;
     return nullptr;
 }
 

@@ -8,7 +8,10 @@
 //
 //   {"type": "MeshCollider", "mesh": "Ear"}
 #pragma once
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 #include "engine/physics/Collider.h"
 
 namespace ec {
@@ -34,6 +37,11 @@ protected:
 private:
     std::string mesh_;
     std::shared_ptr<const TriangleMesh> own_;
+    // The object's components as last looked through, each with what it is
+    // as a mesh source: followed at every physics step, a dynamic_cast of
+    // every component each time cost more than the rest of the sync.
+    mutable std::vector<std::pair<const Component*, const TriangleMeshSource*>> sources_;
+    mutable std::uint64_t sourcesAt_ = 0;  // GameObject::LatestEnding() then
 };
 
 }  // namespace ec

@@ -43,7 +43,7 @@ void MakeRoom(UIScratch& s) {
     for (const auto& o : TheWorld().Objects())
         for (const auto& c : o->Components()) {
             graphics += dynamic_cast<const Graphic*>(c.get()) != nullptr;
-            canvases += dynamic_cast<const Canvas*>(c.get()) != nullptr;
+            canvases += GameObject::As<const Canvas>(c.get()) != nullptr;
         }
     s.items.reserve(graphics);
     s.drawn.reserve(graphics);
@@ -53,7 +53,7 @@ void MakeRoom(UIScratch& s) {
 void CanvasesInto(std::vector<const Canvas*>& out) {
     out.clear();
     TheWorld().ForEachActiveComponent([&out](Component& c) {
-        if (const auto* canvas = dynamic_cast<const Canvas*>(&c); canvas && canvas->IsRootCanvas()) out.push_back(canvas);
+        if (const auto* canvas = GameObject::As<const Canvas>(&c); canvas && canvas->IsRootCanvas()) out.push_back(canvas);
     });
     // Stable, and in place (a stable_sort would take a buffer): there are few canvases.
     for (std::size_t i = 1; i < out.size(); ++i)
