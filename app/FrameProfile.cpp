@@ -86,21 +86,25 @@ void FrameProfile::Drawn(double submitMs, double presentMs, double renderWallMs,
     presentMs_.push_back(presentMs);
     renderWallMs_ += renderWallMs;
     drawn_ = true;
-    if (coldStartMs_ < 0.0) {
-        coldStartMs_ = Ms(Clock::now() - start_);
-        firstFrameBootSeconds_ = BootClockSeconds();
-    }
 }
 
 void FrameProfile::FrameEnd() {
     const double whole = Ms(Clock::now() - frameStart_);
     updateMs_.push_back(whole - renderWallMs_);
-    if (drawn_) {
-        frameMs_.push_back(whole);
-        if (Ms(frameStart_ - start_) < 5000.0) worstEarlyFrameMs_ = std::max(worstEarlyFrameMs_, whole);
-    }
+    if (drawn_) frameMs_.push_back(whole);
     renderWallMs_ = 0.0;
     drawn_ = false;
+}
+
+void FrameProfile::Presented(Clock::time_point begun, bool game) {
+    const Clock::time_point now = Clock::now();
+    const double frame = Ms(now - (shown_ ? lastShown_ : begun));
+    const Shown here{Ms(now - start_), frame, BootClockSeconds()};
+    if (!shown_) first_ = here;
+    if (game && firstGame_.coldStartMs < 0.0) firstGame_ = here;
+    if (here.coldStartMs < 5000.0) worstEarlyFrameMs_ = std::max(worstEarlyFrameMs_, frame);
+    lastShown_ = now;
+    shown_ = true;
 }
 
 void FrameProfile::Print() const {
@@ -111,12 +115,16 @@ void FrameProfile::Print() const {
     Line("draw calls", drawCalls_, "", 0);
     Line("draw calls, 3D view", sceneDrawCalls_, "", 0);
     Line("triangles", triangles_, "", 0);
-    if (coldStartMs_ >= 0.0) std::printf("%-28s %.1f ms\n", "cold start to first frame", coldStartMs_);
-    if (!frameMs_.empty()) {
-        std::printf("%-28s %.3f ms\n", "first frame", frameMs_.front());
+    if (shown_) {
+        std::printf("%-28s %.1f ms\n", "cold start to first frame", first_.coldStartMs);
+        if (firstGame_.coldStartMs >= 0.0) std::printf("%-28s %.1f ms\n", "cold start to game frame", firstGame_.coldStartMs);
+        std::printf("%-28s %.3f ms\n", "first frame", first_.frameMs);
+        if (firstGame_.coldStartMs >= 0.0) std::printf("%-28s %.3f ms\n", "first game frame", firstGame_.frameMs);
         std::printf("%-28s %.3f ms\n", "worst frame, first 5 s", worstEarlyFrameMs_);
+        if (first_.bootSeconds >= 0.0) std::printf("%-28s %.6f s\n", "first frame at boot clock", first_.bootSeconds);
+        if (firstGame_.bootSeconds >= 0.0)
+            std::printf("%-28s %.6f s\n", "game frame at boot clock", firstGame_.bootSeconds);
     }
-    if (firstFrameBootSeconds_ >= 0.0) std::printf("%-28s %.6f s\n", "first frame at boot clock", firstFrameBootSeconds_);
     std::fflush(stdout);
 }
 

@@ -42,6 +42,12 @@
 namespace ec::app {
 namespace {
 constexpr double kHeadlessFrame = Time::kFrameSeconds;
+// The loader is black, as the first scene starts: it fades in from black.
+constexpr glm::vec3 kLoaderColour{0.0f};
+// What a warm-up pass behind the loader may spend on first uses, well under
+// the 100 ms after which a frame reads as frozen; and how many passes at most.
+constexpr double kWarmUpBudgetMs = 30.0;
+constexpr int kMaxWarmUpPasses = 60;
 }  // namespace
 
 GameRun::GameRun(const Options& options, std::optional<Script> script) : options_(options), script_(std::move(script)) {}
@@ -168,13 +174,18 @@ bool GameRun::OpenWindow() {
     // The font's baked atlas, kept for the next launch.
     if (!dataDir_.empty()) Font::SetAtlasCache(dataDir_ / "font-atlas.bin");
 #endif
+    // Baked or read while the window opens and the scene loads.
+    Font::LoadDefaultInBackground();
     if (!Window::Open(config)) return false;
     windowed_ = true;
+    ShowLoader();
+    warmUpPasses_ = 0;  // the warm-up is due
     Sprites::RegisterFolder(Resources::Root() / "UI/Sprites");
     engine_->SetRenderer([this] {
         const auto begin = FrameProfile::Clock::now();
         Renderer::DrawFrame();
         Window::Present();
+        if (options_.profile) profile_.Presented(begin, true);
         if (options_.profile)
             profile_.Drawn(Renderer::Stats().submitMilliseconds, Window::LastPresentMilliseconds(),
                            std::chrono::duration<double, std::milli>(FrameProfile::Clock::now() - begin).count(),
@@ -285,9 +296,33 @@ int GameRun::RunHeadless() {
     return exitCode_;
 }
 
+void GameRun::ShowLoader() {
+    const auto begin = FrameProfile::Clock::now();
+    Renderer::DrawLoader(kLoaderColour);
+    Window::Present();
+    if (options_.profile) profile_.Presented(begin, false);
+}
+
+// A frame behind the loader while the renderer builds what the first frame
+// draws (see Renderer::WarmUp), as fast as they come; false once the game's
+// frames can start. No game time passes meanwhile. The first one only ends
+// the frame that loaded the scene.
+bool GameRun::WarmingUp() {
+    if (warmUpPasses_ < 0) return false;
+    if (warmUpPasses_++ > 0 && (Renderer::WarmUp(kWarmUpBudgetMs) || warmUpPasses_ > kMaxWarmUpPasses)) {
+        warmUpPasses_ = -1;
+        Window::WaitForNextFrame();  // the frame clock starts at the game's first frame
+        return false;
+    }
+    ShowLoader();
+    return true;
+}
+
 int GameRun::RunWindowed() {
     // The display's pace; the engine's fixed physics steps catch up inside.
     double delta = Time::kFrameSeconds;
+    while (WarmingUp()) {
+    }
     while (Step(delta)) delta = Window::WaitForNextFrame();
     Shutdown();
     return exitCode_;
@@ -306,6 +341,7 @@ EM_JS(void, ec_page_first_frame, (), {
 
 // One frame of a run in a page, at the browser's pace; false after the last.
 bool GameRun::PageFrame() {
+    if (WarmingUp()) return true;
     bool more = false;
     try {
         more = Step(firstPageFrame_ ? Time::kFrameSeconds : Window::WaitForNextFrame());

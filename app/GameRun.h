@@ -58,6 +58,8 @@ private:
     int RunWindowed();
     int RunScreenshot();
     bool PageFrame();
+    void ShowLoader();
+    bool WarmingUp();
 
     Options options_;
     std::optional<Script> script_;
@@ -72,6 +74,7 @@ private:
     bool windowed_ = false;
     int exitCode_ = 0;
     bool firstPageFrame_ = true;
+    int warmUpPasses_ = -1;  // behind the loader so far; -1: none due (headless, or done)
     FrameProfile profile_;
     MixRecorder mix_;  // with --audio-out
 };

@@ -10,6 +10,8 @@
 # SDL_VIDEODRIVER says otherwise. "caches warm" is a later launch (Mesa's
 # shader cache filled, the data folder kept, with the font's atlas); "caches
 # off" a first launch (MESA_SHADER_CACHE_DISABLE, a fresh data folder).
+# The game's first frame is its loader; "the game's first frame" the first
+# it draws itself. A frame lasts from the end of the one before.
 #   ./scripts/bench-ratios.sh            builds the release preset first
 #   RUNS=3 BUILD_DIR=build/mine ./scripts/bench-ratios.sh
 # docs/performance.md holds its output and how to read it.
@@ -110,6 +112,8 @@ def profile(cmd, env_extra):
             got[m.group(1).strip()] = float(m.group(2))
     if "first frame at boot clock" in got:
         got["cold start ms"] = (got["first frame at boot clock"] - launched) * 1000.0
+    if "game frame at boot clock" in got:
+        got["game start ms"] = (got["game frame at boot clock"] - launched) * 1000.0
     return got
 
 def windowed(size, seconds, env_extra, name, keep=False):
@@ -133,6 +137,9 @@ for label, env, n in (("warm", warm, runs), ("off", cache_off, max(2, runs // 2)
     ratios = [a["cold start ms"] / b["cold start ms"] for a, b in zip(g, f)]
     row(f"cold start to first frame, caches {label}", statistics.median(a["cold start ms"] for a in g),
         statistics.median(b["cold start ms"] for b in f), ratios, "1.5x" if label == "warm" else "-", "ms")
+    row(f"cold start to the game's first frame, caches {label}", statistics.median(a["game start ms"] for a in g),
+        statistics.median(b["cold start ms"] for b in f),
+        [a["game start ms"] / b["cold start ms"] for a, b in zip(g, f)], "-", "ms")
     row(f"first frame, caches {label}", statistics.median(a["first frame"] for a in g), 100.0,
         [a["first frame"] / 100.0 for a in g], "1.0 (goal 100 ms)", "ms")
     row(f"worst frame of the first 5 s, caches {label}", statistics.median(a["worst frame, first 5 s"] for a in g),

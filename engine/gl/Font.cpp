@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 #ifdef __linux__
@@ -70,16 +71,58 @@ std::filesystem::path& AtlasCacheFile() {
 
 void Font::SetAtlasCache(std::filesystem::path file) { AtlasCacheFile() = std::move(file); }
 
+namespace {
+// Browsers without threads load the font on first use.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+struct DefaultFont {
+    bool tried = false;
+    std::unique_ptr<Font> font;
+    std::future<std::pair<std::unique_ptr<Font>, std::string>> loading;
+};
+
+DefaultFont& TheDefault() {
+    static DefaultFont d;
+    return d;
+}
+
+std::pair<std::unique_ptr<Font>, std::string> LoadDefault(const std::filesystem::path& cache) {
+    std::string error;
+    std::unique_ptr<Font> font = Font::Load(Font::kDefaultPath, error, cache);
+    return {std::move(font), std::move(error)};
+}
+
+void Keep(DefaultFont& d, std::pair<std::unique_ptr<Font>, std::string> loaded) {
+    d.font = std::move(loaded.first);
+    if (!d.font) log::Error("the UI font could not be loaded: {}", loaded.second);
+}
+}  // namespace
+
+void Font::LoadDefaultInBackground() {
+    DefaultFont& d = TheDefault();
+    if (!kThreads || d.tried) return;
+    d.tried = true;
+    d.loading = std::async(std::launch::async, LoadDefault, AtlasCacheFile());
+}
+
+bool Font::DefaultReady() {
+    const DefaultFont& d = TheDefault();
+    return !d.loading.valid() || d.loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 const Font* Font::Default() {
-    static std::unique_ptr<Font> font;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        std::string error;
-        font = Load(kDefaultPath, error, AtlasCacheFile());
-        if (!font) log::Error("the UI font could not be loaded: {}", error);
+    DefaultFont& d = TheDefault();
+    if (d.loading.valid()) {
+        Keep(d, d.loading.get());
+    } else if (!d.tried) {
+        d.tried = true;
+        Keep(d, LoadDefault(AtlasCacheFile()));
     }
-    return font.get();
+    return d.font.get();
 }
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string& error,

@@ -36,6 +36,12 @@ public:
     // Where Default() keeps its baked atlas between runs (none: baked every
     // run). Call before the first use.
     static void SetAtlasCache(std::filesystem::path file);
+    // Starts loading the default font on a thread of its own (a bake takes
+    // about 100 ms), so that a launch goes on meanwhile; Default() then
+    // waits for it. Where there are no threads it loads on first use.
+    static void LoadDefaultInBackground();
+    // Whether Default() would return without waiting for that thread.
+    static bool DefaultReady();
     // Bakes the font, or reads the atlas from `atlasCache` when that file was
     // baked from the same font file with the same settings (else bakes it and
     // writes the file; a file that cannot be read or written only costs the bake).

@@ -28,95 +28,157 @@ namespace {
 
 using render::State;
 
-bool BuildLit(render::LitProgram& p, int lights, int features, std::string& error) {
-    p.tried = true;
-    // The defines go in after the version line, which must stay first.
-    std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
-    for (const auto& [bit, name] : {std::pair{render::kNoise, "NOISE"}, std::pair{render::kSkin, "SKIN"}, std::pair{render::kWet, "WET"},
-                                    std::pair{render::kSheen, "SHEEN"}, std::pair{render::kHighlight, "HIGHLIGHT"},
-                                    std::pair{render::kUnlit, "UNLIT"}})
-        if (features & bit) defines += std::string("#define ") + name + "\n";
-    std::string fragment = shaders::kLitFragment;
-    fragment.insert(fragment.find('\n') + 1, defines);
-    p.id = gl::MakeProgram("lit", shaders::kLitVertex, fragment.c_str(), error);
-    if (!p.id) return false;
-    auto lit = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-    p.viewProj = lit("uViewProj");
-    p.cameraPos = lit("uCameraPos");
-    p.lightPos = lit("uLightPos");
-    p.lightDir = lit("uLightDir");
-    p.lightColor = lit("uLightColor");
-    p.lightParams = lit("uLightParams");
-    p.ambientSky = lit("uAmbientSky");
-    p.ambientGround = lit("uAmbientGround");
-    p.fog = lit("uFog");
-    return true;
+GLuint Build(const char* name, const char* vertex, const std::string& fragment) {
+    std::string error;
+    const GLuint id = gl::MakeProgram(name, vertex, fragment.c_str(), error);
+    if (!id) log::Error("{}", error);
+    return id;
 }
 
-bool BuildPrograms(State& s, std::string& error) {
-    if (!BuildLit(s.lit[0], 0, 0, error)) return false;  // the shader's faults show at start
-
-    s.shadow.id = gl::MakeProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
-    if (!s.shadow.id) return false;
-    s.shadow.viewProj = glGetUniformLocation(s.shadow.id, "uViewProj");
-
-    s.sprite.id = gl::MakeProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error);
-    if (!s.sprite.id) return false;
-    s.sprite.viewProj = glGetUniformLocation(s.sprite.id, "uViewProj");
-    s.sprite.shape = glGetUniformLocation(s.sprite.id, "uShape");
-
-    const char* const classes[] = {"#define TEXT\n", "#define BITMAP\n", "", "#define FULL\n"};
-    for (std::size_t k = 0; k < s.ui.size(); ++k) {
-        render::UiProgram& ui = s.ui[k];
-        std::string fragment = shaders::kUiFragment;
-        fragment.insert(fragment.find('\n') + 1, classes[k]);
-        ui.id = gl::MakeProgram("ui", shaders::kUiVertex, fragment.c_str(), error);
-        if (!ui.id) return false;
-        ui.screen = glGetUniformLocation(ui.id, "uScreen");
-        ui.font = glGetUniformLocation(ui.id, "uFont");
-        ui.sprites = glGetUniformLocation(ui.id, "uSprites");
-        glUseProgram(ui.id);
-        glUniform1i(ui.font, 0);
-        glUniform1i(ui.sprites, 1);
-    }
-    s.scaleUp.id = gl::MakeProgram("scale-up", shaders::kScaleUpVertex, shaders::kScaleUpFragment, error);
-    if (!s.scaleUp.id) return false;
-    s.scaleUp.scene = glGetUniformLocation(s.scaleUp.id, "uScene");
-    glUseProgram(s.scaleUp.id);
-    glUniform1i(s.scaleUp.scene, 0);
-    glUseProgram(0);
-    return true;
+// The fragment source with defines after its version line, which must stay first.
+std::string WithDefines(const char* source, const std::string& defines) {
+    std::string fragment = source;
+    fragment.insert(fragment.find('\n') + 1, defines);
+    return fragment;
 }
 
 }  // namespace
 
+// Behind the loader a program not drawn before may wait for a later pass
+// once this pass has spent its budget; the first one of a pass never waits,
+// so each pass gets further. Every other frame draws everything it meets.
+bool render::MayDraw(State& s, const void* program) {
+    WarmUp& w = s.warmUp;
+    if (w.drawn.count(program)) return true;
+    if (!w.active) {
+        w.drawn.insert(program);
+        s.stats.coldPrograms++;
+        return true;
+    }
+    const double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w.start).count();
+    if (w.firstUses > 0 && spent > w.budgetMs) {
+        w.skipped = true;
+        return false;
+    }
+    w.drawn.insert(program);
+    ++w.firstUses;
+    return true;
+}
+
+void render::Viewport(const State& s, glm::ivec2 size) {
+    if (s.warmUp.active) size = glm::ivec2(1);
+    glViewport(0, 0, size.x, size.y);
+}
+
 render::LitProgram* render::LitFor(State& s, int lights, int features) {
     lights = std::clamp(lights, 0, Light::kMaxLights);
     render::LitProgram& p = s.lit[lights | features << 4];
+    if (!MayDraw(s, &p)) return nullptr;
     if (!p.tried) {
-        std::string error;
-        if (!BuildLit(p, lights, features, error)) log::Error("{}", error);
+        p.tried = true;
+        std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
+        for (const auto& [bit, name] : {std::pair{kNoise, "NOISE"}, std::pair{kSkin, "SKIN"}, std::pair{kWet, "WET"},
+                                        std::pair{kSheen, "SHEEN"}, std::pair{kHighlight, "HIGHLIGHT"}, std::pair{kUnlit, "UNLIT"}})
+            if (features & bit) defines += std::string("#define ") + name + "\n";
+        p.id = Build("lit", shaders::kLitVertex, WithDefines(shaders::kLitFragment, defines));
+        if (p.id) {
+            auto lit = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+            p.viewProj = lit("uViewProj");
+            p.cameraPos = lit("uCameraPos");
+            p.lightPos = lit("uLightPos");
+            p.lightDir = lit("uLightDir");
+            p.lightColor = lit("uLightColor");
+            p.lightParams = lit("uLightParams");
+            p.ambientSky = lit("uAmbientSky");
+            p.ambientGround = lit("uAmbientGround");
+            p.fog = lit("uFog");
+        }
     }
     return p.id ? &p : nullptr;
 }
 
+bool render::Ready(State& s, ShadowProgram& p) {
+    if (!MayDraw(s, &p)) return false;
+    if (!p.tried) {
+        p.tried = true;
+        p.id = Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
+        if (p.id) p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    }
+    return p.id != 0;
+}
+
+bool render::Ready(State& s, SpriteProgram& p) {
+    if (!MayDraw(s, &p)) return false;
+    if (!p.tried) {
+        p.tried = true;
+        p.id = Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+        if (p.id) {
+            p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+            p.shape = glGetUniformLocation(p.id, "uShape");
+        }
+    }
+    return p.id != 0;
+}
+
+bool render::Ready(State& s, UiClass kind) {
+    UiProgram& p = s.ui[static_cast<std::size_t>(kind)];
+    if (!MayDraw(s, &p)) return false;
+    if (!p.tried) {
+        p.tried = true;
+        const char* const defines[] = {"#define TEXT\n", "#define BITMAP\n", "", "#define FULL\n"};
+        p.id = Build("ui", shaders::kUiVertex, WithDefines(shaders::kUiFragment, defines[kind]));
+        if (p.id) {
+            p.screen = glGetUniformLocation(p.id, "uScreen");
+            glUseProgram(p.id);
+            glUniform1i(glGetUniformLocation(p.id, "uFont"), 0);
+            glUniform1i(glGetUniformLocation(p.id, "uSprites"), 1);
+        }
+    }
+    return p.id != 0;
+}
+
+bool render::FontReady(State& s) {
+    if (s.fontUploaded) return true;
+    if (s.warmUp.active && !Font::DefaultReady()) {
+        s.warmUp.skipped = true;
+        return false;
+    }
+    s.fontUploaded = true;
+    if (const Font* f = Font::Default()) {
+        glBindTexture(GL_TEXTURE_2D, s.fontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f->AtlasWidth(), f->AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, f->Atlas().data());
+    }
+    return true;
+}
+
+bool render::Ready(State& s, ScaleUpProgram& p) {
+    if (!MayDraw(s, &p)) return false;
+    if (!p.tried) {
+        p.tried = true;
+        p.id = Build("scale-up", shaders::kScaleUpVertex, shaders::kScaleUpFragment);
+        if (p.id) {
+            glUseProgram(p.id);
+            glUniform1i(glGetUniformLocation(p.id, "uScene"), 0);
+        }
+    }
+    return p.id != 0;
+}
+
 namespace {
 
-void MakeFontTexture(State& s) {
+// Stand-ins until the UI needs the real ones: no glyph, and a white texel
+// for the sprite atlas.
+void MakeTextures(State& s) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &s.fontTexture);
     glBindTexture(GL_TEXTURE_2D, s.fontTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (const Font* f = Font::Default()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f->AtlasWidth(), f->AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, f->Atlas().data());
-    } else {
-        const std::uint8_t none = 0;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &none);
-    }
+    const std::uint8_t none = 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &none);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Until code paints sprites, a white texel stands in for the atlas.
     glGenTextures(1, &s.spriteTexture);
     glBindTexture(GL_TEXTURE_2D, s.spriteTexture);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -127,10 +189,9 @@ void MakeFontTexture(State& s) {
 
 }  // namespace
 
-bool Renderer::Init(std::string& error) {
-    if (render::g_state) return true;
+void Renderer::Init() {
+    if (render::g_state) return;
     auto s = std::make_unique<State>();
-    if (!BuildPrograms(*s, error)) return false;
     constexpr std::size_t kSpriteStride = 9 * sizeof(float);
     s->spriteStream.Create(kSpriteStride, {{0, 3, 0}, {1, 4, 3 * sizeof(float)}, {2, 2, 7 * sizeof(float)}});
     constexpr std::size_t kShadowStride = 7 * sizeof(float);
@@ -146,10 +207,9 @@ bool Renderer::Init(std::string& error) {
                                    {3, 4, 6 * sizeof(float)},
                                    {4, 2, 10 * sizeof(float)},
                                    {5, 4, 12 * sizeof(float)}});
-    MakeFontTexture(*s);
+    MakeTextures(*s);
     s->spriteVersion = 0;
     render::g_state = std::move(s);
-    return true;
 }
 
 void Renderer::Shutdown() {
@@ -187,6 +247,41 @@ glm::ivec2 Renderer::DrawableSize() { return render::g_state ? render::g_state->
 
 void Renderer::DrawFrame() { DrawInto(0); }
 
+bool Renderer::WarmUp(double budgetMilliseconds) {
+    if (!render::g_state) return true;
+    State& s = *render::g_state;
+    render::WarmUp& w = s.warmUp;
+    w.active = true;
+    w.skipped = false;
+    w.firstUses = 0;
+    w.budgetMs = budgetMilliseconds;
+    w.start = std::chrono::steady_clock::now();
+    // The first pass begins with the smallest program, alone: software GL's
+    // first compile also starts its compiler, a cost of its own.
+    if (w.drawn.empty() && render::Ready(s, s.scaleUp)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 1, 1);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(s.scaleUp.id);
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
+    DrawInto(0);
+    w.active = false;
+    return !w.skipped;
+}
+
+void Renderer::DrawLoader(glm::vec3 colour) {
+    // One clear of the whole framebuffer: software GL draws a clipped clear
+    // as a quad, with a shader of its own to build.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(colour.r, colour.g, colour.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 namespace {
 // The 3D view into `framebuffer`: directly, or at the main camera's render
 // scale into a smaller target scaled up onto it.
@@ -219,10 +314,11 @@ void DrawSceneScaled(State& s, GLuint framebuffer) {
         s.sceneSize = size;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
-    glViewport(0, 0, size.x, size.y);
+    render::Viewport(s, size);
     render::DrawScene(s, size);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, s.drawable.x, s.drawable.y);
+    render::Viewport(s, s.drawable);
+    if (!render::Ready(s, s.scaleUp)) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -245,7 +341,7 @@ void Renderer::DrawInto(unsigned framebuffer) {
     for (gl::StreamBuffer* stream : {&s.spriteStream, &s.shadowStream, &s.uiStream}) stream->Begin(region);
     s.instances.Begin(region);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, s.drawable.x, s.drawable.y);
+    render::Viewport(s, s.drawable);
     glDisable(GL_SCISSOR_TEST);
     if (RunState::Live()) {
         DrawSceneScaled(s, framebuffer);

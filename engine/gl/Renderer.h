@@ -27,6 +27,7 @@ struct RenderStats {
     int particles = 0;
     int contactShadows = 0;
     int uiItems = 0;
+    int coldPrograms = 0;  // shader programs drawn for the first time (built, compiled), behind no loader
     double submitMilliseconds = 0.0;  // CPU time of the last DrawFrame
     double sceneMilliseconds = 0.0;   // of which the 3D view
     double uiMilliseconds = 0.0;      // and the canvases
@@ -34,9 +35,9 @@ struct RenderStats {
 
 class Renderer {
 public:
-    // Needs a current OpenGL 3.3 core context. False (with why) if the
-    // shaders cannot be built.
-    static bool Init(std::string& error);
+    // Needs a current OpenGL 3.3 core context. Builds nothing yet: each
+    // shader program is built on its first use (a fault is logged then, once).
+    static void Init();
     static void Shutdown();
     static bool Ready();
 
@@ -45,6 +46,19 @@ public:
     static glm::ivec2 DrawableSize();
 
     static void DrawFrame();
+
+    // The first frames of a launch, behind a loader. The driver builds the
+    // programs a frame uses (and software GL compiles each one's variant on
+    // its first draw), which at launch takes more than a frame may. A warm-up
+    // pass draws the frame into one pixel, builds what it meets (and every UI
+    // shader class) until about `budgetMilliseconds` have gone, and leaves
+    // the rest for the next pass; true when a pass met nothing new, and the
+    // next frame can be drawn in full. Draw the loader over it before
+    // presenting.
+    static bool WarmUp(double budgetMilliseconds);
+    // The loader: the framebuffer in one colour, one clear (nothing to
+    // build), the frame a launch shows first. Needs a context, not Init.
+    static void DrawLoader(glm::vec3 colour);
     // Draws a frame and writes it to a PNG file. False (and one error line)
     // without a context or when the file cannot be written.
     static bool Screenshot(const std::filesystem::path& path);

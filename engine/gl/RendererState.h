@@ -3,11 +3,13 @@
 // engine/gl.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <glm/glm.hpp>
 #include "engine/gl/GlUtil.h"
@@ -44,19 +46,22 @@ struct LitProgram {
 };
 struct ShadowProgram {
     GLuint id = 0;
+    bool tried = false;
     GLint viewProj;
 };
 struct SpriteProgram {
     GLuint id = 0;
+    bool tried = false;
     GLint viewProj, shape;
 };
 struct ScaleUpProgram {
     GLuint id = 0;
-    GLint scene;
+    bool tried = false;
 };
 struct UiProgram {
     GLuint id = 0;
-    GLint screen, font, sprites;
+    bool tried = false;
+    GLint screen;
 };
 // The UI shader's classes, cheapest first (see kUiFragment).
 enum UiClass : int { kUiText = 0, kUiBitmap = 1, kUiShape = 2, kUiFull = 3 };
@@ -101,6 +106,17 @@ struct LaidOutText {
     TextLayoutResult layout;
 };
 
+// A warm-up pass (Renderer::WarmUp): the programs drawn in some pass so
+// far, and what this pass spent.
+struct WarmUp {
+    bool active = false;
+    bool skipped = false;  // this pass left a program, or the font, for the next
+    int firstUses = 0;     // programs first drawn in this pass
+    double budgetMs = 0.0;
+    std::chrono::steady_clock::time_point start;
+    std::unordered_set<const void*> drawn;  // by any frame
+};
+
 struct State {
     // The lit programs by number of lights and material features (see
     // LitFor), made on first use.
@@ -119,6 +135,7 @@ struct State {
     gl::StreamBuffer spriteStream;  // lines and particles: pos3 colour4 uv2
     gl::StreamBuffer uiStream;      // see UiDraw.cpp
     GLuint fontTexture = 0;
+    bool fontUploaded = false;
     GLuint spriteTexture = 0;
     std::uint64_t spriteVersion = 0;
     std::unordered_map<std::string, SpriteRect, NoCaseHash, NoCaseEqual> spriteRects;
@@ -136,6 +153,7 @@ struct State {
     GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;
     glm::ivec2 sceneSize{0};
     RenderStats stats;
+    WarmUp warmUp;
     long long frames = 0;
     std::vector<float> scratch;
 };
@@ -154,8 +172,26 @@ void WriteMaterial(const Material& m, float highlight, float* out);
 // The lit shader's object-space position of merged vertices (aLocal).
 inline constexpr GLuint kLocalAttribute = 14;
 // The lit program for that many lights (0 to 8, its loop unrolled) and
-// features, built on first use; null (logged once) if it does not build.
+// features, built on first use; null (logged once) if it does not build, or
+// while a warm-up pass leaves it for the next (see MayDraw).
 LitProgram* LitFor(State& s, int lights, int features);
+// The other programs the same way: true when `p` is built and may draw now.
+bool Ready(State& s, ShadowProgram& p);
+bool Ready(State& s, SpriteProgram& p);
+bool Ready(State& s, ScaleUpProgram& p);
+bool Ready(State& s, UiClass kind);
+// False only in a warm-up pass that has spent its budget, for a program no
+// pass has drawn yet (`program` is its slot in State). Counts the programs
+// other frames draw for the first time (RenderStats::coldPrograms).
+bool MayDraw(State& s, const void* program);
+// glViewport, but a warm-up pass draws everything into one pixel: the same
+// draws and states (so the same shader variants), next to no pixels, and
+// clears that stay whole (software GL draws a clipped clear as a quad, with a
+// shader of its own).
+void Viewport(const State& s, glm::ivec2 size);
+// The font's atlas is in fontTexture; false while a warm-up pass finds the
+// font still loading.
+bool FontReady(State& s);
 void DrawScene(State& s, glm::ivec2 viewport);
 void DrawUi(State& s, glm::ivec2 viewport);
 void ReleaseMeshes(State& s, bool all);

@@ -480,7 +480,7 @@ void DrawContactShadows(State& s, const Camera& cam, const Frustum& frustum, con
             corner(u, w);
         s.stats.contactShadows++;
     }
-    if (v.empty()) return;
+    if (v.empty() || !Ready(s, s.shadow)) return;
     glUseProgram(s.shadow.id);
     glUniformMatrix4fv(s.shadow.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const GLint first = s.shadowStream.Upload(v.data(), v.size() * sizeof(float));
@@ -627,7 +627,7 @@ int ShapeOf(const std::string& sprite) {
 
 void DrawLinesAndParticles(State& s, const Camera& cam, const glm::mat4& view, const glm::mat4& viewProj) {
     const auto& lists = RenderLists::Get();
-    if (lists.lines.empty() && lists.particles.empty()) return;
+    if ((lists.lines.empty() && lists.particles.empty()) || !Ready(s, s.sprite)) return;
     glUseProgram(s.sprite.id);
     glUniformMatrix4fv(s.sprite.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glEnable(GL_BLEND);

@@ -295,7 +295,7 @@ void BuildSpriteAtlas(State& s) {
 void DrawUi(State& s, glm::ivec2 screen) {
     const std::vector<UIDrawItem>& items = UI::DrawList();
     ForgetOldTexts(s);
-    if (items.empty()) return;
+    if (items.empty() || !FontReady(s)) return;
     BuildSpriteAtlas(s);
     std::vector<float>& v = s.scratch;
     v.clear();
@@ -312,10 +312,6 @@ void DrawUi(State& s, glm::ivec2 screen) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const UiProgram& ui : s.ui) {
-        glUseProgram(ui.id);
-        glUniform2f(ui.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
-    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.fontTexture);
     glActiveTexture(GL_TEXTURE1);
@@ -325,11 +321,23 @@ void DrawUi(State& s, glm::ivec2 screen) {
     const std::size_t total = s.uiVertices.size() / kFloats;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const std::size_t end = i + 1 < runs.size() ? runs[i + 1].first : total;
-        if (end <= runs[i].first) continue;
-        glUseProgram(s.ui[static_cast<std::size_t>(runs[i].kind)].id);
+        if (end <= runs[i].first || !Ready(s, runs[i].kind)) continue;
+        const UiProgram& ui = s.ui[static_cast<std::size_t>(runs[i].kind)];
+        glUseProgram(ui.id);
+        glUniform2f(ui.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
         glDrawArrays(GL_TRIANGLES, base + static_cast<GLint>(runs[i].first), static_cast<GLsizei>(end - runs[i].first));
         s.stats.drawCalls++;
     }
+    // Behind the loader, the classes this frame does not draw too: texts and
+    // pictures often show only once the scene has started.
+    if (s.warmUp.active)
+        for (UiClass kind : {kUiText, kUiBitmap, kUiShape, kUiFull})
+            if (Ready(s, kind)) {
+                const UiProgram& ui = s.ui[static_cast<std::size_t>(kind)];
+                glUseProgram(ui.id);
+                glUniform2f(ui.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
+                glDrawArrays(GL_TRIANGLES, base, 3);
+            }
     glBindVertexArray(0);
 }
 

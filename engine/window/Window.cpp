@@ -352,14 +352,7 @@ bool Window::Open(const WindowConfig& config) {
     if (config.sleepTimeout == -1) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
 
-    std::string error;
-    if (!Renderer::Init(error)) {
-        log::Error("the renderer cannot start: {}", error);
-        SDL_GL_DeleteContext(w->context);
-        SDL_DestroyWindow(w->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
-    }
+    Renderer::Init();
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

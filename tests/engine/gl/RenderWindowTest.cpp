@@ -430,6 +430,50 @@ TEST_F(RenderWindowTest, ASpriteDrawnSmallKeepsItsColoursInTheAtlasSmallerLevels
     }
 }
 
+// Behind the loader, warm-up passes build what the first frame draws: with
+// no budget, one program a pass (so a launch's long first frame is spread
+// over several short ones), and the frame drawn after them builds nothing.
+TEST_F(RenderWindowTest, WarmUpPassesBuildOneProgramEachUntilTheFirstFrameNeedsNone) {
+    GameObject& camObj = GameObject::Create("Main Camera");
+    camObj.SetTag("MainCamera");
+    camObj.AddComponent<Camera>();
+    camObj.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
+    GameObject::Create("Lamp").AddComponent<Light>().lightType = LightType::Directional;
+    auto ball = [](const char* name, float x) -> Material& {
+        auto& mr = GameObject::Create(name).AddComponent<MeshRenderer>();
+        MeshParams sphere;
+        sphere.shape = "sphere";
+        sphere.radius = 0.4f;
+        mr.SetMesh(sphere);
+        mr.GetTransform().SetPosition({x, 0.0f, 0.0f});
+        return mr.material;
+    };
+    ball("Plain", -1.0f);
+    ball("Glass", 0.0f).color.a = 0.5f;  // the same program, blended
+    ball("Unlit", 1.0f).unlit = true;    // a program of its own
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& label = GameObject::Create("Label", &canvas.GetTransform());
+    label.AddComponent<Text>().SetText("Hi");
+
+    int passes = 1;
+    while (!Renderer::WarmUp(0.0)) ++passes;
+    // The lit and unlit programs and the UI's classes, one a pass, then one
+    // pass that meets nothing new.
+    EXPECT_GE(passes, 6);
+    EXPECT_LE(passes, 10);
+    Frames(1);
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(rgba, size));
+    EXPECT_EQ(Renderer::Stats().coldPrograms, 0);
+    EXPECT_TRUE(Renderer::WarmUp(0.0));  // nothing left once warm
+    // A program first met outside the warm-up is counted where it is built.
+    ball("Skin", 0.0f).translucency = 0.5f;
+    ASSERT_TRUE(Renderer::Capture(rgba, size));
+    EXPECT_EQ(Renderer::Stats().coldPrograms, 1);
+}
+
 TEST_F(RenderWindowTest, CanvasGraphicsShareDrawsOfTheirClassWhereTheyDoNotOverlap) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
