@@ -2,13 +2,10 @@
 // the given instruments under "Instruments" with their activation manager,
 // one level of `elements` under "Levels", and a canvas holding the tweezers'
 // gauge. PlayTurn then grows the level in and waits until the first
-// instrument steers.
+// instrument steers. The helpers are compiled once, in InstrumentSceneSupport.cpp.
 #pragma once
 #include <string>
 #include <vector>
-#include "framework/core/PubSubManager.h"
-#include "game/ear/instruments/IInstrumentMove.h"
-#include "game/ear/instruments/InstrumentStateController.h"
 #include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
@@ -18,31 +15,10 @@ protected:
     void LoadScene(const std::vector<std::string>& instruments, std::initializer_list<json> elements) {
         LoadScene(instruments, List(elements));
     }
-    void LoadScene(const std::vector<std::string>& instruments, json elements) {
-        json list = json::array();
-        for (const std::string& name : instruments) list.push_back({{"template", "Ear/Instruments/" + name}});
-        json doc = {{"name", "Instrument Test"},
-                    {"objects",
-                     // Under a parent: a template included at the top level is not woken by the loader.
-                     {{{"name", "Ear"}, {"children", {{{"template", "Ear/Ear Canal"}}}}},
-                      {{"name", "Instruments"}, {"children", list}},
-                      {{"name", "Instrument Activation"},
-                       {"components", {{{"type", "ActivateInstrumentManager"}, {"instrumentsContainer", "Instruments"}}}}},
-                      {{"name", "Levels"}, {"children", json::array({Level("Level 1", std::move(elements))})}},
-                      {{"name", "Ear Levels"}, {"components", {{{"type", "EarLevelsController"}, {"levelsContainer", "Levels"}}}}},
-                      {{"name", "Canvas"},
-                       {"components", {{{"type", "Canvas"}, {"referenceResolution", {1080, 1920}}}}},
-                       {"children", {{{"template", "Ear/Tweezer Panel"}}}}}}}};
-        SceneLoader::LoadScene(std::make_shared<json>(std::move(doc)), "Instrument Test.json", TheWorld().ActiveScene());
-    }
+    void LoadScene(const std::vector<std::string>& instruments, json elements);
     // The camera arrives, the elements grow, and the first turn's instrument
     // comes in; true once it steers.
-    bool PlayTurn(const std::string& instrument) {
-        Frames(1);
-        fw::PubSubManager::Publish(game::EarCameraOnPositionEvent{});
-        IInstrumentMove* move = Find("Instruments/" + instrument).GetComponent<IInstrumentMove>();
-        return FramesUntil([move] { return move->CanUpdate(); }, 300);
-    }
+    bool PlayTurn(const std::string& instrument);
 };
 
 }  // namespace ec::game::test

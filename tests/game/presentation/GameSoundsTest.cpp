@@ -9,6 +9,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/ui/Button.h"
 #include "framework/core/FenworkCore.h"
+#include "framework/core/PubSubManager.h"
 #include "framework/services/audio/AudioManager.h"
 #include "framework/services/audio/ButtonAudioController.h"
 #include "game/ear/instruments/LaserCollectController.h"

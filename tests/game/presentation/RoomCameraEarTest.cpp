@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "framework/core/SaveManager.h"
+#include "framework/flow/GameStateManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/presentation/CameraRoomLocationController.h"
 #include "game/presentation/CharacterEar.h"
+#include "game/progression/EarLevelManager.h"
 #include "tests/support/RoomSceneSupport.h"
 
 namespace ec::game {

@@ -8,9 +8,13 @@
 #include <unistd.h>
 #include <vector>
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "framework/core/SaveManager.h"
 #include "framework/vibration/VibrationManager.h"
+#include "game/presentation/SpawnCharactersManager.h"
 #include "game/presentation/UIInstrumentType.h"
+#include "game/progression/EarLevelManager.h"
 #include "game/progression/InstrumentsManager.h"
 #include "tests/support/RoomSceneSupport.h"
 

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "engine/render/Light.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/core/SaveManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/presentation/CharacterAnimationsController.h"
+#include "game/presentation/SpawnCharactersManager.h"
 #include "game/presentation/SpotLightRangeAnimation.h"
+#include "game/progression/EarLevelManager.h"
 #include "tests/support/RoomSceneSupport.h"
 
 namespace ec::game {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/InstrumentPanelController.h"

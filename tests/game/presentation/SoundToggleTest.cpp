@@ -4,6 +4,7 @@
 // the Room's ambience stops and comes back with it.
 #include <gtest/gtest.h>
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/audio/AudioManager.h"

@@ -4,13 +4,16 @@
 // timings of each hand-over are measured on the headless frame clock.
 #include <string>
 #include <vector>
+#include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/PubSubManager.h"
 #include "game/ear/instruments/ActivateInstrumentManager.h"
 #include "game/ear/instruments/IInstrumentMove.h"
 #include "game/ear/instruments/InstrumentCollectBase.h"
 #include "game/ear/instruments/InstrumentStateController.h"
 #include "game/ear/instruments/NextInstrumentRequest.h"
 #include "game/ear/levels/EarLevel.h"
+#include "game/progression/EarLevelManager.h"
 #include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {

@@ -2,8 +2,11 @@
 // the events themselves (the element is a recorder of the increments).
 #include <vector>
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "framework/core/PubSubManager.h"
 #include "game/ear/instruments/HookCollectController.h"
 #include "game/ear/instruments/InstrumentMoveBase.h"
 #include "tests/support/EarTestSupport.h"

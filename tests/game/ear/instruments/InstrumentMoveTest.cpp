@@ -3,7 +3,10 @@
 // spin, and the tuning for a phone screen (half a width turns half a turn, a
 // third of the height goes through the whole depth).
 #include <cmath>
+#include "engine/core/Time.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/ear/instruments/BrushIMoveController.h"
 #include "game/ear/instruments/HookIMoveController.h"
 #include "game/ear/instruments/InstrumentStateController.h"

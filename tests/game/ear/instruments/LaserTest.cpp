@@ -1,6 +1,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
+#include "framework/input/InputUpdateManager.h"
 #include "game/ear/instruments/LaserCollectController.h"
 #include "game/ear/instruments/LaserMoveController.h"
 #include "game/ear/levels/EarElementController.h"

@@ -1,6 +1,7 @@
 #include <cmath>
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/PubSubManager.h"
 #include "game/ear/instruments/TweezerCollectController.h"
 #include "game/ear/instruments/TweezerMoveController.h"
 #include "game/ear/levels/EarElementController.h"

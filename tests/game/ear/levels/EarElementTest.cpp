@@ -9,8 +9,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/PubSubManager.h"
+#include "game/core/events/EarEvents.h"
 #include "game/ear/levels/EarElementController.h"
 #include "game/ear/levels/RunEmojiEvent.h"
+#include "game/progression/EarLevelManager.h"
 #include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {

@@ -2,11 +2,17 @@
 // elements, and how they grow in and start the turns after the camera arrives.
 #include <string>
 #include <vector>
+#include "engine/core/Time.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "framework/core/PubSubManager.h"
 #include "framework/flow/SceneLocationManager.h"
+#include "game/core/events/EarEvents.h"
 #include "game/ear/levels/EarLevelsController.h"
+#include "game/progression/EarLevelManager.h"
 #include "tests/support/EarTestSupport.h"
 
 namespace ec::game::test {
