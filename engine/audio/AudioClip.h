@@ -5,8 +5,9 @@
 // no sound and one warning, a malformed one no sound and one error naming the
 // file. Scene fields name sounds by resource path ("" for none).
 // While no audio device is open (a headless run, a page before its first
-// tap) an Ogg sound is only read to its headers: its samples are decoded when
-// a device first asks for them.
+// tap) an Ogg sound is only read for its format and length: its samples are
+// decoded when a device first asks for them, and damage past its first page
+// is reported then.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,8 @@
 #include "engine/audio/Vorbis.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 // The implementation is compiled in libstb on the desktop and in
@@ -31,23 +33,59 @@ bool Fits(std::span<const std::uint8_t> bytes, std::string& error) {
 
 constexpr const char* kDamaged = "not an Ogg Vorbis sound, or damaged";
 
+std::uint64_t LittleEndian(std::span<const std::uint8_t> b, std::size_t at, int n) {
+    std::uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+// An Ogg page at `at`: whether its header and body lie within the bytes, and
+// where its body starts.
+struct OggPage {
+    bool whole = false;
+    std::size_t body = 0;
+};
+OggPage PageAt(std::span<const std::uint8_t> b, std::size_t at) {
+    OggPage page;
+    if (at + 27 > b.size() || std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0) return page;
+    const std::size_t segments = b[at + 26];
+    if (at + 27 + segments > b.size()) return page;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < segments; ++i) length += b[at + 27 + i];
+    page.body = at + 27 + segments;
+    page.whole = page.body + length <= b.size();
+    return page;
+}
+
 }  // namespace
 
 std::optional<OggVorbisInfo> ReadOggVorbisInfo(std::span<const std::uint8_t> bytes, std::string& error) {
     if (!Fits(bytes, error)) return std::nullopt;
-    int openError = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &openError, nullptr);
-    if (!v) {
+    // The first page: its first packet is the identification header.
+    const OggPage first = PageAt(bytes, 0);
+    constexpr std::size_t kIdentification = 30;
+    if (!first.whole || first.body + kIdentification > bytes.size() || bytes[first.body] != 1 ||
+        std::memcmp(&bytes[first.body + 1], "vorbis", 6) != 0 || LittleEndian(bytes, first.body + 7, 4) != 0 ||
+        (bytes[first.body + 29] & 1) == 0) {
         error = kDamaged;
         return std::nullopt;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
     OggVorbisInfo out;
-    out.channels = info.channels;
-    out.sampleRate = static_cast<int>(info.sample_rate);
-    out.frames = stb_vorbis_stream_length_in_samples(v);
-    stb_vorbis_close(v);
+    out.channels = bytes[first.body + 11];
+    out.sampleRate = static_cast<int>(LittleEndian(bytes, first.body + 12, 4));
     if (!Usable(out.channels, out.sampleRate, error)) return std::nullopt;
+    // The length: the granule position of the last whole page that ends a packet.
+    for (std::size_t at = bytes.size() >= 27 ? bytes.size() - 27 : 0;; --at) {
+        if (std::memcmp(&bytes[at], "OggS", 4) == 0) {
+            const OggPage page = PageAt(bytes, at);
+            const std::uint64_t granule = LittleEndian(bytes, at + 6, 8);
+            if (page.whole && granule != ~std::uint64_t{0}) {
+                out.frames = granule <= 0xffffffffu ? static_cast<std::size_t>(granule) : 0;
+                break;
+            }
+        }
+        if (at == 0) break;
+    }
     return out;
 }
 

@@ -92,9 +92,9 @@ TEST_F(Clips, TheGeneratedSoundsAreShortMonoAndNotSilent) {
     EXPECT_EQ(AudioClip::Load("Audio/Click"), AudioClip::Load("Audio/Click")) << "loaded once per run";
 }
 
-// Without a device a sound's length comes from its headers: it must be the
+// Without a device a sound's length comes from its last page: it must be the
 // decoded length, or a headless run would time its sounds differently.
-TEST(Vorbis, TheHeadersGiveEveryShippedSoundItsDecodedLength) {
+TEST(Vorbis, ItsFirstAndLastPagesGiveEveryShippedSoundItsDecodedLength) {
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(EC_ASSETS_DIR) / "Audio")) {
         if (entry.path().extension() != ".ogg") continue;
@@ -132,6 +132,21 @@ TEST_F(Clips, MissingAndMalformedFilesGiveNoSoundAndOneLine) {
     EXPECT_EQ(AudioClip::Load("Audio/Damaged"), nullptr);
     EXPECT_EQ(log::Count(log::Level::Error), 2);
     EXPECT_EQ(AudioClip::Load(""), nullptr);
+
+    // With no device a sound is read for its length only: damage past its
+    // first page (here its setup header) shows, once, when it is decoded.
+    std::ifstream in(std::filesystem::path(EC_ASSETS_DIR) / "Audio" / "Click.ogg", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 400u);
+    std::fill(bytes.begin() + 120, bytes.begin() + 300, '\0');
+    std::ofstream(assets / "Audio" / "Scratched.ogg", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    auto scratched = AudioClip::Load("Audio/Scratched");
+    ASSERT_NE(scratched, nullptr);
+    EXPECT_GT(scratched->Length(), 0.01f);
+    EXPECT_EQ(log::Count(log::Level::Error), 2);
+    EXPECT_TRUE(scratched->Pcm().samples.empty());
+    EXPECT_TRUE(scratched->Pcm().samples.empty());
+    EXPECT_EQ(log::Count(log::Level::Error), 3);
 }
 
 }  // namespace
