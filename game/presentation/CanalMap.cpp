@@ -55,9 +55,20 @@ CanalMap::Marker CanalMap::MakeMarker(const char* name, const char* sprite, glm:
     Image& image = o.AddComponent<Image>();
     image.SetSprite(sprite);
     image.SetRaycastTarget(false);
-    RectTransform::Of(o).SetSizeDelta(size);
+    RectTransform& rect = RectTransform::Of(o);
+    rect.SetSizeDelta(size);
     o.SetActive(false);
-    return {&o, &image};
+    return {&o, &image, &rect};
+}
+
+CanalPoint CanalMap::CanalPointOf(std::size_t slot, const Transform& t) {
+    KeptPoint& k = points[slot];
+    if (k.transform != &t || t.ChangedSince(k.at)) {
+        k.transform = &t;
+        k.at = Transform::LatestChange();
+        k.point = ToCanal(t.Position());
+    }
+    return k.point;
 }
 
 void CanalMap::Awake() {
@@ -104,13 +115,12 @@ void CanalMap::Update() {
     Show(reachOutline.object, tipShown);
     if (tipShown) {
         const glm::vec2 at = MapPoint(aim.at, room);
-        for (Marker* m : {&tip, &tipOutline, &reachOutline}) RectTransform::Of(*m->object).SetAnchoredPosition(at);
+        for (Marker* m : {&tip, &tipOutline, &reachOutline}) m->rect->SetAnchoredPosition(at);
         // The outline is where the tip touches: its reach in angle and depth.
         // The laser touches where its spot is: about a pimple's size.
         const float reachDistance = aim.laser ? beamSpot : touchDistance;
         const float arc = glm::degrees(reachDistance / std::max(0.05f, glm::length(glm::vec2(aim.point))));
-        RectTransform::Of(*reachOutline.object)
-            .SetSizeDelta({2.0f * arc / 360.0f * room.x, 2.0f * reachDistance / depthMax * room.y});
+        reachOutline.rect->SetSizeDelta({2.0f * arc / 360.0f * room.x, 2.0f * reachDistance / depthMax * room.y});
         const TipContact contact = ContactNow(shown);
         glm::vec4 ring = freeColor;
         if (contact == TipContact::InReach) ring = inReachColor;
@@ -132,10 +142,11 @@ void CanalMap::ShowElements(game::EarElementType turnKind, const InstrumentAim& 
     for (const auto& ref : shown.Get()) {
         const EarElementController* e = ref.Get();
         if (!e || !OnWall(*e) || n >= kMaxMarkers) continue;
-        Marker& m = markers[static_cast<std::size_t>(n++)];
+        const auto slot = static_cast<std::size_t>(n++);
+        Marker& m = markers[slot];
         const game::EarElementType kind = e->ElementType();
-        const CanalPoint at = ToCanal(e->GetTransform().Position());
-        RectTransform::Of(*m.object).SetAnchoredPosition(MapPoint(at, room));
+        const CanalPoint at = CanalPointOf(slot, e->GetTransform());
+        m.rect->SetAnchoredPosition(MapPoint(at, room));
         const EarElementLook* look = e->GetGameObject().GetComponent<EarElementLook>();
         const ElementReach reach = look ? ReachNow(*e, look->reach.margins) : ElementReach::None;
         glm::vec4 color = ColorOf(kind);
@@ -157,7 +168,7 @@ void CanalMap::ShowElements(game::EarElementType turnKind, const InstrumentAim& 
             size *= 0.8f;
         }
         m.image->SetColor(color);
-        RectTransform::Of(*m.object).SetSizeDelta(glm::vec2(size));
+        m.rect->SetSizeDelta(glm::vec2(size));
         Show(m.object, true);
     }
     for (int k = n; k < shownMarkers; ++k) Show(markers[static_cast<std::size_t>(k)].object, false);
@@ -183,7 +194,7 @@ void CanalMap::ShowPath(const InstrumentAim& aim, const EarElementController* ne
         const float half = room.x * 0.5f;
         if (p.x > half) p.x -= room.x;
         if (p.x < -half) p.x += room.x;
-        RectTransform::Of(*path[i].object).SetAnchoredPosition(p);
+        path[i].rect->SetAnchoredPosition(p);
         path[i].image->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.85f * std::sin(3.14159f * t)));
         Show(path[i].object, true);
     }
