@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 #include <imgui.h>
 #include "engine/core/JsonParse.h"
-#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -16,7 +15,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/tween/Tweens.h"
 #include "framework/core/SaveManager.h"
 #include "framework/flow/SceneLocationManager.h"
 #include "game/ear/levels/EarLevelsController.h"

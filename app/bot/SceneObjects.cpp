@@ -1,6 +1,5 @@
 #include "app/bot/SceneObjects.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"

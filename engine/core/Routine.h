@@ -23,25 +23,11 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include "engine/core/RoutineHandle.h"
 
 namespace ec {
 
 enum class WaitKind { None, Frame, PhysicsStep, Seconds, UnscaledSeconds, Until, Routine };
-
-struct RoutineState;
-
-// Shared view of a running routine; inert once it has finished or was stopped.
-class RoutineHandle {
-public:
-    RoutineHandle() = default;
-    explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
-    bool Done() const;
-    explicit operator bool() const { return state_ != nullptr; }
-    const std::shared_ptr<RoutineState>& State() const { return state_; }
-
-private:
-    std::shared_ptr<RoutineState> state_;
-};
 
 class Routine {
 public:

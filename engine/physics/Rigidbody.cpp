@@ -5,7 +5,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace ec {

@@ -4,7 +4,6 @@
 #include "engine/render/RenderLists.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace ec {

@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UI.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/core/FenworkCore.h"
+#include "framework/core/PubSubManagerBehaviour.h"
 
 namespace ec::fw {
 
@@ -12,8 +13,17 @@ std::size_t NextEventTypeIndex() {
 }
 }  // namespace detail
 
-void PubSubManager::ReportNoRoutinesManager(std::string_view event) {
-    log::Error("PubSubManager: RegisterRoutineListener<{}> before Initialize", event);
+RoutineHandle PubSubManager::RegisterRoutineListener(std::size_t type, std::string_view name) {
+    PubSubManagerBehaviour* routines = RoutinesManager();
+    if (!routines) {
+        log::Error("PubSubManager: RegisterRoutineListener<{}> before Initialize", name);
+        return RoutineHandle();
+    }
+    return routines->RegisterListener(type);
+}
+
+void PubSubManager::PublishRoutineEvent(std::size_t type) {
+    if (PubSubManagerBehaviour* routines = RoutinesManager()) routines->PublishEvent(type);
 }
 
 void PubSubManager::Initialize() {

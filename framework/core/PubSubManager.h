@@ -24,14 +24,17 @@
 #include <string_view>
 #include <vector>
 #include "engine/core/Callable.h"
+#include "engine/core/RoutineHandle.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
-#include "framework/core/PubSubManagerBehaviour.h"
+#include "engine/scene/Ref.h"
 #include "framework/core/PubSubTrace.h"
 #include "framework/core/PubSubTypeIndex.h"
 #include "framework/core/events/EventRecord.h"
 
 namespace ec::fw {
+
+class PubSubManagerBehaviour;
 
 // A listener that receives the record by value.
 template <class T> using ParameterizedAction = Callable<void(T)>;
@@ -49,17 +52,10 @@ public:
     // Before launch there is no companion: logs an error and returns an empty
     // handle (which does not wait).
     template <EventRecord T> static RoutineHandle RegisterRoutineListener() {
-        PubSubManagerBehaviour* routines = RoutinesManager();
-        if (!routines) {
-            ReportNoRoutinesManager(T::Name);
-            return RoutineHandle();
-        }
-        return routines->RegisterListener<T>();
+        return RegisterRoutineListener(detail::EventTypeIndex<T>(), T::Name);
     }
     // Releases every routine waiting for T; calls no listener.
-    template <EventRecord T> static void PublishRoutineEvent() {
-        if (PubSubManagerBehaviour* routines = RoutinesManager()) routines->PublishEvent<T>();
-    }
+    template <EventRecord T> static void PublishRoutineEvent() { PublishRoutineEvent(detail::EventTypeIndex<T>()); }
     // The companion component made at launch (null before it, or once destroyed).
     static PubSubManagerBehaviour* RoutinesManager() { return State().routinesManager.Get(); }
 
@@ -98,8 +94,10 @@ public:
     }
 
 private:
-    // Logs the error of a routine listener asked for before Initialize.
-    static void ReportNoRoutinesManager(std::string_view event);
+    // The routine calls by the type's index, out of line, so that the bus
+    // header needs neither the companion component nor the log.
+    static RoutineHandle RegisterRoutineListener(std::size_t type, std::string_view name);
+    static void PublishRoutineEvent(std::size_t type);
     // A type's listeners, and how many publishes are walking them right now.
     struct ListBase {
         int walkers = 0;

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
 #include "engine/scene/Component.h"
 #include "framework/core/PubSubTypeIndex.h"
 #include "framework/core/events/EventRecord.h"
@@ -21,26 +21,19 @@ class PubSubManagerBehaviour : public Component {
 public:
     // Counts one more waiter for T and starts its routine (checked at once,
     // then once per frame).
-    template <EventRecord T> RoutineHandle RegisterListener() {
-        Waiters& w = events[detail::EventTypeIndex<T>()];
-        ++w.pending;
-        return StartRoutine(WaitForEventRoutine<T>(w.releases));
-    }
+    template <EventRecord T> RoutineHandle RegisterListener() { return RegisterListener(detail::EventTypeIndex<T>()); }
 
     // Releases every routine waiting for T at its next check; nothing if no
     // routine ever waited for T.
-    template <EventRecord T> void PublishEvent() {
-        const auto it = events.find(detail::EventTypeIndex<T>());
-        if (it == events.end()) return;
-        it->second.pending = 0;
-        ++it->second.releases;
-    }
+    template <EventRecord T> void PublishEvent() { PublishEvent(detail::EventTypeIndex<T>()); }
 
     // Waiters registered for T since its last release (0 if none ever).
-    template <EventRecord T> std::int32_t PendingCount() const {
-        const auto it = events.find(detail::EventTypeIndex<T>());
-        return it == events.end() ? 0 : it->second.pending;
-    }
+    template <EventRecord T> std::int32_t PendingCount() const { return PendingCount(detail::EventTypeIndex<T>()); }
+
+    // The same by the type's index (PubSubTypeIndex.h), out of line.
+    RoutineHandle RegisterListener(std::size_t type);
+    void PublishEvent(std::size_t type);
+    std::int32_t PendingCount(std::size_t type) const;
 
 private:
     struct Waiters {
@@ -48,10 +41,7 @@ private:
         std::uint32_t releases = 0;
     };
 
-    template <EventRecord T> Routine WaitForEventRoutine(std::uint32_t releasesAtStart) {
-        const std::size_t key = detail::EventTypeIndex<T>();
-        while (events[key].releases == releasesAtStart) co_await NextFrame{};
-    }
+    Routine WaitForEventRoutine(std::size_t type, std::uint32_t releasesAtStart);
 
     std::unordered_map<std::size_t, Waiters> events;
 };

@@ -1,7 +1,6 @@
 #include "game/presentation/EmojiTypeState.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 

@@ -1,6 +1,5 @@
 #include "framework/services/analytics/FacebookManager.h"
 
-#include "engine/scene/GameObject.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"
 #include "platform/analytics/FacebookSdk.h"

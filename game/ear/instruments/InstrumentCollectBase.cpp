@@ -1,5 +1,6 @@
 #include "game/ear/instruments/InstrumentCollectBase.h"
 
+#include "engine/core/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/PubSubManager.h"
 

@@ -2,7 +2,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ear/ui/UITweezerPanel.h"
 

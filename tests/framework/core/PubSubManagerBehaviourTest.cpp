@@ -3,10 +3,12 @@
 // listener lists of the bus.
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"
+#include "framework/core/PubSubManagerBehaviour.h"
 #include "framework/core/events/FrameworkEvents.h"
 #include "tests/support/EngineFixture.h"
 

@@ -20,7 +20,6 @@
 #include "engine/ui/Button.h"
 #include "engine/scene/World.h"
 #include "game/ear/levels/EarElementController.h"
-#include "framework/core/PubSubManager.h"
 #include "game/core/SaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "game/core/events/EarEvents.h"

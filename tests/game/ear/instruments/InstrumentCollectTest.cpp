@@ -1,7 +1,6 @@
 // The brush's and the hook's own reactions to the element events, driven by
 // the events themselves (the element is a recorder of the increments).
 #include <vector>
-#include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
