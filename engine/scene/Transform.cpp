@@ -9,14 +9,16 @@
 namespace ec {
 
 glm::quat Transform::EulerToQuat(const glm::vec3& d) {
-    // qy * qx * qz of the three axis turns, written out: the terms the zero
-    // components would add are left out, which changes no bit of the result.
-    const glm::vec3 h = glm::radians(d) * 0.5f;
-    const float cx = std::cos(h.x), sx = std::sin(h.x);
-    const float cy = std::cos(h.y), sy = std::sin(h.y);
-    const float cz = std::cos(h.z), sz = std::sin(h.z);
-    const float w = cy * cx, x = cy * sx, y = sy * cx, z = -(sy * sx);  // qy * qx
-    return glm::normalize(glm::quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz));
+    // Most turns are about one axis: a zero angle needs no sine or cosine
+    // (sin ±0 is ±0, cos ±0 is 1: the very quaternion glm::angleAxis makes).
+    const auto turn = [](float radians, const glm::vec3& axis) {
+        return radians == 0.0f ? glm::quat(1.0f, axis * (radians * 0.5f)) : glm::angleAxis(radians, axis);
+    };
+    const glm::vec3 r = glm::radians(d);
+    const glm::quat qx = turn(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = turn(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = turn(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
 }
 
 glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
