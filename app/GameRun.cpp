@@ -44,9 +44,11 @@ namespace {
 constexpr double kHeadlessFrame = Time::kFrameSeconds;
 // The loader is black, as the first scene starts: it fades in from black.
 constexpr glm::vec3 kLoaderColour{0.0f};
-// What a warm-up pass behind the loader may spend on first uses, well under
-// the 100 ms after which a frame reads as frozen; and how many passes at most.
-constexpr double kWarmUpBudgetMs = 30.0;
+// How long into a warm-up pass behind the loader a program may still be built
+// for the first time (one such build alone takes 30 to 150 ms on software GL
+// without its shader cache), well under the 100 ms after which a frame reads
+// as frozen; and how many passes at most.
+constexpr double kWarmUpBudgetMs = 20.0;
 constexpr int kMaxWarmUpPasses = 60;
 }  // namespace
 

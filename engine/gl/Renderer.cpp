@@ -44,9 +44,10 @@ std::string WithDefines(const char* source, const std::string& defines) {
 
 }  // namespace
 
-// Behind the loader a program not drawn before may wait for a later pass
-// once this pass has spent its budget; the first one of a pass never waits,
-// so each pass gets further. Every other frame draws everything it meets.
+// Behind the loader a program not drawn before waits for a later pass once
+// this pass has spent its budget (its first compile may take far longer than
+// the budget), but never twice in a row, so each pass or the next gets
+// further. Every other frame draws everything it meets.
 bool render::MayDraw(State& s, const void* program) {
     WarmUp& w = s.warmUp;
     if (w.drawn.count(program)) return true;
@@ -56,7 +57,7 @@ bool render::MayDraw(State& s, const void* program) {
         return true;
     }
     const double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w.start).count();
-    if (w.firstUses > 0 && spent > w.budgetMs) {
+    if (spent > w.budgetMs && (w.firstUses > 0 || !w.waited)) {
         w.skipped = true;
         return false;
     }
@@ -73,7 +74,9 @@ void render::Viewport(const State& s, glm::ivec2 size) {
 render::LitProgram* render::LitFor(State& s, int lights, int features) {
     lights = std::clamp(lights, 0, Light::kMaxLights);
     render::LitProgram& p = s.lit[lights | features << 4];
-    if (!MayDraw(s, &p)) return nullptr;
+    // Drawn blended, a program is a shader variant of its own for software
+    // GL, as long to compile: a slot of its own.
+    if (!MayDraw(s, glIsEnabled(GL_BLEND) ? static_cast<const void*>(&p.blended) : &p)) return nullptr;
     if (!p.tried) {
         p.tried = true;
         std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
@@ -270,7 +273,8 @@ bool Renderer::WarmUp(double budgetMilliseconds) {
     }
     DrawInto(0);
     w.active = false;
-    return !w.skipped;
+    w.waited = w.skipped && w.firstUses == 0;
+    return !w.skipped && w.firstUses == 0;
 }
 
 void Renderer::DrawLoader(glm::vec3 colour) {

@@ -51,8 +51,9 @@ public:
     // programs a frame uses (and software GL compiles each one's variant on
     // its first draw), which at launch takes more than a frame may. A warm-up
     // pass draws the frame into one pixel, builds what it meets (and every UI
-    // shader class) until about `budgetMilliseconds` have gone, and leaves
-    // the rest for the next pass; true when a pass met nothing new, and the
+    // shader class) while it has run for less than `budgetMilliseconds`, and
+    // leaves the rest for the next pass (after a pass that built nothing, the
+    // next builds at least one); true when a pass met nothing new, and the
     // next frame can be drawn in full. Draw the loader over it before
     // presenting.
     static bool WarmUp(double budgetMilliseconds);

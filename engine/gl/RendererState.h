@@ -42,6 +42,7 @@ struct LitProgram {
     GLuint id = 0;
     bool tried = false;
     std::uint64_t lightsSet = 0;  // the scene draw whose lights it holds
+    char blended = 0;  // its slot for draws with blending (see MayDraw)
     GLint viewProj, cameraPos, lightPos, lightDir, lightColor, lightParams, ambientSky, ambientGround, fog;
 };
 struct ShadowProgram {
@@ -112,6 +113,7 @@ struct WarmUp {
     bool active = false;
     bool skipped = false;  // this pass left a program, or the font, for the next
     int firstUses = 0;     // programs first drawn in this pass
+    bool waited = false;   // the last pass built nothing, its budget spent before
     double budgetMs = 0.0;
     std::chrono::steady_clock::time_point start;
     std::unordered_set<const void*> drawn;  // by any frame

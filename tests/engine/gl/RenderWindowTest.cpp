@@ -431,9 +431,10 @@ TEST_F(RenderWindowTest, ASpriteDrawnSmallKeepsItsColoursInTheAtlasSmallerLevels
 }
 
 // Behind the loader, warm-up passes build what the first frame draws: with
-// no budget, one program a pass (so a launch's long first frame is spread
-// over several short ones), and the frame drawn after them builds nothing.
-TEST_F(RenderWindowTest, WarmUpPassesBuildOneProgramEachUntilTheFirstFrameNeedsNone) {
+// no budget, one program every other pass (so a launch's long first frame is
+// spread over several short ones), and the frame drawn after them builds
+// nothing.
+TEST_F(RenderWindowTest, WarmUpPassesBuildAProgramAtATimeUntilTheFirstFrameNeedsNone) {
     GameObject& camObj = GameObject::Create("Main Camera");
     camObj.SetTag("MainCamera");
     camObj.AddComponent<Camera>();
@@ -458,10 +459,10 @@ TEST_F(RenderWindowTest, WarmUpPassesBuildOneProgramEachUntilTheFirstFrameNeedsN
 
     int passes = 1;
     while (!Renderer::WarmUp(0.0)) ++passes;
-    // The lit and unlit programs and the UI's classes, one a pass, then one
-    // pass that meets nothing new.
-    EXPECT_GE(passes, 6);
-    EXPECT_LE(passes, 10);
+    // The lit and unlit programs (the lit one blended too) and the UI's
+    // classes, one every other pass, then one pass that meets nothing new.
+    EXPECT_GE(passes, 12);
+    EXPECT_LE(passes, 24);
     Frames(1);
     std::vector<std::uint8_t> rgba;
     glm::ivec2 size{0};
