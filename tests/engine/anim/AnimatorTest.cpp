@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/EngineFixture.h"
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <stb_image.h>
+#include "engine/core/Log.h"
 #include "engine/main/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

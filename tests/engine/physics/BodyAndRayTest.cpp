@@ -1,6 +1,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/MeshCollider.h"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"

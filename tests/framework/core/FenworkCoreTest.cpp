@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"

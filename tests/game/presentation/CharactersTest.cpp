@@ -3,6 +3,7 @@
 // and a Room without patients reports the level start without showing one.
 #include <gtest/gtest.h>
 #include <string>
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"

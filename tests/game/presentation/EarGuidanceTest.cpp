@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <unistd.h>
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/gl/Font.h"

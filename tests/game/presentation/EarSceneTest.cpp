@@ -3,6 +3,7 @@
 // fade has cleared, and the level's end flies the camera back and covers the
 // screen.
 #include <gtest/gtest.h>
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

@@ -7,6 +7,7 @@
 #include <vector>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "framework/core/FenworkCore.h"
 #include "framework/core/PubSubManager.h"

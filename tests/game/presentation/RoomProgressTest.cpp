@@ -7,6 +7,7 @@
 #include <map>
 #include <unistd.h>
 #include <vector>
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"

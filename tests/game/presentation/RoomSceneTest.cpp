@@ -4,6 +4,7 @@
 // them (events, fades, analytics).
 #include <gtest/gtest.h>
 #include <cmath>
+#include "engine/core/Log.h"
 #include "engine/render/Light.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"

@@ -3,6 +3,7 @@
 // last unlock, every instrument open, and the Play button's click.
 #include <gtest/gtest.h>
 #include <optional>
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

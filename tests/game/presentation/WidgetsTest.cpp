@@ -3,6 +3,7 @@
 // opening, closing and clicks.
 #include <gtest/gtest.h>
 #include <string>
+#include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"

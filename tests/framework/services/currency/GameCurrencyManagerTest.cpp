@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
+#include "engine/core/Log.h"
 #include "framework/core/FenworkSaveKeys.h"
 #include "framework/core/SaveManager.h"
 #include "framework/services/currency/GameCurrencyManager.h"

@@ -3,6 +3,7 @@
 // notifications reaching the manager through its behaviour.
 #include <limits>
 #include <gtest/gtest.h>
+#include "engine/core/Log.h"
 #include "engine/main/Application.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/FenworkCore.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
