@@ -20,10 +20,14 @@ struct SaveState {
 
 SaveState& S() { return RunState::Get<SaveState>(); }
 
-platform::SaveStore& Store() {
-    auto& s = S();
-    if (!s.store) s.store = std::make_unique<platform::SaveStore>(std::filesystem::path{});
+[[gnu::noinline]] platform::SaveStore& OpenInMemory(SaveState& s) {
+    s.store = std::make_unique<platform::SaveStore>(std::filesystem::path{});
     return *s.store;
+}
+
+[[gnu::always_inline]] inline platform::SaveStore& Store() {
+    auto& s = S();
+    return s.store ? *s.store : OpenInMemory(s);
 }
 
 template <class T> constexpr std::string_view TypeName() {

@@ -448,7 +448,7 @@ bool SaveDatabase::Remove(std::string_view key) {
 
 bool SaveDatabase::RemoveAll() { return Step(removeAll); }
 
-bool SaveDatabase::ReadAll(std::unordered_map<std::string, SaveValue>& out, std::vector<std::string>& unreadable) {
+bool SaveDatabase::ReadAll(SaveValues& out, std::vector<std::string>& unreadable) {
     if (!getAll) return true;
     int rc;
     while ((rc = sqlite3_step(getAll)) == SQLITE_ROW) {

@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 #include "platform/save/SaveValue.h"
 
@@ -53,7 +52,7 @@ public:
     bool RemoveAll();
     // Every readable row; the keys of rows whose tag or stored value is not
     // one we write go to `unreadable`.
-    bool ReadAll(std::unordered_map<std::string, SaveValue>& out, std::vector<std::string>& unreadable);
+    bool ReadAll(SaveValues& out, std::vector<std::string>& unreadable);
     void SetBusyTimeout(int milliseconds);
     // The last failure was another connection's lock (SQLITE_BUSY or _LOCKED).
     bool Busy() const;

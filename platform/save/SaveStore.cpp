@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include <fmt/format.h>
 #include "engine/core/Log.h"
@@ -55,9 +56,27 @@ struct Message {
     std::string text;
 };
 
+// A value of the run, and where its latest save waits in the worker's queue:
+// a save of a key already queued in the same batch only changes that op's
+// value. A batch is committed in one transaction, so the file still goes from
+// one prefix of the writes to another.
+struct Held {
+    SaveValue value;
+    std::uint64_t batch = 0;  // the queue's batch holding the key's latest save (0: none)
+    std::size_t slot = 0;     // its place in that batch
+};
+using HeldValues = std::unordered_map<std::string, Held, SaveKeyHash, SaveKeyEqual>;
+
+HeldValues Hold(SaveValues&& read) {
+    HeldValues held;
+    held.reserve(read.size());
+    for (auto& [key, value] : read) held.emplace(key, Held{value});
+    return held;
+}
+
 // What the worker found at open, handed to the caller once.
 struct Opening {
-    std::unordered_map<std::string, SaveValue> values;
+    SaveValues values;
     bool persistent = false;
 };
 
@@ -68,38 +87,73 @@ struct SaveStore::Impl {
     std::atomic<bool> persistent{false};
 
     // Caller side only: every value of the run, as the caller last wrote it.
-    std::unordered_map<std::string, SaveValue> values;
+    HeldValues values;
     bool stopped = false;
     bool inMemory = false;  // writes stay in `values`
 
-    // Shared between the caller and the worker.
-    std::mutex mutex;
+    // Shared between the caller and the worker, on lines of their own: a
+    // save touches no line the worker wrote since it last took the queue.
+    alignas(64) std::mutex mutex;
     std::condition_variable wake;
     std::vector<Op> queue;
+    std::uint64_t batch = 1;  // counts the worker's takes of the queue
     bool stopping = false;
+    // The worker waits for the queue: the next write wakes it. While it
+    // commits, writes only join the queue, which it takes when it is done.
+    bool idle = false;
 
     // Worker -> caller: log lines (the log is main-thread only).
-    std::mutex messageMutex;
+    alignas(64) std::mutex messageMutex;
     std::vector<Message> messages;
     std::atomic<bool> hasMessages{false};
 
     // Worker only.
-    std::unique_ptr<SaveDatabase> db;
+    alignas(64) std::unique_ptr<SaveDatabase> db;
     std::vector<Op> pending;  // taken from the queue, not yet committed
+    std::vector<Op> taken;    // the queue's other buffer, swapped in under the lock
     bool blocked = false;     // the last attempt met another connection's lock
     std::thread worker;
 
-    void Push(Op op) {
+    void Push(Op::Type type, std::string_view key = {}, const SaveValue& value = {},
+              std::optional<std::promise<void>> done = std::nullopt) {
         if (!kWorker) {
-            pending.push_back(std::move(op));
+            Fill(pending.emplace_back(), type, key, value, std::move(done));
             Commit();
             return;
         }
+        bool waiting;
         {
             std::lock_guard lock(mutex);
-            queue.push_back(std::move(op));
+            Fill(queue.emplace_back(), type, key, value, std::move(done));
+            waiting = std::exchange(idle, false);
         }
-        wake.notify_one();
+        if (waiting) wake.notify_one();
+    }
+
+    // Queues the save of `key`, whose value the caller holds in `h`.
+    void PushSave(const std::string& key, Held& h) {
+        if (!kWorker) return Push(Op::Type::Save, key, h.value);
+        bool waiting;
+        {
+            std::lock_guard lock(mutex);
+            if (h.batch == batch) {
+                queue[h.slot].value = h.value;
+            } else {
+                h.batch = batch;
+                h.slot = queue.size();
+                Fill(queue.emplace_back(), Op::Type::Save, key, h.value, std::nullopt);
+            }
+            waiting = std::exchange(idle, false);
+        }
+        if (waiting) wake.notify_one();
+    }
+
+    static void Fill(Op& op, Op::Type type, std::string_view key, const SaveValue& value,
+                     std::optional<std::promise<void>> done) {
+        op.type = type;
+        op.key.assign(key);
+        op.value = value;
+        op.done = std::move(done);
     }
 
     void Post(log::Level level, std::string text) {
@@ -120,9 +174,13 @@ struct SaveStore::Impl {
     }
 
     bool Refused(std::string_view what, std::string_view key) {
-        if (!stopped) return false;
-        log::Error("save store: {} of \"{}\" after shutdown is ignored", what, key);
+        if (!stopped) [[likely]] return false;
+        Refuse(what, key);
         return true;
+    }
+    // Apart from the calls' fast path, which then keeps the key in registers.
+    [[gnu::cold, gnu::noinline]] static void Refuse(std::string_view what, std::string_view key) {
+        log::Error("save store: {} of \"{}\" after shutdown is ignored", what, key);
     }
 
     // ---- worker ----
@@ -132,12 +190,18 @@ struct SaveStore::Impl {
         std::unique_lock lock(mutex);
         std::optional<Clock::time_point> giveUpAt;
         for (;;) {
+            idle = true;
             if (blocked) wake.wait_for(lock, kRetryInterval);
             else wake.wait(lock, [this] { return !queue.empty() || stopping; });
-            std::move(queue.begin(), queue.end(), std::back_inserter(pending));
-            queue.clear();
+            idle = false;
+            // Only a swap under the lock: the caller's writes never wait for the ops to move.
+            queue.swap(taken);
+            ++batch;
             const bool stop = stopping;
             lock.unlock();
+            if (pending.empty()) pending.swap(taken);
+            else std::move(taken.begin(), taken.end(), std::back_inserter(pending));
+            taken.clear();
             Commit();
             if (stop && !blocked) return;
             if (stop) {
@@ -272,11 +336,13 @@ SaveStore::SaveStore(const std::filesystem::path& file, SaveAccess access) : imp
         SaveDatabase::Opened opened = SaveDatabase::OpenForReading(file);
         if (!opened.error.empty()) impl->Post(log::Level::Error, opened.error);
         std::vector<std::string> unreadable;
-        if (opened.db && !opened.db->ReadAll(impl->values, unreadable)) {
+        SaveValues read;
+        if (opened.db && !opened.db->ReadAll(read, unreadable)) {
             impl->Post(log::Level::Error, fmt::format("save store: cannot read {}: {}; this run starts from defaults",
                                                       file.string(), opened.db->Error()));
-            impl->values.clear();
+            read.clear();
         }
+        impl->values = Hold(std::move(read));
         for (const std::string& key : unreadable)
             impl->Post(log::Level::Error, fmt::format("save store: the value of \"{}\" in {} is not one this game writes; "
                                                       "treating it as missing",
@@ -285,7 +351,7 @@ SaveStore::SaveStore(const std::filesystem::path& file, SaveAccess access) : imp
         return;
     }
     if (!kWorker) {
-        impl->values = impl->Open().values;
+        impl->values = Hold(impl->Open().values);
         impl->Report();
         return;
     }
@@ -295,7 +361,7 @@ SaveStore::SaveStore(const std::filesystem::path& file, SaveAccess access) : imp
     // The one wait on the file in a run: the whole table, read once. SQLite's
     // busy timeout at open bounds it.
     Opening result = opening.get();
-    impl->values = std::move(result.values);
+    impl->values = Hold(std::move(result.values));
     impl->Report();
 }
 
@@ -304,22 +370,24 @@ SaveStore::~SaveStore() { Shutdown(); }
 void SaveStore::Save(std::string_view key, const SaveValue& value) {
     impl->Report();
     if (impl->Refused("save", key)) return;
-    impl->values.insert_or_assign(std::string(key), value);
-    if (!impl->inMemory) impl->Push(Op{Op::Type::Save, std::string(key), value, std::nullopt});
+    auto it = impl->values.find(key);
+    if (it == impl->values.end()) it = impl->values.emplace(key, Held{value}).first;
+    else it->second.value = value;
+    if (!impl->inMemory) impl->PushSave(it->first, it->second);
 }
 
 void SaveStore::Delete(std::string_view key) {
     impl->Report();
     if (impl->Refused("delete", key)) return;
-    impl->values.erase(std::string(key));
-    if (!impl->inMemory) impl->Push(Op{Op::Type::Delete, std::string(key), {}, std::nullopt});
+    if (const auto it = impl->values.find(key); it != impl->values.end()) impl->values.erase(it);
+    if (!impl->inMemory) impl->Push(Op::Type::Delete, key);
 }
 
 void SaveStore::Clear() {
     impl->Report();
     if (impl->Refused("clear", "")) return;
     impl->values.clear();
-    if (!impl->inMemory) impl->Push(Op{Op::Type::Clear, {}, {}, std::nullopt});
+    if (!impl->inMemory) impl->Push(Op::Type::Clear);
 }
 
 bool SaveStore::Exists(std::string_view key) { return Load(key).has_value(); }
@@ -327,17 +395,17 @@ bool SaveStore::Exists(std::string_view key) { return Load(key).has_value(); }
 std::optional<SaveValue> SaveStore::Load(std::string_view key) {
     impl->Report();
     if (impl->Refused("load", key)) return std::nullopt;
-    const auto it = impl->values.find(std::string(key));
-    return it == impl->values.end() ? std::nullopt : std::optional<SaveValue>(it->second);
+    const auto it = impl->values.find(key);
+    return it == impl->values.end() ? std::nullopt : std::optional<SaveValue>(it->second.value);
 }
 
 void SaveStore::Flush() {
     impl->Report();
     // A read-only store has no worker to answer, and nothing to wait for.
     if (impl->stopped || (kWorker && !impl->worker.joinable())) return;
-    Op op{Op::Type::Flush, {}, {}, std::promise<void>{}};
-    std::future<void> done = op.done->get_future();
-    impl->Push(std::move(op));
+    std::promise<void> answer;
+    std::future<void> done = answer.get_future();
+    impl->Push(Op::Type::Flush, {}, {}, std::move(answer));
     done.wait();
     impl->Report();
 }
