@@ -205,6 +205,39 @@ TEST_F(Lifecycle, ReparentingKeepsWorldPose) {
     EXPECT_NEAR(glm::distance(b.GetTransform().Position(), before), 0.0f, 1e-4f);
 }
 
+// A follower of moves (the physics) is told of a tagged transform's changes
+// and of its parents', once each until it takes the list, and never of a
+// transform that is gone.
+TEST_F(Lifecycle, TaggedTransformsListTheirMovesAndLeaveTheListWhenDestroyed) {
+    GameObject& top = GameObject::Create("Top");
+    GameObject& mid = GameObject::Create("Mid", &top.GetTransform());
+    GameObject& tagged = GameObject::Create("Tagged", &mid.GetTransform());
+    GameObject& other = GameObject::Create("Other");
+    tagged.GetTransform().SetWatchTag(7);
+    std::vector<Transform*> moved;
+    Transform::TakeMoved(moved);
+    top.GetTransform().SetPosition({1, 0, 0});
+    top.GetTransform().SetPosition({2, 0, 0});
+    other.GetTransform().SetPosition({1, 0, 0});  // nothing tagged at or below it
+    tagged.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    Transform::TakeMoved(moved);
+    EXPECT_EQ(moved, (std::vector<Transform*>{&top.GetTransform(), &tagged.GetTransform()}));
+    // Moved under another parent, it marks that one too.
+    tagged.GetTransform().SetParent(&other.GetTransform());
+    Transform::TakeMoved(moved);
+    other.GetTransform().SetPosition({3, 0, 0});
+    mid.GetTransform().SetPosition({0, 1, 0});
+    Transform::TakeMoved(moved);
+    EXPECT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0], &other.GetTransform());
+    // Listed, then destroyed: off the list.
+    other.GetTransform().SetPosition({4, 0, 0});
+    GameObject::Destroy(other);
+    TheWorld().FlushDestroyed();
+    Transform::TakeMoved(moved);
+    for (Transform* t : moved) EXPECT_NE(t->GetGameObject().Name(), "Other");
+}
+
 TEST(Transform, EulerRoundTripInEngineOrder) {
     const glm::vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 90, 0}, {45, 0, 270}, {350, 10, 5}};
     for (auto e : cases) {
