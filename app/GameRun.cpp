@@ -96,8 +96,17 @@ bool GameRun::Launch() {
         return false;
     }
 
-    // The two launch hooks, before the first scene.
+    // The two launch hooks, before the first scene. A window opens between
+    // them, its loader shown before the managers and the scene are made.
     fw::GraphicsManager::Initialize();
+    if (!options_.headless && !OpenWindow()) {
+#ifdef __EMSCRIPTEN__
+        return false;  // a page without its canvas shows why instead
+#endif
+        if (!options_.screenshotPath.empty()) return false;  // a picture needs GL
+        std::fprintf(stderr, "ear-clinic: the window could not be opened; running headless instead\n");
+        options_.headless = true;
+    }
     fw::FenworkCore::Initialize(LaunchRegistry());
     if (!options_.bot.empty()) {
         const bot::BotMode mode = options_.bot == "fail"     ? bot::BotMode::Fail
@@ -119,15 +128,6 @@ bool GameRun::Launch() {
         editorBot_->Tick();
         if (editorBot_->Finished()) editorBot_.reset();
     });
-
-    if (!options_.headless && !OpenWindow()) {
-#ifdef __EMSCRIPTEN__
-        return false;  // a page without its canvas shows why instead
-#endif
-        if (!options_.screenshotPath.empty()) return false;  // a picture needs GL
-        std::fprintf(stderr, "ear-clinic: the window could not be opened; running headless instead\n");
-        options_.headless = true;
-    }
 
     // --start-level opens the Ear at that level for this run only, and plays
     // the progression in memory as a player at that level would have it.
