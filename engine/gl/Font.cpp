@@ -248,9 +248,13 @@ template <class T> T Take(const char*& at) {
 
 
 bool Font::ReadAtlas(const std::filesystem::path& file, std::uint64_t key) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a regular file of at most an atlas's size: a FIFO or a device in
+    // its place would hang the launch.
+    constexpr std::uintmax_t kMaxBytes = kHeaderBytes + 4096 * kGlyphBytes + std::uintmax_t{kAtlasWidth} * 4096;
+    DataFileError error;
+    const std::optional<std::string> read = ReadDataFile(file, kMaxBytes, error);
+    if (!read) return false;
+    const std::string& bytes = *read;
     if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kAtlasMagic, 8) != 0) return false;
     const char* at = bytes.data() + 8;
     const auto storedKey = Take<std::uint64_t>(at);

@@ -1,6 +1,7 @@
 // Text layout with the UI font: line breaks, alignment in the rect, and
 // characters the font lacks. Skipped where DejaVu Sans is not installed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,13 @@ TEST(FontAtlasCache, AKeptAtlasIsTheBakedOneAndADamagedFileIsBakedOver) {
         ASSERT_TRUE(kept) << error;
         same(*kept);
     }
+    // A FIFO in its place is not waited on: baked, and replaced by the file.
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const auto past = Font::Load(Font::kDefaultPath, error, file);
+    ASSERT_TRUE(past) << error;
+    same(*past);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
     std::filesystem::remove_all(dir);
 }
 
