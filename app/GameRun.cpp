@@ -47,9 +47,10 @@ constexpr glm::vec3 kLoaderColour{0.0f};
 // How long into a warm-up pass behind the loader a program may still be built
 // for the first time (one such build alone takes 30 to 150 ms on software GL
 // without its shader cache), well under the 100 ms after which a frame reads
-// as frozen; and how many passes at most.
+// as frozen; and how long the loader may stay at most (the font's bake, on a
+// thread, may keep passes waiting for a while).
 constexpr double kWarmUpBudgetMs = 20.0;
-constexpr int kMaxWarmUpPasses = 60;
+constexpr std::chrono::seconds kMaxWarmUp{5};
 }  // namespace
 
 GameRun::GameRun(const Options& options, std::optional<Script> script) : options_(options), script_(std::move(script)) {}
@@ -182,6 +183,7 @@ bool GameRun::OpenWindow() {
     windowed_ = true;
     ShowLoader();
     warmUpPasses_ = 0;  // the warm-up is due
+    warmUpSince_ = FrameProfile::Clock::now();
     Sprites::RegisterFolder(Resources::Root() / "UI/Sprites");
     engine_->SetRenderer([this] {
         const auto begin = FrameProfile::Clock::now();
@@ -311,7 +313,8 @@ void GameRun::ShowLoader() {
 // the frame that loaded the scene.
 bool GameRun::WarmingUp() {
     if (warmUpPasses_ < 0) return false;
-    if (warmUpPasses_++ > 0 && (Renderer::WarmUp(kWarmUpBudgetMs) || warmUpPasses_ > kMaxWarmUpPasses)) {
+    if (warmUpPasses_++ > 0 &&
+        (Renderer::WarmUp(kWarmUpBudgetMs) || FrameProfile::Clock::now() - warmUpSince_ > kMaxWarmUp)) {
         warmUpPasses_ = -1;
         Window::WaitForNextFrame();  // the frame clock starts at the game's first frame
         return false;

@@ -75,6 +75,7 @@ private:
     int exitCode_ = 0;
     bool firstPageFrame_ = true;
     int warmUpPasses_ = -1;  // behind the loader so far; -1: none due (headless, or done)
+    FrameProfile::Clock::time_point warmUpSince_{};
     FrameProfile profile_;
     MixRecorder mix_;  // with --audio-out
 };
