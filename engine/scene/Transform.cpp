@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <mutex>
+#include <new>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 #include "engine/scene/GameObject.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace ec {
 
@@ -42,6 +48,81 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
         if (std::abs(deg[i] - 360.0f) < 1e-4f) deg[i] = 0.0f;
     }
     return deg;
+}
+
+namespace {
+
+// Slots of whole cache lines in chunks that are never given back (a
+// transform may outlive the statics at exit); freed slots are taken again
+// first. Under a lock: objects are made on the main thread, but nothing
+// forbids a loader thread.
+class TransformPool {
+public:
+    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t kSlot = (sizeof(Transform) + kLine - 1) / kLine * kLine;
+    static constexpr std::size_t kPerChunk = 128;
+
+    void* Take() {
+        std::lock_guard lock(mutex_);
+        if (!free_) Grow();
+        Slot* slot = free_;
+        Unpoison(slot);
+        free_ = slot->next;
+        return slot;
+    }
+
+    void Give(void* p) {
+        std::lock_guard lock(mutex_);
+        auto* slot = static_cast<Slot*>(p);
+        slot->next = free_;
+        free_ = slot;
+        Poison(slot);
+    }
+
+private:
+    struct Slot {
+        Slot* next;
+    };
+
+    void Grow() {
+        auto* chunk = static_cast<std::byte*>(::operator new(kSlot * kPerChunk, std::align_val_t{kLine}));
+        chunks_.push_back(chunk);
+        // Pushed last to first, so that they are taken in address order.
+        for (std::size_t i = kPerChunk; i-- > 0;) {
+            auto* slot = reinterpret_cast<Slot*>(chunk + i * kSlot);
+            slot->next = free_;
+            free_ = slot;
+            Poison(slot);
+        }
+    }
+
+    // A freed transform stays off limits to the address sanitizer.
+    static void Poison([[maybe_unused]] Slot* slot) {
+#if defined(__SANITIZE_ADDRESS__)
+        __asan_poison_memory_region(slot, kSlot);
+#endif
+    }
+    static void Unpoison([[maybe_unused]] Slot* slot) {
+#if defined(__SANITIZE_ADDRESS__)
+        __asan_unpoison_memory_region(slot, kSlot);
+#endif
+    }
+
+    std::mutex mutex_;
+    Slot* free_ = nullptr;
+    std::vector<std::byte*> chunks_;
+};
+
+TransformPool& Pool() {
+    static auto* pool = new TransformPool();
+    return *pool;
+}
+
+}  // namespace
+
+void* Transform::operator new([[maybe_unused]] std::size_t size) { return Pool().Take(); }
+void Transform::operator delete(void* p) noexcept {
+    if (p) Pool().Give(p);
 }
 
 Transform::~Transform() {

@@ -22,12 +22,17 @@ class GameObject;
 
 enum class Space { Self, World };
 
-class Transform {
+class Transform final {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) { Touch(); }
     ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    // From a pool of their own, in the order they are made, each at the start
+    // of a cache line: a frame that writes many transforms (tweens) streams
+    // through memory, and a write touches one line.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
     GameObject& GetGameObject() const { return *owner_; }
 
@@ -130,16 +135,17 @@ private:
 
     static inline std::uint64_t changes_ = 0;
 
-    GameObject* owner_;
+    // What a write of a position or scale reads and sets, in the first line.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
     std::uint64_t changed_ = 0;
     std::uint64_t watchTag_ = 0;
+    glm::vec3 localPosition_{0.0f};
+    glm::vec3 localScale_{1.0f};
     bool watchedBelow_ = false;  // never cleared: at worst a listing too many
     bool listed_ = false;
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    GameObject* owner_;
+    std::vector<Transform*> children_;
     // The world matrix and the stamp it was computed at (0: never).
     mutable glm::mat4 world_{1.0f};
     mutable std::uint64_t worldAt_ = 0;

@@ -13,7 +13,10 @@ namespace {
 Record* Find(const Tween& t) { return TweenSystem::Current().Resolve(t); }
 
 template <class F> Tween Modify(const Tween& t, F&& f) {
-    if (Record* r = Find(t)) f(*r);
+    if (Record* r = Find(t)) {
+        f(*r);
+        r->fast = false;  // the next advance takes the full step, which sees the change
+    }
     return t;
 }
 

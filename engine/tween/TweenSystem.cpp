@@ -128,12 +128,14 @@ bool TweenSystem::FireUpdate(Record& r) {
 
 void TweenSystem::MarkDead(Record& r) {
     r.state = State::Dead;
+    r.fast = false;
     anyDead_ = true;
     Fire(r, ColdOf(r).onKill);
 }
 
 void TweenSystem::KillSilently(Record& r) {
     r.state = State::Dead;
+    r.fast = false;
     anyDead_ = true;
 }
 
@@ -258,22 +260,25 @@ inline float EaseOf(const Record& r, float t) {
     Write(r, v);
 }
 
-// Step's path for the common frame, inlined into the loop: a started transform
-// tween without callbacks that stays inside its loop. Says false, having
-// changed nothing, for anything else.
-[[gnu::always_inline]] inline bool AdvanceWithin(Record& r, double dt, bool linksKnown) {
-    if (!r.Plain() || (r.linked && !linksKnown) || r.paused || !r.delayDone || !r.started || r.hasOnUpdate ||
-        !(r.duration > 0.0f))
-        return false;
-    const double elapsed = r.loopElapsed + (dt > 0.0 ? dt : 0.0);
-    if (Time::Reached(elapsed, r.duration)) return false;
+// Step's path for the common frame, inlined into the loop: an Eligible record
+// (r.fast) that stays inside its loop, `dt` not negative. Says false, having
+// changed nothing, when its loop ends.
+[[gnu::always_inline]] inline bool AdvanceWithin(Record& r, double dt) {
+    const double elapsed = r.loopElapsed + dt;
+    if (Time::Reached(elapsed, r.duration)) [[unlikely]] return false;
     r.loopElapsed = elapsed;
     float t = static_cast<float>(elapsed / static_cast<double>(r.duration));
-    if (r.loopType == LoopType::Yoyo && r.completedLoops % 2 == 1) t = 1.0f - t;
+    if (r.mirrored) t = 1.0f - t;
     const float e = EaseOf(r, t);
     const float increments = 0.0f;  // as ApplyValue's sum, to the last bit
     Write(r, r.start + r.change * (increments + e));
     return true;
+}
+
+// What the inlined advance needs known of r, after a full step.
+void Settle(Record& r) {
+    r.fast = r.Eligible();
+    r.mirrored = r.loopType == LoopType::Yoyo && r.completedLoops % 2 == 1;
 }
 
 }  // namespace
@@ -360,17 +365,27 @@ void TweenSystem::Update(double gameDelta, double unscaledDelta) {
     const std::uint64_t ending = GameObject::LatestEnding();
     const std::uint64_t edits = linkEdits_;
     const bool trusted = ending == verifiedEnding_ && edits == verifiedEdits_;
+    // Only a full step runs code of the game (callbacks, setters, getters), so
+    // only after one can an object have ended or a link changed.
+    bool linksKnown = trusted;
+    const double game = gameDelta > 0.0 ? gameDelta : 0.0;
+    const double unscaled = unscaledDelta > 0.0 ? unscaledDelta : 0.0;
     const std::size_t n = active_.size();  // tweens made during this update start next frame
+    const std::uint32_t* order = active_.data();
     for (std::size_t i = 0; i < n; ++i) {
         // Many tweens outgrow the caches: ask for records and targets ahead.
-        if (i + kRecordsAhead < n) __builtin_prefetch(&At(active_[i + kRecordsAhead]), 1);
+        if (i + kRecordsAhead < n) __builtin_prefetch(&At(order[i + kRecordsAhead]), 1);
         if (i + kTargetsAhead < n)
-            if (const Transform* ahead = At(active_[i + kTargetsAhead]).transform) __builtin_prefetch(ahead, 1);
-        Record& r = At(active_[i]);
+            if (const Transform* ahead = At(order[i + kTargetsAhead]).transform) __builtin_prefetch(ahead, 1);
+        Record& r = At(order[i]);
+        const double dt = r.unscaled ? unscaled : game;
+        if (r.fast && (!r.linked || linksKnown) && AdvanceWithin(r, dt)) [[likely]]
+            continue;
         if (r.state != State::Alive) continue;
-        const double dt = r.unscaled ? unscaledDelta : gameDelta;
-        const bool linksKnown = trusted && GameObject::LatestEnding() == ending && linkEdits_ == edits;
-        if (!AdvanceWithin(r, dt, linksKnown)) Guarded(r, [&] { Step(r, dt, linksKnown); });
+        Guarded(r, [&] { Step(r, dt, linksKnown); });
+        if (r.state == State::Alive) Settle(r);
+        linksKnown = trusted && GameObject::LatestEnding() == ending && linkEdits_ == edits;
+        order = active_.data();  // a callback may have made tweens
     }
     // Every record stepped was checked or trusted at `ending`; a paused one
     // gets checked again through LinksChanged when it plays.

@@ -113,12 +113,22 @@ struct alignas(64) Record {
     bool linked : 1 = false;     // targetLink or link is set
     bool hasSetter : 1 = false;  // direct or setter
     bool hasOnUpdate : 1 = false;
+    // Set after a full step when the next frames take the inlined advance
+    // (Eligible); any change through a handle clears it until the next step.
+    bool fast : 1 = false;
+    bool mirrored : 1 = false;  // with fast: a yoyo's backward loop
 
     // A transform tween of a value blended per component that loops without
     // increments: what the inlined advance handles.
     bool Plain() const {
         return motion == Motion::To && kind != ValueKind::Quat && kind != ValueKind::Int && kind != ValueKind::None &&
                direct != Direct::None && loopType != LoopType::Incremental;
+    }
+    // A started, playing Plain tween without an update callback, inside a loop
+    // of some length: one that needs nothing of the full step until its loop ends.
+    bool Eligible() const {
+        return state == State::Alive && Plain() && !paused && delayDone && started && !finished && !hasOnUpdate &&
+               duration > 0.0f;
     }
 };
 static_assert(sizeof(Record) == 64);

@@ -241,6 +241,45 @@ TEST_F(TransformTweens, APausedTweenOfADestroyedObjectEndsWhenItPlays) {
     ExpectNear(other.GetTransform().Position(), glm::vec3(5.0f * EaseValue(kDefaultEase, 0.625f), 0, 0));
 }
 
+// A move without callbacks advances on the quick path once it runs: a change
+// through its handle, a kill by an earlier tween's callback in the same frame
+// and its object's end must all still reach it.
+TEST_F(TransformTweens, AMoveOnTheQuickPathStillHearsItsHandleAndOtherTweens) {
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b");
+    GameObject& c = GameObject::Create("c");
+    Tween moveA = Tweens::Move(a.GetTransform(), {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    int frames = 0;
+    Tween killer = Tweens::Value(0.0f, 1.0f, 10.0f, [](float) {});
+    Tween moveB = Tweens::Move(b.GetTransform(), {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    Tween moveC = Tweens::Move(c.GetTransform(), {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    Advance(0.25f, 2);
+    ExpectNear(a.GetTransform().Position(), {2, 0, 0});
+
+    // Made later than the killer: killed before its turn, it does not move this frame.
+    killer.OnUpdate([&] {
+        if (++frames == 1) moveB.Kill();
+    });
+    moveA.Pause();
+    moveC.SetLoops(2, LoopType::Yoyo);
+    Advance(0.25f);
+    EXPECT_FALSE(moveB.IsActive());
+    ExpectNear(b.GetTransform().Position(), {2, 0, 0});
+    ExpectNear(a.GetTransform().Position(), {2, 0, 0});  // paused
+    Advance(0.5f);
+    ExpectNear(c.GetTransform().Position(), {3, 0, 0});  // on its way back
+    moveA.Play();
+    Advance(0.25f);
+    ExpectNear(a.GetTransform().Position(), {3, 0, 0});
+
+    GameObject::Destroy(a);
+    TheWorld().FlushDestroyed();
+    Advance(0.25f);
+    EXPECT_FALSE(moveA.IsActive());
+    EXPECT_TRUE(moveC.IsActive());
+    ExpectNear(c.GetTransform().Position(), {1, 0, 0});
+}
+
 TEST_F(TransformTweens, ALinkedComponentEndsItsTweens) {
     GameObject& holder = GameObject::Create("holder");
     TweenOwner& owner = holder.AddComponent<TweenOwner>();
