@@ -175,13 +175,14 @@ std::optional<SaveValue> Decode(sqlite3_stmt* stmt, int col) {
 
 }  // namespace
 
-SaveDatabase::Opened SaveDatabase::Open(const std::filesystem::path& file) {
+SaveDatabase::Opened SaveDatabase::Open(const std::filesystem::path& file, const std::function<void()>& knownEmpty) {
     Opened result;
     std::error_code sizeError;
     if (std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) == 0 && !sizeError)
         result.info = fmt::format("save store: {} is empty (zero bytes); starting from defaults", file.string());
     auto first = std::make_unique<SaveDatabase>(file);
-    const Setup setup = first->Prepare();
+    // A zero-length file has its line to report first: the caller waits for the whole open.
+    const Setup setup = first->Prepare(result.info.empty() ? knownEmpty : std::function<void()>{});
     if (setup == Setup::Ok) {
         result.db = std::move(first);
         return result;
@@ -307,7 +308,7 @@ bool SaveDatabase::Busy() const {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-SaveDatabase::Setup SaveDatabase::Prepare() {
+SaveDatabase::Setup SaveDatabase::Prepare(const std::function<void()>& knownEmpty) {
     const auto failed = [this] { return IsDamage(lastCode) ? Setup::Damaged : Setup::Failed; };
     // A symlink in the save's place is not followed, so nothing elsewhere is
     // written (or moved aside as damaged) through it.
@@ -335,6 +336,7 @@ SaveDatabase::Setup SaveDatabase::Prepare() {
     bool empty = false;
     const Setup layout = CheckLayout(empty);
     if (layout != Setup::Ok) return layout;
+    if (empty && knownEmpty) knownEmpty();
 
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return failed();
 

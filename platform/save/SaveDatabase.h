@@ -8,6 +8,7 @@
 // log: failures come back as text for the owner to report.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,10 @@ public:
     };
     // Opens or creates `file`. A damaged file is moved to
     // "<file>.corrupt-<local time>" (with its -wal and -shm) and a fresh one made.
-    static Opened Open(const std::filesystem::path& file);
+    // `knownEmpty`, if given, is called as soon as a file with a header (or none
+    // yet) is found to hold nothing, before the journal mode and our table are
+    // made: what the file holds is then known, and only its setup is left.
+    static Opened Open(const std::filesystem::path& file, const std::function<void()>& knownEmpty = {});
     // Opens `file` for reading only: nothing is created, moved aside or
     // written. A missing file gives no database and no error; one that cannot
     // be read gives no database and one error line.
@@ -63,7 +67,7 @@ public:
 
 private:
     enum class Setup { Ok, Damaged, Failed };
-    Setup Prepare();
+    Setup Prepare(const std::function<void()>& knownEmpty = {});
     Setup PrepareReading();
     Setup CheckLayout(bool& empty);
     bool Exec(const char* sql);

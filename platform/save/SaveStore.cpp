@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -186,7 +187,16 @@ struct SaveStore::Impl {
     // ---- worker ----
 
     void Run(std::promise<Opening> opened) {
-        opened.set_value(Open());
+        // A file found to hold nothing is handed over at once: the caller does
+        // not wait while its journal and table are made (several fsyncs on a
+        // first launch). The worker finishes that before it takes any write.
+        bool handed = false;
+        Opening result = Open([&] {
+            persistent = true;
+            handed = true;
+            opened.set_value(Opening{{}, true});
+        });
+        if (!handed) opened.set_value(std::move(result));
         std::unique_lock lock(mutex);
         std::optional<Clock::time_point> giveUpAt;
         for (;;) {
@@ -222,19 +232,25 @@ struct SaveStore::Impl {
         }
     }
 
-    Opening Open() {
+    // `knownEmpty`: see SaveDatabase::Open. Once it has run, a failure later
+    // in the open is one of the run's writes failing: memory from then on.
+    Opening Open(const std::function<void()>& knownEmpty = {}) {
         Opening result;
         if (file.empty()) return result;
-        SaveDatabase::Opened opened = SaveDatabase::Open(file);
+        SaveDatabase::Opened opened = SaveDatabase::Open(file, knownEmpty);
         if (!opened.info.empty()) Post(log::Level::Info, opened.info);
         if (!opened.error.empty()) Post(log::Level::Error, opened.error);
         db = std::move(opened.db);
-        if (!db) return result;
+        if (!db) {
+            persistent = false;
+            return result;
+        }
         std::vector<std::string> unreadable;
         if (!db->ReadAll(result.values, unreadable)) {
             Post(log::Level::Error, fmt::format("save store: cannot read {}: {}; values are kept in memory for this run",
                                                 file.string(), db->Error()));
             db.reset();
+            persistent = false;
             result.values.clear();
             return result;
         }

@@ -2,7 +2,8 @@
 // SQLite file (see docs/save-store.md).
 //
 // At open the worker thread reads the whole table once; the constructor waits
-// for that (bounded by SQLite's busy timeout at open, 1 s) and from then on
+// for that (bounded by SQLite's busy timeout at open, 1 s; a file that holds
+// nothing is handed over before its journal and table are made) and from then on
 // Load and Exists answer from the run's own copy at once: no call waits on
 // the file. Writes (Save, Delete, Clear) update that copy and are queued to
 // the worker in the order issued; the worker commits everything queued in one

@@ -302,6 +302,7 @@ TEST(SaveStoreTest, ShutdownWaitsForALockThatFreesAndReportsOneThatDoesNot) {
     ErrorLog log;
     {
         SaveStore store(file);
+        store.Flush();  // a fresh file is made behind the constructor
         LockHolder other(file);
         log::ResetCounts();
         store.Save("a", 1);
@@ -325,6 +326,31 @@ TEST(SaveStoreTest, ShutdownWaitsForALockThatFreesAndReportsOneThatDoesNot) {
     }
     SaveStore reopened(file);
     ExpectSame(SaveValue{1}, reopened.Load("a"), "a");
+}
+
+// A file that holds nothing is handed over before the worker makes its
+// journal and table; if that then fails, the run goes on in memory and says so.
+TEST(SaveStoreTest, ASetupThatFailsAfterTheEmptyFileWasHandedOverKeepsTheRunInMemory) {
+    TempFolder dir;
+    const auto file = dir.path / "save.db";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    // A header and no table, then a write lock held through the store's busy timeout.
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version=1; BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ErrorLog log;
+    {
+        SaveStore store(file);
+        store.Save("a", 3);
+        store.Flush();
+        EXPECT_FALSE(store.Persistent());
+        ExpectSame(SaveValue{3}, store.Load("a"), "a");
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("cannot open"), std::string::npos) << log.Errors()[0];
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SaveStore reopened(file);
+    EXPECT_FALSE(reopened.Exists("a"));
 }
 
 TEST(SaveStoreTest, UseAfterShutdownIsRefusedLoudly) {
