@@ -271,7 +271,13 @@ inline float EaseOf(const Record& r, float t) {
     if (r.mirrored) t = 1.0f - t;
     const float e = EaseOf(r, t);
     const float increments = 0.0f;  // as ApplyValue's sum, to the last bit
-    Write(r, r.start + r.change * (increments + e));
+    // The three components a transform takes, each as ApplyValue's.
+    const glm::vec3 v = glm::vec3(r.start) + glm::vec3(r.change) * (increments + e);
+    switch (r.direct) {
+        case Direct::Position: r.transform->SetPosition(v); break;
+        case Direct::LocalPosition: r.transform->SetLocalPosition(v); break;
+        default: r.transform->SetLocalScale(v); break;
+    }
     return true;
 }
 
