@@ -148,6 +148,7 @@ TEST_F(EarGuidance, EachHintShowsOnceOnAFreshInstallAndNeverInALaterRun) {
 TEST_F(EarGuidance, ASavedHintSkipsOnlyItsOwnInstrument) {
     for (InstrumentType seen : kFour) {
         SCOPED_TRACE(static_cast<int>(seen));
+        fw::SaveManager::Close();  // its writer may still be making the file
         std::filesystem::remove_all(dir);
         Launch(kAllFourLevel, [seen] { fw::SaveManager::Save<bool>(InstrumentHintController::SaveKey(seen), true); });
         std::vector<InstrumentType> expected = kFour;
@@ -211,6 +212,7 @@ TEST_F(EarGuidance, AHintStaysUntilTheFirstSuccessComesBackOnAskAndTakesNoTouch)
 TEST_F(EarGuidance, AHintCoversNoneOfWhatItsTurnIsToTake) {
     for (int level = 1; level <= EarLevelManager::MaxLevels; ++level) {
         SCOPED_TRACE(level);
+        fw::SaveManager::Close();  // its writer may still be making the file
         std::filesystem::remove_all(dir);
         Launch(level);
         ASSERT_TRUE(RunUntil([] { return EarLevelManager::CurrentInstrumentType() != InstrumentType::None; }));
@@ -327,6 +329,7 @@ TEST_F(EarGuidance, TheWinAndFailBannersPopInAtTheLevelsEnd) {
 // states, fades, scenes and saves, apart from the hints' own keys.
 TEST_F(EarGuidance, TheGuidanceLeavesTheFlowAsItWas) {
     auto play = [this](bool withGuidance) {
+        fw::SaveManager::Close();  // its writer may still be making the file
         std::filesystem::remove_all(dir);
         Launch(kAllFourLevel);
         if (!withGuidance) {
