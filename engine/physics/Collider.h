@@ -12,10 +12,11 @@
 #include <cstdint>
 #include <memory>
 #include <glm/glm.hpp>
-#include "engine/scene/TriangleMesh.h"
 #include "engine/scene/Component.h"
 
 namespace ec {
+
+class TriangleMesh;
 
 class Rigidbody;
 

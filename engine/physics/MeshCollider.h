@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 #include "engine/physics/Collider.h"
+#include "engine/scene/TriangleMesh.h"
 
 namespace ec {
 
