@@ -79,6 +79,7 @@ render::LitProgram* render::LitFor(State& s, int lights, int features) {
     if (!MayDraw(s, glIsEnabled(GL_BLEND) ? static_cast<const void*>(&p.blended) : &p)) return nullptr;
     if (!p.tried) {
         p.tried = true;
+        p.count = lights;
         std::string defines = "#define LIGHTS " + std::to_string(lights) + "\n";
         for (const auto& [bit, name] : {std::pair{kNoise, "NOISE"}, std::pair{kSkin, "SKIN"}, std::pair{kWet, "WET"},
                                         std::pair{kSheen, "SHEEN"}, std::pair{kHighlight, "HIGHLIGHT"}, std::pair{kUnlit, "UNLIT"}})
@@ -98,6 +99,17 @@ render::LitProgram* render::LitFor(State& s, int lights, int features) {
         }
     }
     return p.id ? &p : nullptr;
+}
+
+render::LitProgram* render::DrawnLitFor(State& s, int lights, int features) {
+    const bool blended = glIsEnabled(GL_BLEND);
+    for (int n = std::max(lights, 0); n <= Light::kMaxLights; ++n) {
+        const auto it = s.lit.find(n | features << 4);
+        if (it == s.lit.end() || !it->second.id) continue;
+        const LitProgram& p = it->second;
+        if (s.warmUp.drawn.count(blended ? static_cast<const void*>(&p.blended) : &p)) return &it->second;
+    }
+    return nullptr;
 }
 
 bool render::Ready(State& s, ShadowProgram& p) {

@@ -41,7 +41,10 @@ struct GpuMesh {
 struct LitProgram {
     GLuint id = 0;
     bool tried = false;
+    std::uint64_t sceneSet = 0;   // the scene draw whose camera, ambient and fog it holds
     std::uint64_t lightsSet = 0;  // the scene draw whose lights it holds
+    unsigned lights = 0;          // which of that draw's (a bit per light)
+    int count = 0;  // the lights its loop takes
     char blended = 0;  // its slot for draws with blending (see MayDraw)
     GLint viewProj, cameraPos, lightPos, lightDir, lightColor, lightParams, ambientSky, ambientGround, fog;
 };
@@ -177,6 +180,11 @@ inline constexpr GLuint kLocalAttribute = 14;
 // features, built on first use; null (logged once) if it does not build, or
 // while a warm-up pass leaves it for the next (see MayDraw).
 LitProgram* LitFor(State& s, int lights, int features);
+// The drawn lit program (blended or not, as GL is now) with these features
+// and the fewest lights, at least `lights`; null if there is none. Extra
+// lights given no colour add exactly nothing, so it draws the same pixels
+// without the stall of building another program.
+LitProgram* DrawnLitFor(State& s, int lights, int features);
 // The other programs the same way: true when `p` is built and may draw now.
 bool Ready(State& s, ShadowProgram& p);
 bool Ready(State& s, SpriteProgram& p);

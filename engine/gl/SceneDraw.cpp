@@ -6,6 +6,7 @@
 // written). Blend shapes are applied on the CPU and uploaded only when a
 // weight changed; a re-blended object is a batch of its own.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -162,12 +163,15 @@ struct MeshItem {
     float depth;
     bool mirrored;
     int features;
+    glm::vec3 centre;  // bounding sphere, world space; a radius below 0: not known
+    float radius;
 };
 
 // The frame's lights and ambient as the lit programs take them.
 struct FrameLights {
     int count = 0;
     std::array<glm::vec4, Light::kMaxLights> pos{}, dir{}, color{}, params{};
+    std::array<float, Light::kMaxLights> reach{};  // how far a point or spot light reaches; 0: everywhere
     glm::vec3 sky{0.0f}, ground{0.0f}, eye{0.0f};
     glm::vec4 fog{0.0f};
     glm::mat4 viewProj{1.0f};
@@ -182,11 +186,15 @@ FrameLights GatherLights(const Camera& cam, const glm::mat4& viewProj) {
     for (const Light* l : RenderLists::Get().lights)
         if (l->lightType != LightType::Directional && l->range > 0.0f && f.count < Light::kMaxLights)
             lights[static_cast<std::size_t>(f.count++)] = l;
-    for (int i = 0; i < f.count; ++i) {
+    const int found = f.count;
+    f.count = 0;
+    for (int i = 0; i < found; ++i) {
         const Light& l = *lights[static_cast<std::size_t>(i)];
-        const auto k = static_cast<std::size_t>(i);
-        const glm::vec3 forward = glm::normalize(l.GetTransform().Forward());
+        const auto k = static_cast<std::size_t>(f.count);
         f.color[k] = glm::vec4(Linear(glm::vec3(l.color)) * std::max(0.0f, l.intensity), 0.0f);
+        if (f.color[k] == glm::vec4(0.0f)) continue;  // adds exactly nothing anywhere
+        f.count++;
+        const glm::vec3 forward = glm::normalize(l.GetTransform().Forward());
         // One formula in the shader for every kind (see kLitFragment).
         if (l.lightType == LightType::Directional) {
             f.pos[k] = glm::vec4(-forward, 0.0f);
@@ -195,6 +203,9 @@ FrameLights GatherLights(const Camera& cam, const glm::mat4& viewProj) {
             f.pos[k] = glm::vec4(l.GetTransform().Position(), 1.0f);
             const float r = std::max(l.range, 1e-4f);
             f.params[k] = {1.0f / (r * r), -2.0f, -1.0f, 0.0f};
+            // The falloff is exactly 0 from the range on; the margin covers the
+            // shader's rounding of it and of interpolated positions.
+            f.reach[k] = r * 1.001f + 1e-4f;
             if (l.lightType == LightType::Spot) {
                 const float half = glm::radians(std::clamp(l.spotAngle, 0.1f, 179.0f)) * 0.5f;
                 f.params[k].y = std::cos(half);
@@ -213,26 +224,84 @@ FrameLights GatherLights(const Camera& cam, const glm::mat4& viewProj) {
     return f;
 }
 
-// Makes the program for these features current, its uniforms set once per
-// scene draw; false if it does not build.
-bool UseLit(State& s, const FrameLights& f, int features, GLuint& current) {
-    LitProgram* lit = LitFor(s, f.count, features);
+// Which of the frame's lights reach a box or a sphere (bit k: light k).
+// Directional lights reach everything.
+unsigned LightsReachingBox(const FrameLights& f, const glm::vec3& lo, const glm::vec3& hi) {
+    unsigned mask = 0;
+    for (int k = 0; k < f.count; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const glm::vec3 p{f.pos[i]};
+        const glm::vec3 d = p - glm::clamp(p, lo, hi);
+        if (f.reach[i] <= 0.0f || glm::dot(d, d) < f.reach[i] * f.reach[i]) mask |= 1u << k;
+    }
+    return mask;
+}
+unsigned LightsReachingSphere(const FrameLights& f, const glm::vec3& centre, float radius) {
+    if (radius < 0.0f) return (1u << f.count) - 1u;
+    unsigned mask = 0;
+    for (int k = 0; k < f.count; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (f.reach[i] <= 0.0f || glm::distance(glm::vec3(f.pos[i]), centre) < f.reach[i] + radius) mask |= 1u << k;
+    }
+    return mask;
+}
+
+// The masks a draw is made with: the lights that reach it; behind the loader,
+// when those are fewer than the frame's, all of them first as well, so that
+// the program a later frame falls back to is built there too (see UseLit).
+int LightSets(const State& s, const FrameLights& f, int features, unsigned reaching, std::array<unsigned, 2>& sets) {
+    const unsigned all = (1u << f.count) - 1u;
+    int n = 0;
+    if (s.warmUp.active && !(features & kUnlit) && reaching != all) sets[static_cast<std::size_t>(n++)] = all;
+    sets[static_cast<std::size_t>(n++)] = reaching;
+    return n;
+}
+
+// Makes the program for these features current with the lights in `lights`
+// (a mask of the frame's), in the frame's order so that each pixel sums the
+// same terms in the same order as with all of them: a light left out adds
+// exactly 0 there. The camera, ambient and fog are set once per scene draw.
+bool UseLit(State& s, const FrameLights& f, int features, unsigned lights, GLuint& current) {
+    if (features & kUnlit) lights = 0;
+    const int needed = std::popcount(lights);
+    // Behind the loader, the program this draw needs is built; later, one
+    // already drawn with more lights serves until then (see DrawnLitFor).
+    LitProgram* lit = s.warmUp.active || needed >= f.count ? nullptr : DrawnLitFor(s, needed, features);
+    if (lit && lit->count > f.count) lit = nullptr;  // more lights than the frame has: worth building the right one
+    if (!lit) lit = LitFor(s, needed, features);
     if (!lit) return false;
     if (lit->id != current) {
         glUseProgram(lit->id);
         current = lit->id;
     }
-    if (lit->lightsSet == s.sceneDraws) return true;
+    if (lit->sceneSet != s.sceneDraws) {
+        lit->sceneSet = s.sceneDraws;
+        glUniformMatrix4fv(lit->viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        glUniform3fv(lit->ambientSky, 1, glm::value_ptr(f.sky));
+        glUniform3fv(lit->ambientGround, 1, glm::value_ptr(f.ground));
+        glUniform4fv(lit->fog, 1, glm::value_ptr(f.fog));
+        glUniform3fv(lit->cameraPos, 1, glm::value_ptr(f.eye));
+    }
+    if (lit->lightsSet == s.sceneDraws && lit->lights == lights) return true;
+    const int slots = lit->count;
     lit->lightsSet = s.sceneDraws;
-    glUniformMatrix4fv(lit->viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
-    glUniform4fv(lit->lightPos, Light::kMaxLights, glm::value_ptr(f.pos[0]));
-    glUniform4fv(lit->lightDir, Light::kMaxLights, glm::value_ptr(f.dir[0]));
-    glUniform4fv(lit->lightColor, Light::kMaxLights, glm::value_ptr(f.color[0]));
-    glUniform4fv(lit->lightParams, Light::kMaxLights, glm::value_ptr(f.params[0]));
-    glUniform3fv(lit->ambientSky, 1, glm::value_ptr(f.sky));
-    glUniform3fv(lit->ambientGround, 1, glm::value_ptr(f.ground));
-    glUniform4fv(lit->fog, 1, glm::value_ptr(f.fog));
-    glUniform3fv(lit->cameraPos, 1, glm::value_ptr(f.eye));
+    lit->lights = lights;
+    std::array<glm::vec4, Light::kMaxLights> pos{}, dir{}, color{}, params{};
+    GLsizei n = 0;
+    for (int k = 0; k < f.count; ++k) {
+        if (!(lights >> k & 1u)) continue;
+        const auto i = static_cast<std::size_t>(k), at = static_cast<std::size_t>(n++);
+        pos[at] = f.pos[i], dir[at] = f.dir[i], color[at] = f.color[i], params[at] = f.params[i];
+    }
+    // A larger program's other slots: no colour, a direction (0, -2, -1: no
+    // falloff, no cone) that keeps every term finite, so each adds exactly 0.
+    for (; n < slots; ++n) params[static_cast<std::size_t>(n)] = {0.0f, -2.0f, -1.0f, 0.0f};
+    if (n > 0) {
+        glUniform4fv(lit->lightPos, n, glm::value_ptr(pos[0]));
+        glUniform4fv(lit->lightDir, n, glm::value_ptr(dir[0]));
+        glUniform4fv(lit->lightColor, n, glm::value_ptr(color[0]));
+        glUniform4fv(lit->lightParams, n, glm::value_ptr(params[0]));
+    }
     return true;
 }
 
@@ -353,23 +422,31 @@ struct MeshPassState {
 };
 
 void DrawBatch(State& s, const FrameLights& lights, const Batch& b, MeshPassState& ps) {
-    if (!UseLit(s, lights, b.features, ps.program)) return;
-    if (const int cull = b.doubleSided ? 0 : 1; cull != ps.cull) {
-        if (cull) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
-        ps.cull = cull;
+    unsigned reaching = 0;
+    const std::vector<const MeshItem*>& items = Scratch().batched;
+    for (std::size_t k = b.first; k < b.first + b.count; ++k)
+        reaching |= LightsReachingSphere(lights, items[k]->centre, items[k]->radius);
+    std::array<unsigned, 2> sets{};
+    const int n = LightSets(s, lights, b.features, reaching, sets);
+    for (int k = 0; k < n; ++k) {
+        if (!UseLit(s, lights, b.features, sets[static_cast<std::size_t>(k)], ps.program)) continue;
+        if (const int cull = b.doubleSided ? 0 : 1; cull != ps.cull) {
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            ps.cull = cull;
+        }
+        if (const int front = b.mirrored ? 1 : 0; front != ps.front) {
+            glFrontFace(front ? GL_CCW : GL_CW);
+            ps.front = front;
+        }
+        glBindVertexArray(b.gpu->vao);
+        BindInstances(s, b.first);
+        const auto count = static_cast<GLsizei>(b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, b.gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        s.stats.drawCalls++;
+        s.stats.meshes += count;
+        s.stats.triangles += b.gpu->indexCount / 3 * count;
     }
-    if (const int front = b.mirrored ? 1 : 0; front != ps.front) {
-        glFrontFace(front ? GL_CCW : GL_CW);
-        ps.front = front;
-    }
-    glBindVertexArray(b.gpu->vao);
-    BindInstances(s, b.first);
-    const auto count = static_cast<GLsizei>(b.count);
-    glDrawElementsInstanced(GL_TRIANGLES, b.gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
-    s.stats.drawCalls++;
-    s.stats.meshes += count;
-    s.stats.triangles += b.gpu->indexCount / 3 * count;
 }
 
 // The merged batches of what stays put (StaticBatches), nearest first.
@@ -392,17 +469,24 @@ void DrawMerged(State& s, const FrameLights& lights, const Frustum& frustum, con
     }
     for (std::size_t k = 0; k < n; ++k) {
         const MergedBatch& b = *order[k].second;
-        if (!UseLit(s, lights, b.features, ps.program)) continue;
-        if (const int cull = b.doubleSided ? 0 : 1; cull != ps.cull) {
-            if (cull) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
-            ps.cull = cull;
+        unsigned reaching = 0;
+        for (std::size_t m = 0; m + 1 < b.memberBoxes.size(); m += 2)
+            reaching |= LightsReachingBox(lights, b.memberBoxes[m], b.memberBoxes[m + 1]);
+        std::array<unsigned, 2> sets{};
+        const int sn = LightSets(s, lights, b.features, reaching, sets);
+        for (int w = 0; w < sn; ++w) {
+            if (!UseLit(s, lights, b.features, sets[static_cast<std::size_t>(w)], ps.program)) continue;
+            if (const int cull = b.doubleSided ? 0 : 1; cull != ps.cull) {
+                if (cull) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+                ps.cull = cull;
+            }
+            glBindVertexArray(b.vao);
+            glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+            s.stats.drawCalls++;
+            s.stats.meshes += b.members;
+            s.stats.triangles += b.indexCount / 3;
         }
-        glBindVertexArray(b.vao);
-        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-        s.stats.drawCalls++;
-        s.stats.meshes += b.members;
-        s.stats.triangles += b.indexCount / 3;
     }
 }
 
@@ -515,8 +599,9 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
         if (!blend && statics.Claims(*r, mesh, model)) continue;
         if (blend) gpu = BlendedMesh(s, *blend, mesh);
         const glm::vec3 centre = glm::vec3(model * glm::vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1.0f));
+        float radius = -1.0f;
         if (!gpu) {  // blended shapes may leave the base bounds: not culled
-            const float radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * std::max({scale.x, scale.y, scale.z});
+            radius = glm::length(mesh->boundsMax - mesh->boundsMin) * 0.5f * std::max({scale.x, scale.y, scale.z});
             if (!frustum.Sees(centre, radius)) {
                 s.stats.culled++;
                 continue;
@@ -524,7 +609,7 @@ void DrawMeshes(State& s, const Camera& cam, const glm::mat4& view, const glm::m
             gpu = &StaticMesh(s, mesh);
         }
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z, mirrored, FeaturesOf(r->material)};
+        MeshItem item{r, gpu, model, (view * glm::vec4(centre, 1.0f)).z, mirrored, FeaturesOf(r->material), centre, radius};
         (r->material.Transparent() ? transparent : opaque).push_back(item);
     }
     statics.EndFrame(view);

@@ -53,9 +53,11 @@ void main() {
 
 // Written for software GL too, where every pixel runs every branch: no type
 // switches (the lights come prepared so that one formula serves all three
-// kinds), a light loop of a fixed count (one program per count), few
+// kinds), a light loop of a fixed count (one program per count: a loop to a
+// uniform count costs software GL half as much again per light), few
 // transcendental calls, and only the parts a material needs (NOISE, SKIN,
-// WET, SHEEN, HIGHLIGHT, UNLIT: one program per set in use).
+// WET, SHEEN, HIGHLIGHT, UNLIT: one program per set in use). A draw gets only
+// the lights that reach it (SceneDraw.cpp).
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorldPos;
 in vec3 vNormal;

@@ -125,7 +125,9 @@ void StaticBatches::Upload(MergedBatch& b, const std::vector<const Member*>& mem
     vertices_.clear();
     indices_.clear();
     glm::vec3 lo{0.0f}, hi{0.0f};
+    b.memberBoxes.clear();
     for (const Member* m : members) {
+        glm::vec3 memberLo{0.0f}, memberHi{0.0f};
         const MeshData& mesh = *m->mesh;
         const glm::mat3 normal = glm::inverseTranspose(glm::mat3(m->model));
         std::array<float, kMaterialFloats> material{};
@@ -136,11 +138,15 @@ void StaticBatches::Upload(MergedBatch& b, const std::vector<const Member*>& mem
             const glm::vec3 w = glm::vec3(m->model * glm::vec4(p, 1.0f));
             const glm::vec3 n = normal * mesh.normals[i];
             if (vertices_.empty()) lo = hi = w;
+            if (i == 0) memberLo = memberHi = w;
             lo = glm::min(lo, w);
             hi = glm::max(hi, w);
+            memberLo = glm::min(memberLo, w);
+            memberHi = glm::max(memberHi, w);
             vertices_.insert(vertices_.end(), {w.x, w.y, w.z, n.x, n.y, n.z, p.x, p.y, p.z, 0.0f});
             vertices_.insert(vertices_.end(), material.begin(), material.end());
         }
+        b.memberBoxes.insert(b.memberBoxes.end(), {memberLo, memberHi});
         // A mirrored object's triangles turn the other way once in world space.
         const bool mirrored = glm::determinant(glm::mat3(m->model)) < 0.0f;
         for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {

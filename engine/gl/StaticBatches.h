@@ -31,6 +31,9 @@ struct MergedBatch {
     int members = 0;
     glm::vec3 centre{0.0f};  // bounding sphere, world space
     float radius = 0.0f;
+    // Each member's world-space box, min then max: which lights reach the
+    // batch is asked member by member (SceneDraw.cpp).
+    std::vector<glm::vec3> memberBoxes;
 };
 
 class StaticBatches {

@@ -3,7 +3,8 @@
 // of `spotAngle` degrees (full angle) with a soft edge; a directional light
 // shines along +z everywhere. The game animates `range`.
 // The renderer uses the first kMaxLights active lights (enable order),
-// directional lights first.
+// directional lights first, leaving out those with no colour or intensity;
+// each draw is shaded with those of them that reach its bounds.
 //
 //   {"type": "Light", "lightType": "Spot", "color": [1, 0.9, 0.8, 1],
 //    "intensity": 1.5, "range": 6, "spotAngle": 40}

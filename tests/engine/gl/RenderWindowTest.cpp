@@ -227,6 +227,75 @@ TEST_F(RenderWindowTest, StillMeshesAreMergedIntoFewDrawsWithTheSamePixels) {
     EXPECT_EQ(Brightness(Pixel(changed, size, gone.x, gone.y)), 0);
 }
 
+// Each draw is shaded by the lights that reach it: a short lamp lights the
+// ball beside it, instanced or merged, and not the one beyond its range; a
+// light with no intensity is left out everywhere.
+TEST_F(RenderWindowTest, EachDrawIsShadedByTheLightsThatReachIt) {
+    GameObject& camObj = GameObject::Create("Main Camera");
+    camObj.SetTag("MainCamera");
+    camObj.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    camObj.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
+    auto& sun = GameObject::Create("Sun").AddComponent<Light>();
+    sun.lightType = LightType::Directional;
+    sun.intensity = 0.4f;
+    auto& lamp = GameObject::Create("Lamp").AddComponent<Light>();
+    lamp.lightType = LightType::Point;
+    lamp.range = 0.9f;
+    lamp.intensity = 4.0f;
+    // 1 from the near ball's centre, 0.7 from its front; 1.7 from the far one's centre.
+    lamp.GetTransform().SetPosition({0.0f, 0.7f, -1.0f});
+    auto& off = GameObject::Create("Off").AddComponent<Light>();
+    off.lightType = LightType::Point;
+    off.intensity = 0.0f;
+    Mesh("Near", "sphere", {0.0f, 0.7f, 0.0f}, {0.8f, 0.6f, 0.5f, 1.0f});
+    Mesh("Far", "sphere", {0.0f, -0.7f, 0.0f}, {0.8f, 0.6f, 0.5f, 1.0f}).material.noise = 0.4f;  // a draw of its own
+    const glm::ivec2 nearFront{135, 240 - 103}, farFront{135, 240 + 103};
+
+    std::vector<std::uint8_t> instanced, merged, dark;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(instanced, size));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Renderer::Capture(merged, size));
+    lamp.intensity = 0.0f;
+    ASSERT_TRUE(Renderer::Capture(dark, size));
+    EXPECT_GT(Brightness(Pixel(instanced, size, nearFront.x, nearFront.y)),
+              Brightness(Pixel(dark, size, nearFront.x, nearFront.y)) + 60);
+    EXPECT_GT(Brightness(Pixel(merged, size, nearFront.x, nearFront.y)),
+              Brightness(Pixel(dark, size, nearFront.x, nearFront.y)) + 60);
+    EXPECT_EQ(Pixel(instanced, size, farFront.x, farFront.y), Pixel(dark, size, farFront.x, farFront.y));
+    EXPECT_GT(Brightness(Pixel(dark, size, farFront.x, farFront.y)), 30);  // the sun still lights it
+}
+
+// After the warm-up a draw that needs fewer lights than any program drawn so
+// far borrows one with more, its extra lights dark: no program built, the
+// very same pixels as the one built for it.
+TEST_F(RenderWindowTest, ADrawWithFewerLightsBorrowsAWarmProgramWithTheSamePixels) {
+    GameObject& camObj = GameObject::Create("Main Camera");
+    camObj.SetTag("MainCamera");
+    camObj.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    camObj.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
+    auto& sun = GameObject::Create("Sun").AddComponent<Light>();
+    sun.lightType = LightType::Directional;
+    sun.intensity = 0.4f;
+    auto* lamp = &GameObject::Create("Lamp").AddComponent<Light>();
+    lamp->lightType = LightType::Point;
+    lamp->range = 3.0f;
+    lamp->GetTransform().SetPosition({-1.0f, 1.0f, -1.5f});
+    Mesh("Ball", "sphere", {0.0f, 0.0f, 0.0f}, {0.8f, 0.6f, 0.5f, 1.0f});
+    while (!Renderer::WarmUp(0.0)) {
+    }
+    std::vector<std::uint8_t> borrowed, built;
+    glm::ivec2 size{0};
+    ASSERT_TRUE(Renderer::Capture(borrowed, size));
+    EXPECT_EQ(Renderer::Stats().coldPrograms, 0);
+    lamp->range = 0.1f;  // the lamp now lights nothing: the sun alone, in the two-light program
+    ASSERT_TRUE(Renderer::Capture(borrowed, size));
+    EXPECT_EQ(Renderer::Stats().coldPrograms, 0);
+    lamp->intensity = 0.0f;  // now the frame has one light: its own program
+    ASSERT_TRUE(Renderer::Capture(built, size));
+    EXPECT_EQ(Renderer::Stats().coldPrograms, 1);
+    EXPECT_EQ(borrowed, built);
+}
+
 TEST_F(RenderWindowTest, TheReachHighlightGlowsAtTheRimAndBrightensALittle) {
     CameraAndLamp();
     MeshRenderer& ball = Mesh("Ball", "sphere", {0.0f, 0.0f, 0.0f}, {0.93f, 0.7f, 0.62f, 1.0f});
