@@ -75,8 +75,9 @@ TweenSystem::Record& TweenSystem::Create(Tween& handle) {
     free_.pop_back();
     Record& r = At(index);
     ColdOf(r).generation = NextGeneration();
+    ColdOf(r).index = index;
     r.state = State::Alive;
-    active_.push_back(index);
+    active_.push_back(&r);
     handle = Tween(index, ColdOf(r).generation);
     return r;
 }
@@ -356,8 +357,8 @@ void TweenSystem::Step(Record& r, double dt, bool linksKnown) {
 }
 
 namespace {
-constexpr std::size_t kRecordsAhead = 16;
-constexpr std::size_t kTargetsAhead = 8;
+constexpr std::size_t kRecordsAhead = 32;
+constexpr std::size_t kTargetsAhead = 16;
 }  // namespace
 
 void TweenSystem::Update(double gameDelta, double unscaledDelta) {
@@ -377,13 +378,13 @@ void TweenSystem::Update(double gameDelta, double unscaledDelta) {
     const double game = gameDelta > 0.0 ? gameDelta : 0.0;
     const double unscaled = unscaledDelta > 0.0 ? unscaledDelta : 0.0;
     const std::size_t n = active_.size();  // tweens made during this update start next frame
-    const std::uint32_t* order = active_.data();
+    Record* const* order = active_.data();
     for (std::size_t i = 0; i < n; ++i) {
         // Many tweens outgrow the caches: ask for records and targets ahead.
-        if (i + kRecordsAhead < n) __builtin_prefetch(&At(order[i + kRecordsAhead]), 1);
+        if (i + kRecordsAhead < n) __builtin_prefetch(order[i + kRecordsAhead], 1);
         if (i + kTargetsAhead < n)
-            if (const Transform* ahead = At(order[i + kTargetsAhead]).transform) __builtin_prefetch(ahead, 1);
-        Record& r = At(order[i]);
+            if (const Transform* ahead = order[i + kTargetsAhead]->transform) __builtin_prefetch(ahead, 1);
+        Record& r = *order[i];
         const double dt = r.unscaled ? unscaled : game;
         if (r.fast && (!r.linked || linksKnown) && AdvanceWithin(r, dt)) [[likely]]
             continue;
@@ -407,9 +408,9 @@ void TweenSystem::Compact() {
     anyDead_ = false;
     std::size_t w = 0;
     for (std::size_t i = 0; i < active_.size(); ++i) {
-        const std::uint32_t index = active_[i];
-        if (At(index).state == State::Alive) active_[w++] = index;
-        else released_.push_back(index);
+        Record* r = active_[i];
+        if (r->state == State::Alive) active_[w++] = r;
+        else released_.push_back(ColdOf(*r).index);
     }
     active_.resize(w);
     // Closures are destroyed before their slot is offered again: a destructor may
@@ -460,7 +461,7 @@ int TweenSystem::KillTarget(const void* target, bool complete) {
     ++busy_;
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Record& r = At(active_[i]);
+        Record& r = *active_[i];
         if (r.state == State::Alive && ColdOf(r).target == target) {
             Kill(r, complete);
             ++count;
@@ -475,7 +476,7 @@ int TweenSystem::KillAll(bool complete) {
     ++busy_;
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Record& r = At(active_[i]);
+        Record& r = *active_[i];
         if (r.state == State::Alive) {
             Kill(r, complete);
             ++count;
@@ -486,8 +487,8 @@ int TweenSystem::KillAll(bool complete) {
 }
 
 bool TweenSystem::IsTweening(const void* target) const {
-    for (std::uint32_t index : active_) {
-        const Record& r = At(index);
+    for (const Record* p : active_) {
+        const Record& r = *p;
         if (r.state == State::Alive && ColdOf(r).target == target) return true;
     }
     return false;
@@ -495,8 +496,8 @@ bool TweenSystem::IsTweening(const void* target) const {
 
 int TweenSystem::ActiveCount() const {
     int count = 0;
-    for (std::uint32_t index : active_)
-        if (At(index).state == State::Alive) ++count;
+    for (const Record* r : active_)
+        if (r->state == State::Alive) ++count;
     return count;
 }
 

@@ -66,6 +66,7 @@ enum class Direct : std::uint8_t { None, Position, LocalPosition, LocalScale };
 // for a punch or shake: kept apart, so that a frame's advance does not read it.
 struct Cold {
     std::uint32_t generation = 0;
+    std::uint32_t index = 0;  // the record's slot, for the free list
     int loops = 1;  // negative: endless
     float overshoot = kDefaultOvershoot;
     float period = kDefaultPeriod;
@@ -212,7 +213,7 @@ private:
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<std::uint32_t> free_;    // LIFO
-    std::vector<std::uint32_t> active_;  // creation order
+    std::vector<Record*> active_;  // creation order
     std::vector<std::uint32_t> released_;  // scratch of Compact
     int busy_ = 0;  // > 0 while iterating records or running callbacks: no recycling
     bool anyDead_ = false;  // a record died since the last Compact

@@ -14,6 +14,7 @@
 #include <vector>
 #include <fmt/format.h>
 #include "engine/core/Log.h"
+#include "platform/save/KeyTable.h"
 #include "platform/save/SaveDatabase.h"
 #include "platform/save/WebFiles.h"
 
@@ -66,12 +67,11 @@ struct Held {
     std::uint64_t batch = 0;  // the queue's batch holding the key's latest save (0: none)
     std::size_t slot = 0;     // its place in that batch
 };
-using HeldValues = std::unordered_map<std::string, Held, SaveKeyHash, SaveKeyEqual>;
+using HeldValues = KeyTable<Held>;
 
-HeldValues Hold(SaveValues&& read) {
+HeldValues Hold(const SaveValues& read) {
     HeldValues held;
-    held.reserve(read.size());
-    for (auto& [key, value] : read) held.emplace(key, Held{value});
+    for (const auto& [key, value] : read) held.Emplace(key, Held{value});
     return held;
 }
 
@@ -164,7 +164,9 @@ struct SaveStore::Impl {
     }
 
     void Report() {
-        if (!hasMessages.load(std::memory_order_acquire)) return;
+        if (hasMessages.load(std::memory_order_acquire)) [[unlikely]] ReportNow();
+    }
+    [[gnu::noinline]] void ReportNow() {
         std::vector<Message> lines;
         {
             std::lock_guard lock(messageMutex);
@@ -358,7 +360,7 @@ SaveStore::SaveStore(const std::filesystem::path& file, SaveAccess access) : imp
                                                       file.string(), opened.db->Error()));
             read.clear();
         }
-        impl->values = Hold(std::move(read));
+        impl->values = Hold(read);
         for (const std::string& key : unreadable)
             impl->Post(log::Level::Error, fmt::format("save store: the value of \"{}\" in {} is not one this game writes; "
                                                       "treating it as missing",
@@ -377,7 +379,7 @@ SaveStore::SaveStore(const std::filesystem::path& file, SaveAccess access) : imp
     // The one wait on the file in a run: the whole table, read once. SQLite's
     // busy timeout at open bounds it.
     Opening result = opening.get();
-    impl->values = Hold(std::move(result.values));
+    impl->values = Hold(result.values);
     impl->Report();
 }
 
@@ -386,23 +388,22 @@ SaveStore::~SaveStore() { Shutdown(); }
 void SaveStore::Save(std::string_view key, const SaveValue& value) {
     impl->Report();
     if (impl->Refused("save", key)) return;
-    auto it = impl->values.find(key);
-    if (it == impl->values.end()) it = impl->values.emplace(key, Held{value}).first;
-    else it->second.value = value;
-    if (!impl->inMemory) impl->PushSave(it->first, it->second);
+    const auto [entry, made] = impl->values.Emplace(key, Held{value});
+    if (!made) entry->value.value = value;
+    if (!impl->inMemory) impl->PushSave(entry->key, entry->value);
 }
 
 void SaveStore::Delete(std::string_view key) {
     impl->Report();
     if (impl->Refused("delete", key)) return;
-    if (const auto it = impl->values.find(key); it != impl->values.end()) impl->values.erase(it);
+    impl->values.Erase(key);
     if (!impl->inMemory) impl->Push(Op::Type::Delete, key);
 }
 
 void SaveStore::Clear() {
     impl->Report();
     if (impl->Refused("clear", "")) return;
-    impl->values.clear();
+    impl->values.Clear();
     if (!impl->inMemory) impl->Push(Op::Type::Clear);
 }
 
@@ -411,8 +412,8 @@ bool SaveStore::Exists(std::string_view key) { return Load(key).has_value(); }
 std::optional<SaveValue> SaveStore::Load(std::string_view key) {
     impl->Report();
     if (impl->Refused("load", key)) return std::nullopt;
-    const auto it = impl->values.find(key);
-    return it == impl->values.end() ? std::nullopt : std::optional<SaveValue>(it->second.value);
+    const Held* held = impl->values.Find(key);
+    return held ? std::optional<SaveValue>(held->value) : std::nullopt;
 }
 
 void SaveStore::Flush() {
