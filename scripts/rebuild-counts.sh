@@ -27,7 +27,7 @@ timed() {
   local t0 c0 c1 me=$BASHPID
   t0=$(date +%s.%N)
   c0=$(awk '{ print $14 + $15 + $16 + $17 }' /proc/$me/stat)
-  "$@" >/dev/null
+  "$@" >/dev/null || { echo "the build failed: $*"; return 1; }
   c1=$(awk '{ print $14 + $15 + $16 + $17 }' /proc/$me/stat)
   awk -v t0="$t0" -v t1="$(date +%s.%N)" -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" \
     'BEGIN { printf "%6.1f s wall %7.1f s cpu", t1 - t0, c / hz }'
