@@ -9,6 +9,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "platform/system/OpenUrl.h"
 #include "tests/platform/save/SaveTestSupport.h"
 #include "tests/support/EngineFixture.h"
