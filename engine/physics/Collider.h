@@ -16,7 +16,7 @@
 
 namespace ec {
 
-class TriangleMesh;
+struct TriangleMesh;
 
 class Rigidbody;
 
