@@ -61,15 +61,6 @@ CanalMap::Marker CanalMap::MakeMarker(const char* name, const char* sprite, glm:
     return {&o, &image, &rect};
 }
 
-CanalPoint CanalMap::CanalPointOf(std::size_t slot, const Transform& t) {
-    KeptPoint& k = points[slot];
-    if (k.transform != &t || t.ChangedSince(k.at)) {
-        k.transform = &t;
-        k.at = Transform::LatestChange();
-        k.point = ToCanal(t.Position());
-    }
-    return k.point;
-}
 
 void CanalMap::Awake() {
     // Drawn in the order made: the path under the elements, the tip on top.
@@ -142,10 +133,9 @@ void CanalMap::ShowElements(game::EarElementType turnKind, const InstrumentAim& 
     for (const auto& ref : shown.Get()) {
         const EarElementController* e = ref.Get();
         if (!e || !OnWall(*e) || n >= kMaxMarkers) continue;
-        const auto slot = static_cast<std::size_t>(n++);
-        Marker& m = markers[slot];
+        Marker& m = markers[static_cast<std::size_t>(n++)];
         const game::EarElementType kind = e->ElementType();
-        const CanalPoint at = CanalPointOf(slot, e->GetTransform());
+        const CanalPoint at = ToCanal(e->GetTransform().Position());
         m.rect->SetAnchoredPosition(MapPoint(at, room));
         const EarElementLook* look = e->GetGameObject().GetComponent<EarElementLook>();
         const ElementReach reach = look ? ReachNow(*e, look->reach.margins) : ElementReach::None;

@@ -39,7 +39,6 @@ namespace ec {
 class GameObject;
 class Image;
 class RectTransform;
-class Transform;
 }  // namespace ec
 
 namespace ec::game {
@@ -90,13 +89,6 @@ private:
         Image* image = nullptr;
         RectTransform* rect = nullptr;
     };
-    // An element's canal point as of a Transform stamp: most stand still.
-    struct KeptPoint {
-        const Transform* transform = nullptr;
-        std::uint64_t at = 0;
-        CanalPoint point;
-    };
-    CanalPoint CanalPointOf(std::size_t slot, const Transform& t);
     Marker MakeMarker(const char* name, const char* sprite, glm::vec2 size);
     void ShowElements(EarElementType turnKind, const InstrumentAim& aim, const EarElementController*& nearest);
     void ShowPath(const InstrumentAim& aim, const EarElementController* nearest);
@@ -106,7 +98,6 @@ private:
 
     Marker tip, tipOutline, reachOutline;
     std::array<Marker, kMaxMarkers> markers{};
-    std::array<KeptPoint, kMaxMarkers> points{};
     std::vector<Marker> path;
     ShownLevelElements shown;
     glm::vec2 room{0.0f};  // the panel less its insets, this frame
