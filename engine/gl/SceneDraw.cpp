@@ -419,6 +419,19 @@ struct MeshPassState {
     int cull = -1;   // 0 off, 1 on
     int front = -1;  // 0 CW, 1 CCW
     GLuint program = 0;
+
+    // GL calls only where the state changes.
+    void Cull(bool on) {
+        if (cull == int{on}) return;
+        if (on) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        cull = int{on};
+    }
+    void FrontCcw(bool ccw) {
+        if (front == int{ccw}) return;
+        glFrontFace(ccw ? GL_CCW : GL_CW);
+        front = int{ccw};
+    }
 };
 
 void DrawBatch(State& s, const FrameLights& lights, const Batch& b, MeshPassState& ps) {
@@ -430,15 +443,8 @@ void DrawBatch(State& s, const FrameLights& lights, const Batch& b, MeshPassStat
     const int n = LightSets(s, lights, b.features, reaching, sets);
     for (int k = 0; k < n; ++k) {
         if (!UseLit(s, lights, b.features, sets[static_cast<std::size_t>(k)], ps.program)) continue;
-        if (const int cull = b.doubleSided ? 0 : 1; cull != ps.cull) {
-            if (cull) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
-            ps.cull = cull;
-        }
-        if (const int front = b.mirrored ? 1 : 0; front != ps.front) {
-            glFrontFace(front ? GL_CCW : GL_CW);
-            ps.front = front;
-        }
+        ps.Cull(!b.doubleSided);
+        ps.FrontCcw(b.mirrored);
         glBindVertexArray(b.gpu->vao);
         BindInstances(s, b.first);
         const auto count = static_cast<GLsizei>(b.count);
@@ -463,10 +469,7 @@ void DrawMerged(State& s, const FrameLights& lights, const Frustum& frustum, con
         order[n++] = {(view * glm::vec4(b.centre, 1.0f)).z - b.radius, &b};
     }
     std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n));
-    if (ps.front != 0) {
-        glFrontFace(GL_CW);
-        ps.front = 0;
-    }
+    ps.FrontCcw(false);
     for (std::size_t k = 0; k < n; ++k) {
         const MergedBatch& b = *order[k].second;
         unsigned reaching = 0;
@@ -476,11 +479,7 @@ void DrawMerged(State& s, const FrameLights& lights, const Frustum& frustum, con
         const int sn = LightSets(s, lights, b.features, reaching, sets);
         for (int w = 0; w < sn; ++w) {
             if (!UseLit(s, lights, b.features, sets[static_cast<std::size_t>(w)], ps.program)) continue;
-            if (const int cull = b.doubleSided ? 0 : 1; cull != ps.cull) {
-                if (cull) glEnable(GL_CULL_FACE);
-                else glDisable(GL_CULL_FACE);
-                ps.cull = cull;
-            }
+            ps.Cull(!b.doubleSided);
             glBindVertexArray(b.vao);
             glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
             s.stats.drawCalls++;
