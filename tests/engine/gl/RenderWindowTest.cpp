@@ -115,11 +115,23 @@ TEST_F(RenderWindowTest, DrawsALitMeshInFrontOfTheClearColour) {
 }
 
 // A camera at (0, 0, -3) looking along +z and a lamp beside it.
-void CameraAndLamp() {
+// The main camera, 3 in front of the origin, on black.
+void BlackCamera() {
     GameObject& camObj = GameObject::Create("Main Camera");
     camObj.SetTag("MainCamera");
     camObj.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
     camObj.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
+}
+
+// A dim directional light.
+void Sun() {
+    auto& sun = GameObject::Create("Sun").AddComponent<Light>();
+    sun.lightType = LightType::Directional;
+    sun.intensity = 0.4f;
+}
+
+void CameraAndLamp() {
+    BlackCamera();
     auto& light = GameObject::Create("Lamp").AddComponent<Light>();
     light.lightType = LightType::Point;
     light.range = 20.0f;
@@ -231,13 +243,8 @@ TEST_F(RenderWindowTest, StillMeshesAreMergedIntoFewDrawsWithTheSamePixels) {
 // ball beside it, instanced or merged, and not the one beyond its range; a
 // light with no intensity is left out everywhere.
 TEST_F(RenderWindowTest, EachDrawIsShadedByTheLightsThatReachIt) {
-    GameObject& camObj = GameObject::Create("Main Camera");
-    camObj.SetTag("MainCamera");
-    camObj.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    camObj.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
-    auto& sun = GameObject::Create("Sun").AddComponent<Light>();
-    sun.lightType = LightType::Directional;
-    sun.intensity = 0.4f;
+    BlackCamera();
+    Sun();
     auto& lamp = GameObject::Create("Lamp").AddComponent<Light>();
     lamp.lightType = LightType::Point;
     lamp.range = 0.9f;
@@ -269,13 +276,8 @@ TEST_F(RenderWindowTest, EachDrawIsShadedByTheLightsThatReachIt) {
 // far borrows one with more, its extra lights dark: no program built, the
 // very same pixels as the one built for it.
 TEST_F(RenderWindowTest, ADrawWithFewerLightsBorrowsAWarmProgramWithTheSamePixels) {
-    GameObject& camObj = GameObject::Create("Main Camera");
-    camObj.SetTag("MainCamera");
-    camObj.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    camObj.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
-    auto& sun = GameObject::Create("Sun").AddComponent<Light>();
-    sun.lightType = LightType::Directional;
-    sun.intensity = 0.4f;
+    BlackCamera();
+    Sun();
     auto* lamp = &GameObject::Create("Lamp").AddComponent<Light>();
     lamp->lightType = LightType::Point;
     lamp->range = 3.0f;
